@@ -1,0 +1,140 @@
+#include "cli/ConvertCli.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/AppError.h"
+#include "platform/Cp949.h"
+#include "platform/DocumentFile.h"
+#include "platform/Files.h"
+#include "reflow/Pipeline.h"
+#include "reflow/ReflowOptions.h"
+
+namespace tessaline::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tessaline-convert [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
+    "\n"
+    "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
+    "is converted with the default rules, changed by --set, and written in code page 949\n"
+    "with CR LF line breaks to OUTPUT, or to standard output when OUTPUT is absent or \"-\".\n"
+    "\n"
+    "Options:\n"
+    "  --set KEY=VALUE  change one rule. KEY is a switch with VALUE 0 or 1:\n"
+    "                     ChkPrsv3 ChkDoubleReturn ChkDelFlag ChkDoubleSpace ChkIndent\n"
+    "                     ChkLineEndSpace ChkShortTitle ChkNumBreak ChkDelMarks ChkDot\n"
+    "                     ChkDblResult\n"
+    "                   or a character list with VALUE as UTF-8 text (may be empty):\n"
+    "                     EdtLineHead EdtLineEnd\n"
+    "  --progress       write every progress text to standard error, one a line\n"
+    "  -o OUTPUT        write the converted text to OUTPUT\n"
+    "  --help           show this help\n"
+    "\n"
+    "Exit status: 0 success, 1 a file could not be read or written, 2 usage error.\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Invocation {
+    ReflowOptions Options;
+    bool Progress = false;
+    bool Help = false;
+    std::optional<std::string> Input;
+    std::optional<std::string> Output;
+};
+
+void ApplySetting(const std::string& setting, ReflowOptions& options) {
+    const auto eq = setting.find('=');
+    if (eq == std::string::npos) throw UsageError("--set expects KEY=VALUE, got \"" + setting + "\"");
+    const std::string key = setting.substr(0, eq);
+    const std::string value = setting.substr(eq + 1);
+
+    for (const RuleSwitch& rule : kRuleSwitches) {
+        if (rule.Control != key) continue;
+        if (value != "0" && value != "1")
+            throw UsageError("the value of " + key + " must be 0 or 1, got \"" + value + "\"");
+        options.*rule.Field = value == "1";
+        return;
+    }
+    for (const RuleList& rule : kRuleLists) {
+        if (rule.Control != key) continue;
+        auto list = cp949::FromUtf8Exact(value);
+        if (!list) throw UsageError("the value of " + key + " has a character that code page 949 lacks");
+        options.*rule.Field = std::move(*list);
+        return;
+    }
+    throw UsageError("unknown rule key \"" + key + "\"");
+}
+
+Invocation Parse(const std::vector<std::string>& args) {
+    Invocation call;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto valueOf = [&](const char* option) -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(std::string(option) + " expects a value");
+            return args[++i];
+        };
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            call.Help = true;
+        } else if (!optionsEnded && arg == "--progress") {
+            call.Progress = true;
+        } else if (!optionsEnded && arg == "--set") {
+            ApplySetting(valueOf("--set"), call.Options);
+        } else if (!optionsEnded && arg == "-o") {
+            if (call.Output) throw UsageError("-o given twice");
+            call.Output = valueOf("-o");
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option \"" + arg + "\"");
+        } else {
+            if (call.Input) throw UsageError("only one INPUT may be given");
+            call.Input = arg;
+        }
+    }
+    if (!call.Help && !call.Input) throw UsageError("no INPUT given");
+    return call;
+}
+
+} // namespace
+
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Invocation call;
+    try {
+        call = Parse(args);
+    } catch (const UsageError& e) {
+        err << "tessaline-convert: " << e.what() << "\nTry 'tessaline-convert --help'.\n";
+        return kUsageError;
+    }
+    if (call.Help) {
+        out << kUsage;
+        return out ? kSuccess : kFileError;
+    }
+
+    try {
+        const std::string source = ReadDocumentText(*call.Input);
+        std::string converted;
+        ProgressSink progress;
+        if (call.Progress) progress = [&err](const std::string& text) { err << text << '\n'; };
+        ConvertText(source, call.Options, progress, converted);
+
+        if (call.Output && *call.Output != "-") {
+            files::WriteAtomically(*call.Output, converted);
+        } else {
+            out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+            out.flush();
+            if (!out) throw AppError("Cannot write to standard output");
+        }
+    } catch (const AppError& e) {
+        err << ErrorBoxText(e.what()) << '\n';
+        return kFileError;
+    }
+    return kSuccess;
+}
+
+} // namespace tessaline::cli

@@ -1,0 +1,26 @@
+#pragma once
+// Code page 949 <-> Unicode, using glibc iconv's "CP949" table (standard CP949, a clean
+// bijection). Document texts are CP949 byte strings; user-visible strings and paths are UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaline::cp949 {
+
+// Lead bytes 0x81-0xFE start a two-byte character; every other byte stands alone.
+constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// UTF-16 (native code units) to CP949; every character CP949 lacks becomes one "?".
+std::string FromUtf16(std::u16string_view text);
+
+// UTF-8 to CP949; every character CP949 lacks, and every malformed sequence, becomes "?".
+std::string FromUtf8(std::string_view utf8);
+
+// UTF-8 to CP949, or nothing when any character is malformed or missing from CP949.
+std::optional<std::string> FromUtf8Exact(std::string_view utf8);
+
+// CP949 to UTF-8; a byte sequence that is no CP949 character becomes `replacement`.
+std::string ToUtf8(std::string_view cp949, std::string_view replacement = "?");
+
+} // namespace tessaline::cp949

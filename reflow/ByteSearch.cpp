@@ -1,0 +1,131 @@
+#include "reflow/ByteSearch.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSALINE_X86 1
+#endif
+
+namespace tessaline::detail {
+namespace {
+
+constexpr std::size_t kBlock = 32;
+
+// Finds the first block of 32 positions, starting at `from`, that holds a position whose
+// bytes at k and k + last match the pattern's first and last bytes; bit k of `mask` is set
+// for each. The loop over empty blocks stays inside one call.
+std::uint32_t MaskScalar(const char* text, std::size_t count, std::size_t last, char first, char final) {
+    std::uint32_t mask = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (text[k] == first && text[k + last] == final) mask |= std::uint32_t{1} << k;
+    return mask;
+}
+
+std::size_t ScanTail(const char* text, std::size_t size, std::size_t from, std::size_t last, char first, char final,
+                     std::uint32_t& mask) {
+    for (std::size_t block = from; block + last < size; block += kBlock) {
+        const std::size_t positions = size - last - block;
+        mask = MaskScalar(text + block, positions < kBlock ? positions : kBlock, last, first, final);
+        if (mask != 0) return block;
+    }
+    return kNone;
+}
+
+#ifdef TESSALINE_X86
+__attribute__((target("avx2"))) std::size_t ScanAvx2(const char* text, std::size_t size, std::size_t from,
+                                                     std::size_t last, char first, char final, std::uint32_t& mask) {
+    const __m256i f = _mm256_set1_epi8(first);
+    const __m256i l = _mm256_set1_epi8(final);
+    std::size_t block = from;
+    for (; block + last + kBlock <= size; block += kBlock) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block + last));
+        mask = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, f), _mm256_cmpeq_epi8(b, l))));
+        if (mask != 0) return block;
+    }
+    return ScanTail(text, size, block, last, first, final, mask);
+}
+
+std::size_t ScanSse2(const char* text, std::size_t size, std::size_t from, std::size_t last, char first, char final,
+                     std::uint32_t& mask) {
+    const __m128i f = _mm_set1_epi8(first);
+    const __m128i l = _mm_set1_epi8(final);
+    auto half = [&](const char* p) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, f), _mm_cmpeq_epi8(b, l))));
+    };
+    std::size_t block = from;
+    for (; block + last + kBlock <= size; block += kBlock) {
+        mask = half(text + block) | half(text + block + 16) << 16;
+        if (mask != 0) return block;
+    }
+    return ScanTail(text, size, block, last, first, final, mask);
+}
+
+using ScanFn = std::size_t (*)(const char*, std::size_t, std::size_t, std::size_t, char, char, std::uint32_t&);
+const ScanFn kScan = __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
+#else
+constexpr auto kScan = ScanTail;
+#endif
+
+} // namespace
+
+ByteFinder::ByteFinder(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
+
+std::size_t ByteFinder::Next(std::size_t from) {
+    const std::size_t m = pattern_.size();
+    while (true) {
+        if (block_ == kNone || from >= block_ + kBlock) {
+            if (from > text_.size() || text_.size() - from < m) return kNone;
+            block_ = kScan(text_.data(), text_.size(), from, m - 1, pattern_.front(), pattern_.back(), mask_);
+            if (block_ == kNone) return kNone;
+        } else if (from > block_) {
+            mask_ &= ~std::uint32_t{0} << (from - block_);
+        }
+        while (mask_ != 0) {
+            const std::size_t at = block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
+            if (m <= 2 || std::memcmp(text_.data() + at + 1, pattern_.data() + 1, m - 2) == 0) return at;
+            mask_ &= mask_ - 1;
+        }
+        from = block_ + kBlock;
+    }
+}
+
+std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from) {
+    return ByteFinder(text, pattern).Next(from);
+}
+
+std::size_t BoundarySpan(std::string_view pattern) {
+    std::size_t i = 0;
+    while (i < pattern.size()) i += IsLeadByte(static_cast<unsigned char>(pattern[i])) ? 2 : 1;
+    return i;
+}
+
+MatchScanner::MatchScanner(std::string_view text, std::string_view pattern, std::size_t from)
+    : finder_(text, pattern),
+      text_(text),
+      length_(pattern.size()),
+      scan_(from),
+      boundary_(0),
+      span_(BoundarySpan(pattern)) {}
+
+std::size_t MatchScanner::Next() {
+    while (true) {
+        const std::size_t at = finder_.Next(scan_);
+        if (at == kNone) return kNone;
+        // Positions below boundary_ were passed by the walk: the only one a search can
+        // still reach is the trail byte just before it.
+        if (at >= boundary_ && IsBoundaryFrom(text_, boundary_, at)) {
+            scan_ = at + length_;
+            boundary_ = at + span_;
+            return at;
+        }
+        if (at >= boundary_) boundary_ = at + 1;
+        scan_ = at + 1;
+    }
+}
+
+} // namespace tessaline::detail

@@ -1,0 +1,66 @@
+#pragma once
+// Fast byte search and character-boundary tracking over CP949 texts. Internal to reflow/.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "reflow/Text.h"
+
+namespace tessaline::detail {
+
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Byte-equal occurrences of a non-empty pattern, left to right. Positions are examined 32 at
+// a time by their first and last bytes; the block's candidates are kept, so that walking
+// through many nearby occurrences costs no new search each time.
+class ByteFinder {
+public:
+    ByteFinder(std::string_view text, std::string_view pattern);
+
+    // First occurrence at or after `from`, or kNone. `from` never decreases between calls.
+    std::size_t Next(std::size_t from);
+
+private:
+    std::string_view text_;
+    std::string_view pattern_;
+    std::size_t block_ = kNone; // start of the block whose candidates `mask_` holds
+    std::uint32_t mask_ = 0;
+};
+
+// First byte-equal occurrence of `pattern` (non-empty) at or after `from`, or kNone.
+std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from);
+
+// Whether `pos` is a character boundary, given that `known` <= `pos` is one. Walks back
+// only over the run of lead-range bytes before `pos`, never below `known`: a byte outside
+// 0x81-0xFE always ends a character, so the parity of that run decides.
+inline bool IsBoundaryFrom(std::string_view text, std::size_t known, std::size_t pos) {
+    std::size_t start = pos;
+    while (start > known && IsLeadByte(static_cast<unsigned char>(text[start - 1]))) --start;
+    return (pos - start) % 2 == 0;
+}
+
+// Bytes a pattern occupies in a text when it starts on a boundary: its own length, or one
+// more when it ends with a lone lead byte that swallows the following byte.
+std::size_t BoundarySpan(std::string_view pattern);
+
+// Walks the occurrences that one replace-all takes: leftmost first, only on character
+// boundaries, never overlapping, never looking at bytes before the last occurrence's end.
+// The text may therefore be rewritten in place (same length) behind the scanner.
+class MatchScanner {
+public:
+    MatchScanner(std::string_view text, std::string_view pattern, std::size_t from = 0);
+
+    // Next occurrence's 0-based position, or kNone.
+    std::size_t Next();
+
+private:
+    ByteFinder finder_;
+    std::string_view text_;
+    std::size_t length_;
+    std::size_t scan_;     // where the next search starts
+    std::size_t boundary_; // a known boundary, or one past a trail byte (see Next)
+    std::size_t span_;
+};
+
+} // namespace tessaline::detail

@@ -1,0 +1,162 @@
+#include "reflow/Pipeline.h"
+
+#include <charconv>
+#include <optional>
+
+#include "reflow/BreakMarks.h"
+#include "reflow/ByteSearch.h"
+#include "reflow/Replace.h"
+#include "reflow/Text.h"
+
+namespace tessaline {
+namespace {
+
+constexpr std::string_view kMarker = "{}";
+constexpr std::string_view kMiddleDot = "\xA1\xA4";
+
+// The text every pass rewrites. Two buffers take turns so that a pass reuses memory the
+// previous one has already touched, and a pass whose pattern is absent copies nothing.
+class WorkingText {
+public:
+    explicit WorkingText(std::string_view source) : text_(source) {}
+
+    bool Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
+
+    // One replace-all.
+    bool ReplaceOnce(std::string_view pattern, std::string_view replacement) {
+        if (pattern.size() == replacement.size()) return detail::ReplaceAllInPlace(text_, pattern, replacement);
+        if (!detail::ReplaceAllInto(text_, pattern, replacement, spare_)) return false;
+        text_.swap(spare_);
+        return true;
+    }
+
+    // Replace-all until the pattern is gone.
+    void ReplaceRepeatedly(std::string_view pattern, std::string_view replacement) {
+        while (ReplaceOnce(pattern, replacement)) {
+        }
+    }
+
+    std::string& Bytes() { return text_; }
+
+    std::string Take() {
+        spare_ = std::string();
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::string spare_;
+};
+
+class Progress {
+public:
+    Progress(const ProgressSink& sink, int total) : sink_(sink), total_(total) {}
+
+    void Report(std::string_view stepName) {
+        if (sink_) sink_(FormatProgress(step_, total_, stepName));
+        ++step_;
+    }
+
+private:
+    const ProgressSink& sink_;
+    int total_;
+    int step_ = 0;
+};
+
+std::string Join(std::string_view a, std::string_view b) {
+    std::string joined(a);
+    joined.append(b);
+    return joined;
+}
+
+} // namespace
+
+std::string FormatProgress(int step, int total, std::string_view stepName) {
+    if (total < step) total = step;
+    const double percent = total == 0 ? 0.0 : static_cast<double>(step) / total * 100.0;
+    char number[64];
+    // Locale-independent: the decimal separator is always a full stop.
+    const auto end = std::to_chars(number, number + sizeof number, percent, std::chars_format::fixed, 2).ptr;
+    std::string text = "약 [";
+    text.append(number, end);
+    text += "%] 변환중... ";
+    if (!stepName.empty()) {
+        text += '(';
+        text.append(stepName);
+        text += ')';
+    }
+    return text;
+}
+
+bool ConvertText(std::string_view source, const ReflowOptions& options, const ProgressSink& progress,
+                 std::string& result) {
+    if (source.empty()) return false;
+
+    const std::vector<std::string> lineEnds = SplitCharList(options.LineEnd);
+    const std::vector<std::string> lineHeads = SplitCharList(options.LineHead);
+    Progress report(progress, static_cast<int>(lineHeads.size() + lineEnds.size()) + 12);
+    WorkingText work(source);
+
+    const std::string crlf2 = Join(kCrLf, kCrLf);
+    const std::string crlf3 = Join(crlf2, kCrLf);
+    const std::string crlf4 = Join(crlf3, kCrLf);
+
+    report.Report("다중 엔터 보호");
+    if (options.Prsv3 && work.Contains(crlf3)) {
+        work.ReplaceRepeatedly(crlf4, crlf3);
+        work.ReplaceRepeatedly(crlf3, "{}{}{}");
+    }
+    report.Report("이중 엔터 병합");
+    if (options.DoubleReturn) work.ReplaceRepeatedly(crlf2, kCrLf);
+    report.Report("·문자 삭제");
+    if (options.DelFlag) work.ReplaceOnce(kMiddleDot, " ");
+    report.Report("연속 공백 병합");
+    if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
+    report.Report("들여쓰기 삭제");
+    if (options.Indent) {
+        work.ReplaceRepeatedly("\r\n ", kCrLf);
+        work.ReplaceRepeatedly("\r\n\t", kCrLf);
+    }
+    report.Report("줄 끝 빈칸 삭제");
+    if (options.LineEndSpace) work.ReplaceRepeatedly(" \r\n", kCrLf);
+
+    {
+        std::optional<detail::LineBreakIndex> breaks;
+        auto index = [&]() -> detail::LineBreakIndex& {
+            if (!breaks) breaks.emplace(work.Bytes());
+            return *breaks;
+        };
+        report.Report("제목으로 처리할 짧은 줄 검색");
+        if (options.ShortTitle) index().MarkShortLines();
+        report.Report("제목으로 처리할 숫자 머릿문자 검색");
+        if (options.NumBreak) index().MarkNumberHeads();
+        for (const std::string& ch : lineEnds) {
+            report.Report("줄 꼬릿문자 분석");
+            index().MarkAfter(ch);
+        }
+        for (const std::string& ch : lineHeads) {
+            report.Report("줄 머릿문자 분석");
+            index().MarkBefore(ch);
+        }
+    }
+
+    if (options.DelMarks) {
+        report.Report("과용된 마침표 소거");
+        work.ReplaceRepeatedly("....", "...");
+        report.Report("과용된 물결표 소거");
+        work.ReplaceRepeatedly("~~", "~");
+        report.Report("과용된 느낌표 소거");
+        work.ReplaceRepeatedly("!!", "!");
+        report.Report("과용된 물음표 소거");
+        work.ReplaceRepeatedly("??", "?");
+    }
+    report.Report("분석 결과대로 줄 잇기");
+    work.ReplaceOnce(kCrLf, options.Dot ? kMiddleDot : std::string_view(" "));
+    report.Report("결과물 최종 마무리");
+    work.ReplaceOnce(kMarker, options.DblResult ? std::string_view(crlf2) : kCrLf);
+
+    result = work.Take();
+    return true;
+}
+
+} // namespace tessaline

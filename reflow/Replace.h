@@ -1,0 +1,17 @@
+#pragma once
+// The replace-all core shared by ReplaceAll and the pipeline's working text. Internal to reflow/.
+
+#include <string>
+#include <string_view>
+
+namespace tessaline::detail {
+
+// Writes `text` with every occurrence replaced into `out` and returns true; returns false
+// and leaves `out` alone when there is no occurrence.
+bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
+                    std::string& out);
+
+// Same, rewriting `text` itself; `replacement` must be as long as `pattern`.
+bool ReplaceAllInPlace(std::string& text, std::string_view pattern, std::string_view replacement);
+
+} // namespace tessaline::detail

@@ -1,0 +1,75 @@
+#include "reflow/Text.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "reflow/ByteSearch.h"
+#include "reflow/Replace.h"
+
+namespace tessaline {
+namespace detail {
+
+bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
+                    std::string& out) {
+    MatchScanner scanner(text, pattern);
+    std::size_t at = scanner.Next();
+    if (at == kNone) return false;
+
+    std::size_t size = text.size();
+    if (replacement.size() > pattern.size()) {
+        // Count first so that the result is allocated once, at its final size.
+        std::size_t count = 1;
+        for (MatchScanner counter(text, pattern, at + pattern.size()); counter.Next() != kNone;) ++count;
+        size += count * (replacement.size() - pattern.size());
+    }
+    out.clear();
+    out.reserve(size);
+
+    std::size_t copied = 0;
+    for (; at != kNone; at = scanner.Next()) {
+        out.append(text.data() + copied, at - copied);
+        out.append(replacement);
+        copied = at + pattern.size();
+    }
+    out.append(text.data() + copied, text.size() - copied);
+    return true;
+}
+
+bool ReplaceAllInPlace(std::string& text, std::string_view pattern, std::string_view replacement) {
+    assert(pattern.size() == replacement.size());
+    bool replaced = false;
+    MatchScanner scanner(text, pattern);
+    for (std::size_t at = scanner.Next(); at != kNone; at = scanner.Next()) {
+        std::memcpy(text.data() + at, replacement.data(), replacement.size());
+        replaced = true;
+    }
+    return replaced;
+}
+
+} // namespace detail
+
+std::size_t AutoPos(std::string_view text, std::string_view pattern, std::size_t start) {
+    if (pattern.empty() || pattern.size() > text.size() || start == 0) return 0;
+    const std::size_t at = detail::MatchScanner(text, pattern, start - 1).Next();
+    return at == detail::kNone ? 0 : at + 1;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
+    std::string out;
+    if (pattern.empty() || !detail::ReplaceAllInto(text, pattern, replacement, out)) return std::string(text);
+    return out;
+}
+
+std::string ReplaceWhilePresent(std::string text, std::string_view pattern, std::string_view replacement) {
+    std::string spare;
+    while (!pattern.empty() && detail::ReplaceAllInto(text, pattern, replacement, spare)) text.swap(spare);
+    return text;
+}
+
+SplitResult SplitStr(std::string_view s, std::string_view delimiter) {
+    const std::size_t p = AutoPos(s, delimiter, 1);
+    if (p == 0) return {std::string(s), std::string()};
+    return {std::string(s.substr(0, p - 1)), std::string(s.substr(p))};
+}
+
+} // namespace tessaline

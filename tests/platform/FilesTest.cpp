@@ -1,0 +1,205 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/AppError.h"
+
+namespace tessaline::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessaline-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+    void Create(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    std::string Contents(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static mode_t Mode(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    std::string folder_;
+};
+
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST_F(FilesTest, ReadAllReturnsEveryByte) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"zero bytes", std::string("a\0b\0", 4)},
+        {"larger than any read buffer", Pattern(3 * 1024 * 1024 + 17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create("in.txt", c.bytes);
+        EXPECT_EQ(ReadAll(Path("in.txt")), c.bytes);
+    }
+}
+
+TEST_F(FilesTest, ReadAllDoesNotTrustTheReportedSize) {
+    // Files in /proc report size 0 but have contents.
+    EXPECT_NE(ReadAll("/proc/self/status").find("Pid:"), std::string::npos);
+}
+
+TEST_F(FilesTest, ReadAllFailureNamesFileAndReason) {
+    fs::create_directory(Path("sub"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {Path("missing.txt"), "No such file or directory"},
+        {Path("sub"), "Is a directory"},
+        {Path("missing/a.txt"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageOf([&] { ReadAll(c.path); }),
+                  "Cannot open file \"" + c.path + "\". " + c.reason);
+    }
+}
+
+TEST_F(FilesTest, WriteAtomicallyCreatesFileAsAPlainCreateWould) {
+    const mode_t previous = umask(027);
+    WriteAtomically(Path("new.txt"), "가나\r\n");
+    umask(previous);
+
+    EXPECT_EQ(Contents("new.txt"), "가나\r\n");
+    EXPECT_EQ(Mode(Path("new.txt")), 0640u);
+    EXPECT_EQ(Names(), std::set<std::string>{"new.txt"});
+}
+
+TEST_F(FilesTest, WriteAtomicallyReplacesAndKeepsPermissions) {
+    Create("a.txt", "old contents that are longer");
+    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0604), 0);
+
+    WriteAtomically(Path("a.txt"), "new");
+
+    EXPECT_EQ(Contents("a.txt"), "new");
+    EXPECT_EQ(Mode(Path("a.txt")), 0604u);
+    EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
+}
+
+TEST_F(FilesTest, WriteAtomicallyWritesEmptyAndLargeContents) {
+    for (const std::string& bytes : {std::string(), Pattern(5 * 1024 * 1024 + 3)}) {
+        WriteAtomically(Path("a.txt"), bytes);
+        EXPECT_EQ(ReadAll(Path("a.txt")), bytes);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
+}
+
+TEST_F(FilesTest, WriteAtomicallyToNameWithoutFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    WriteAtomically("plain.txt", "x");
+    fs::current_path(previous);
+
+    EXPECT_EQ(Contents("plain.txt"), "x");
+    EXPECT_EQ(Names(), std::set<std::string>{"plain.txt"});
+}
+
+TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
+    Create("a.txt", "original");
+    fs::create_directory(Path("sub"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {Path("missing/a.txt"), "No such file or directory"},
+        {Path("sub"), "Is a directory"},         // the rename fails after the write
+        {Path("a.txt/b.txt"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageOf([&] { WriteAtomically(c.path, "new"); }),
+                  "Cannot create file \"" + c.path + "\". " + c.reason);
+        EXPECT_EQ(Contents("a.txt"), "original");
+        EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "sub"}));
+        EXPECT_TRUE(fs::is_empty(Path("sub")));
+    }
+}
+
+// A file-size limit makes write() fail part-way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
+TEST_F(FilesTest, WriteAtomicallyFailingWriteLeavesOriginal) {
+    Create("a.txt", "original");
+    std::string message;
+    {
+        FileSizeLimit limit(4096);
+        message = MessageOf([&] { WriteAtomically(Path("a.txt"), Pattern(100000)); });
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + Path("a.txt") + "\". File too large");
+    EXPECT_EQ(Contents("a.txt"), "original");
+    EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
+}
+
+} // namespace
+} // namespace tessaline::files
