@@ -1,6 +1,10 @@
 #include "reflow/BreakMarks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <tuple>
 
 #include "reflow/ByteSearch.h"
 
@@ -8,16 +12,59 @@ namespace tessaline::detail {
 
 LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
     std::size_t known = 0;
-    for (std::size_t at = FindBytes(text_, kCrLf, 0); at != kNone; at = FindBytes(text_, kCrLf, at + 2)) {
+    ByteFinder breaks(text_, kCrLf);
+    for (std::size_t at = breaks.Next(0); at != kNone; at = breaks.Next(at + 2)) {
         const bool boundary = IsBoundaryFrom(text_, known, at);
-        entries_.push_back(static_cast<std::uint64_t>(at) << 1 | (boundary ? 1u : 0u));
+        entries_.push_back(static_cast<Entry>(at) << 2 | 2u | (boundary ? 1u : 0u));
         known = at + 2; // an LF always ends a character
+    }
+    if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
+}
+
+void LineBreakIndex::Group(ByteGroups& groups, std::ptrdiff_t offset) const {
+    // Counting sort by the byte at Pos + offset (256 stands for "no such byte").
+    auto key = [&](std::size_t i) -> std::size_t {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(Pos(i)) + offset;
+        if (at < 0 || at >= static_cast<std::ptrdiff_t>(text_.size())) return 256;
+        return static_cast<unsigned char>(text_[static_cast<std::size_t>(at)]);
+    };
+    std::array<std::uint32_t, 257> fill{};
+    for (std::size_t i = 0; i < entries_.size(); ++i) ++fill[key(i)];
+    std::uint32_t sum = 0;
+    for (std::size_t b = 0; b < fill.size(); ++b) {
+        groups.Start[b] = sum;
+        sum += fill[b];
+        fill[b] = groups.Start[b];
+    }
+    groups.Members.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) groups.Members[fill[key(i)]++] = static_cast<std::uint32_t>(i);
+}
+
+template <typename Visit>
+void LineBreakIndex::ForEachNeighbour(const ByteGroups& groups, unsigned char b, unsigned char marker,
+                                      unsigned char was, Visit visit) const {
+    auto range = [&](unsigned char byte) {
+        const std::uint32_t* first = groups.Members.data() + groups.Start[byte];
+        const std::uint32_t* last =
+            byte == 255 ? groups.Members.data() + groups.Start[256] : groups.Members.data() + groups.Start[byte + 1];
+        return std::pair{first, last};
+    };
+    auto [a, aEnd] = range(b);
+    const std::uint32_t* c = aEnd;
+    const std::uint32_t* cEnd = aEnd;
+    if (b == marker) std::tie(c, cEnd) = range(was);
+    while (a != aEnd || c != cEnd) {
+        if (c == cEnd || (a != aEnd && *a < *c))
+            visit(*a++);
+        else
+            visit(*c++);
     }
 }
 
 void LineBreakIndex::Mark(std::size_t i) {
     text_[Pos(i)] = '{';
     text_[Pos(i) + 1] = '}';
+    entries_[i] &= ~Entry{2};
 }
 
 std::size_t LineBreakIndex::NextFindable(std::size_t from) const {
@@ -48,14 +95,14 @@ void LineBreakIndex::MarkShortLines() {
 }
 
 void LineBreakIndex::MarkNumberHeads() {
-    for (char digit = '0'; digit <= '9'; ++digit) {
+    if (after_.Members.empty()) Group(after_, 2);
+    for (unsigned char digit = '0'; digit <= '9'; ++digit) {
+        const std::uint32_t* q = after_.Members.data() + after_.Start[digit];
+        const std::uint32_t* end = after_.Members.data() + after_.Start[digit + 1];
         std::size_t from = 0;
-        while (true) {
-            std::size_t q = NextFindable(from);
-            while (q != kNoEntry && !(Pos(q) + 2 < text_.size() && text_[Pos(q) + 2] == digit))
-                q = NextFindable(q + 1);
-            if (q == kNoEntry) break;
-            const std::size_t next = NextFindable(q + 1);
+        for (; q != end; ++q) {
+            if (*q < from || !Findable(*q)) continue;
+            const std::size_t next = NextFindable(*q + 1);
             if (next == kNoEntry) break;
             Mark(next);
             from = next + 1;
@@ -64,28 +111,31 @@ void LineBreakIndex::MarkNumberHeads() {
 }
 
 void LineBreakIndex::MarkAfter(std::string_view ch) {
+    if (ch.empty()) return;
+    if (before_.Members.empty()) Group(before_, -1);
     std::size_t scan = 0; // replace-all never looks back at what it has replaced
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    ForEachNeighbour(before_, static_cast<unsigned char>(ch.back()), '}', '\n', [&](std::size_t i) {
         const std::size_t p = Pos(i);
-        if (p < ch.size() || !Live(i)) continue;
+        if (!Live(i) || p < ch.size()) return;
         const std::size_t s = p - ch.size();
-        if (s < scan || std::memcmp(text_.data() + s, ch.data(), ch.size()) != 0 || !BoundaryBefore(i, s))
-            continue;
+        if (s < scan || std::memcmp(text_.data() + s, ch.data(), ch.size()) != 0 || !BoundaryBefore(i, s)) return;
         Mark(i);
         scan = p + 2;
-    }
+    });
 }
 
 void LineBreakIndex::MarkBefore(std::string_view ch) {
+    if (ch.empty()) return;
+    if (after_.Members.empty()) Group(after_, 2);
     std::size_t scan = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    ForEachNeighbour(after_, static_cast<unsigned char>(ch.front()), '{', '\r', [&](std::size_t i) {
         const std::size_t p = Pos(i);
         if (p < scan || !Findable(i) || p + 2 + ch.size() > text_.size() ||
             std::memcmp(text_.data() + p + 2, ch.data(), ch.size()) != 0)
-            continue;
+            return;
         Mark(i);
         scan = p + 2 + ch.size();
-    }
+    });
 }
 
 } // namespace tessaline::detail

@@ -2,6 +2,7 @@
 // The passes that decide which line breaks are hard: they overwrite a CR LF in place with
 // the break marker "{}" and never move a byte. Internal to reflow/.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace tessaline::detail {
 
 // Every CR LF pair of the working text, found once. Marking only swaps bytes that cannot
 // start a character for others that cannot either, so positions and character boundaries
-// stay valid through all the marking passes, and no pass has to rescan the whole text.
+// stay valid through all the marking passes and no pass has to rescan the whole text.
 class LineBreakIndex {
 public:
     explicit LineBreakIndex(std::string& text);
@@ -26,19 +27,34 @@ public:
     void MarkBefore(std::string_view ch);
 
 private:
+    using Entry = std::uint64_t; // position << 2 | still CR LF << 1 | starts on a character boundary
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
-    std::size_t Pos(std::size_t i) const { return static_cast<std::size_t>(entries_[i] >> 1); }
+    // Entry numbers grouped by one neighbouring byte, each group in text order.
+    struct ByteGroups {
+        std::array<std::uint32_t, 257> Start{};
+        std::vector<std::uint32_t> Members;
+    };
+
+    std::size_t Pos(std::size_t i) const { return static_cast<std::size_t>(entries_[i] >> 2); }
+    bool Live(std::size_t i) const { return (entries_[i] & 2) != 0; }
     bool OnBoundary(std::size_t i) const { return (entries_[i] & 1) != 0; }
-    bool Live(std::size_t i) const { return text_[Pos(i)] == '\r'; }
     // A line break that a search for CR LF would find.
-    bool Findable(std::size_t i) const { return OnBoundary(i) && Live(i); }
+    bool Findable(std::size_t i) const { return (entries_[i] & 3) == 3; }
     void Mark(std::size_t i);
     std::size_t NextFindable(std::size_t from) const;
     bool BoundaryBefore(std::size_t i, std::size_t s) const;
+    void Group(ByteGroups& groups, std::ptrdiff_t offset) const;
+    // Calls `visit` for the members of the groups of `b` and, when `b` is the byte that a
+    // neighbouring marked break may have put there, of `was`, merged in text order.
+    template <typename Visit>
+    void ForEachNeighbour(const ByteGroups& groups, unsigned char b, unsigned char marker, unsigned char was,
+                          Visit visit) const;
 
     std::string& text_;
-    std::vector<std::uint64_t> entries_; // position << 1 | starts on a character boundary
+    std::vector<Entry> entries_;
+    ByteGroups before_; // by the byte before the CR
+    ByteGroups after_;  // by the byte after the LF
 };
 
 } // namespace tessaline::detail

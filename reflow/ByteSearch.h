@@ -54,6 +54,12 @@ public:
     // Next occurrence's 0-based position, or kNone.
     std::size_t Next();
 
+    // Resumes the search at `pos`, a character boundary at or after the last occurrence's end.
+    void SkipTo(std::size_t pos) {
+        scan_ = pos;
+        boundary_ = pos;
+    }
+
 private:
     ByteFinder finder_;
     std::string_view text_;

@@ -4,49 +4,14 @@
 #include <optional>
 
 #include "reflow/BreakMarks.h"
-#include "reflow/ByteSearch.h"
-#include "reflow/Replace.h"
 #include "reflow/Text.h"
+#include "reflow/WorkingText.h"
 
 namespace tessaline {
 namespace {
 
 constexpr std::string_view kMarker = "{}";
 constexpr std::string_view kMiddleDot = "\xA1\xA4";
-
-// The text every pass rewrites. Two buffers take turns so that a pass reuses memory the
-// previous one has already touched, and a pass whose pattern is absent copies nothing.
-class WorkingText {
-public:
-    explicit WorkingText(std::string_view source) : text_(source) {}
-
-    bool Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
-
-    // One replace-all.
-    bool ReplaceOnce(std::string_view pattern, std::string_view replacement) {
-        if (pattern.size() == replacement.size()) return detail::ReplaceAllInPlace(text_, pattern, replacement);
-        if (!detail::ReplaceAllInto(text_, pattern, replacement, spare_)) return false;
-        text_.swap(spare_);
-        return true;
-    }
-
-    // Replace-all until the pattern is gone.
-    void ReplaceRepeatedly(std::string_view pattern, std::string_view replacement) {
-        while (ReplaceOnce(pattern, replacement)) {
-        }
-    }
-
-    std::string& Bytes() { return text_; }
-
-    std::string Take() {
-        spare_ = std::string();
-        return std::move(text_);
-    }
-
-private:
-    std::string text_;
-    std::string spare_;
-};
 
 class Progress {
 public:
@@ -95,7 +60,7 @@ bool ConvertText(std::string_view source, const ReflowOptions& options, const Pr
     const std::vector<std::string> lineEnds = SplitCharList(options.LineEnd);
     const std::vector<std::string> lineHeads = SplitCharList(options.LineHead);
     Progress report(progress, static_cast<int>(lineHeads.size() + lineEnds.size()) + 12);
-    WorkingText work(source);
+    detail::WorkingText work(source);
 
     const std::string crlf2 = Join(kCrLf, kCrLf);
     const std::string crlf3 = Join(crlf2, kCrLf);

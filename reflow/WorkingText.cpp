@@ -1,0 +1,146 @@
+#include "reflow/WorkingText.h"
+
+#include <algorithm>
+
+#include "reflow/ByteSearch.h"
+#include "reflow/Replace.h"
+#include "reflow/Text.h"
+
+namespace tessaline::detail {
+namespace {
+
+// Bytes that never start a two-byte character and occur once each: then every position
+// after such a byte is a character boundary, and the text cannot overlap itself.
+bool IsPlainUnit(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(bytes[i]))) return false;
+        if (bytes.find(bytes[i], i + 1) != std::string_view::npos) return false;
+    }
+    return !bytes.empty();
+}
+
+// The unit u when pattern is u repeated k >= 2 times and replacement u repeated k - 1 times.
+std::string_view RepeatedUnit(std::string_view pattern, std::string_view replacement) {
+    if (pattern.size() <= replacement.size()) return {};
+    const std::size_t unit = pattern.size() - replacement.size();
+    if (pattern.size() % unit != 0 || pattern.size() / unit < 2 || pattern.substr(unit) != replacement) return {};
+    for (std::size_t i = unit; i < pattern.size(); i += unit)
+        if (pattern.compare(i, unit, pattern, 0, unit) != 0) return {};
+    return pattern.substr(0, unit);
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
+    return text.size() - at >= part.size() && text.compare(at, part.size(), part) == 0;
+}
+
+} // namespace
+
+bool WorkingText::Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
+
+bool WorkingText::ReplaceOnce(std::string_view pattern, std::string_view replacement) {
+    if (pattern.size() == replacement.size()) return ReplaceAllInPlace(text_, pattern, replacement);
+    if (!ReplaceAllInto(text_, pattern, replacement, spare_)) return false;
+    text_.swap(spare_);
+    return true;
+}
+
+void WorkingText::ReplaceRepeatedly(std::string_view pattern, std::string_view replacement) {
+    if (const std::string_view unit = RepeatedUnit(pattern, replacement); IsPlainUnit(unit)) {
+        ShortenRuns(unit, replacement.size() / unit.size());
+        return;
+    }
+    if (pattern.size() == replacement.size() + 1 && IsPlainUnit(pattern)) {
+        if (pattern.starts_with(replacement)) {
+            StripRunAfter(replacement, pattern.back());
+            return;
+        }
+        if (pattern.ends_with(replacement)) {
+            StripRunBefore(pattern.front(), replacement);
+            return;
+        }
+    }
+    while (ReplaceOnce(pattern, replacement)) {
+    }
+}
+
+// Every run of `unit` that starts on a character boundary and is longer than `keep` units
+// becomes `keep` units: where repeated replace-alls of keep + 1 units by keep end up.
+bool WorkingText::ShortenRuns(std::string_view unit, std::size_t keep) {
+    std::string pattern;
+    for (std::size_t i = 0; i <= keep; ++i) pattern.append(unit);
+    MatchScanner scanner(text_, pattern);
+    std::size_t at = scanner.Next();
+    if (at == kNone) return false;
+
+    spare_.clear();
+    spare_.reserve(text_.size());
+    std::size_t copied = 0;
+    for (; at != kNone; at = scanner.Next()) {
+        std::size_t end = at + pattern.size();
+        while (StartsWith(text_, end, unit)) end += unit.size();
+        spare_.append(text_, copied, at - copied);
+        spare_.append(pattern, 0, keep * unit.size());
+        copied = end;
+        scanner.SkipTo(end);
+    }
+    spare_.append(text_, copied);
+    text_.swap(spare_);
+    return true;
+}
+
+// Removes every `unit` byte that directly follows an occurrence of `anchor`.
+bool WorkingText::StripRunAfter(std::string_view anchor, char unit) {
+    std::string pattern(anchor);
+    pattern += unit;
+    MatchScanner scanner(text_, pattern);
+    std::size_t at = scanner.Next();
+    if (at == kNone) return false;
+
+    spare_.clear();
+    spare_.reserve(text_.size());
+    std::size_t copied = 0;
+    for (; at != kNone; at = scanner.Next()) {
+        std::size_t end = at + pattern.size();
+        while (end < text_.size() && text_[end] == unit) ++end;
+        spare_.append(text_, copied, at - copied);
+        spare_.append(anchor);
+        copied = end;
+        scanner.SkipTo(end);
+    }
+    spare_.append(text_, copied);
+    text_.swap(spare_);
+    return true;
+}
+
+// Removes every `unit` byte that directly precedes an occurrence of `anchor`, except one
+// that is the second byte of a two-byte character.
+bool WorkingText::StripRunBefore(char unit, std::string_view anchor) {
+    std::string pattern(1, unit);
+    pattern.append(anchor);
+    MatchScanner scanner(text_, pattern);
+    std::size_t at = scanner.Next();
+    if (at == kNone) return false;
+
+    spare_.clear();
+    spare_.reserve(text_.size());
+    std::size_t copied = 0; // always a character boundary
+    for (; at != kNone; at = scanner.Next()) {
+        std::size_t first = at;
+        while (first > copied && text_[first - 1] == unit) --first;
+        if (!IsBoundaryFrom(text_, copied, first)) ++first;
+        spare_.append(text_, copied, first - copied);
+        spare_.append(anchor);
+        copied = at + pattern.size();
+        scanner.SkipTo(copied);
+    }
+    spare_.append(text_, copied);
+    text_.swap(spare_);
+    return true;
+}
+
+std::string WorkingText::Take() {
+    spare_ = std::string();
+    return std::move(text_);
+}
+
+} // namespace tessaline::detail

@@ -1,0 +1,38 @@
+#pragma once
+// The text that the pipeline's passes rewrite one after another. Internal to reflow/.
+
+#include <string>
+#include <string_view>
+
+namespace tessaline::detail {
+
+// Two buffers take turns so that a pass reuses memory the previous one has already touched;
+// a pass whose pattern is absent copies nothing, and one whose replacement is as long as its
+// pattern works in place.
+class WorkingText {
+public:
+    explicit WorkingText(std::string_view source) : text_(source) {}
+
+    bool Contains(std::string_view pattern) const;
+
+    // One replace-all; false when the pattern does not occur.
+    bool ReplaceOnce(std::string_view pattern, std::string_view replacement);
+
+    // Replace-all until the pattern no longer occurs. The repetitions the pipeline uses
+    // (runs shortened to a fixed length, runs removed next to a line break) finish in one
+    // pass with the same result.
+    void ReplaceRepeatedly(std::string_view pattern, std::string_view replacement);
+
+    std::string& Bytes() { return text_; }
+    std::string Take();
+
+private:
+    bool ShortenRuns(std::string_view unit, std::size_t keep);
+    bool StripRunAfter(std::string_view anchor, char unit);
+    bool StripRunBefore(char unit, std::string_view anchor);
+
+    std::string text_;
+    std::string spare_;
+};
+
+} // namespace tessaline::detail
