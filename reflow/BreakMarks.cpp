@@ -10,24 +10,28 @@
 
 namespace tessaline::detail {
 
+namespace {
+constexpr int kBeforeShift = 11;
+constexpr int kAfterShift = 2;
+} // namespace
+
 LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
     std::size_t known = 0;
     ByteFinder breaks(text_, kCrLf);
     for (std::size_t at = breaks.Next(0); at != kNone; at = breaks.Next(at + 2)) {
         const bool boundary = IsBoundaryFrom(text_, known, at);
-        entries_.push_back(static_cast<Entry>(at) << 2 | 2u | (boundary ? 1u : 0u));
+        const Entry before = at > 0 ? static_cast<unsigned char>(text_[at - 1]) : 256;
+        const Entry after = at + 2 < text_.size() ? static_cast<unsigned char>(text_[at + 2]) : 256;
+        entries_.push_back(static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
+                           (boundary ? 1u : 0u));
         known = at + 2; // an LF always ends a character
     }
     if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
 }
 
-void LineBreakIndex::Group(ByteGroups& groups, std::ptrdiff_t offset) const {
-    // Counting sort by the byte at Pos + offset (256 stands for "no such byte").
-    auto key = [&](std::size_t i) -> std::size_t {
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(Pos(i)) + offset;
-        if (at < 0 || at >= static_cast<std::ptrdiff_t>(text_.size())) return 256;
-        return static_cast<unsigned char>(text_[static_cast<std::size_t>(at)]);
-    };
+void LineBreakIndex::Group(ByteGroups& groups, int shift) const {
+    // Counting sort by the neighbouring byte as it was when the index was built.
+    auto key = [&](std::size_t i) -> std::size_t { return (entries_[i] >> shift) & 0x1FF; };
     std::array<std::uint32_t, 257> fill{};
     for (std::size_t i = 0; i < entries_.size(); ++i) ++fill[key(i)];
     std::uint32_t sum = 0;
@@ -95,7 +99,7 @@ void LineBreakIndex::MarkShortLines() {
 }
 
 void LineBreakIndex::MarkNumberHeads() {
-    if (after_.Members.empty()) Group(after_, 2);
+    if (after_.Members.empty()) Group(after_, kAfterShift);
     for (unsigned char digit = '0'; digit <= '9'; ++digit) {
         const std::uint32_t* q = after_.Members.data() + after_.Start[digit];
         const std::uint32_t* end = after_.Members.data() + after_.Start[digit + 1];
@@ -112,7 +116,7 @@ void LineBreakIndex::MarkNumberHeads() {
 
 void LineBreakIndex::MarkAfter(std::string_view ch) {
     if (ch.empty()) return;
-    if (before_.Members.empty()) Group(before_, -1);
+    if (before_.Members.empty()) Group(before_, kBeforeShift);
     std::size_t scan = 0; // replace-all never looks back at what it has replaced
     ForEachNeighbour(before_, static_cast<unsigned char>(ch.back()), '}', '\n', [&](std::size_t i) {
         const std::size_t p = Pos(i);
@@ -126,7 +130,7 @@ void LineBreakIndex::MarkAfter(std::string_view ch) {
 
 void LineBreakIndex::MarkBefore(std::string_view ch) {
     if (ch.empty()) return;
-    if (after_.Members.empty()) Group(after_, 2);
+    if (after_.Members.empty()) Group(after_, kAfterShift);
     std::size_t scan = 0;
     ForEachNeighbour(after_, static_cast<unsigned char>(ch.front()), '{', '\r', [&](std::size_t i) {
         const std::size_t p = Pos(i);

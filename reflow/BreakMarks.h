@@ -27,7 +27,9 @@ public:
     void MarkBefore(std::string_view ch);
 
 private:
-    using Entry = std::uint64_t; // position << 2 | still CR LF << 1 | starts on a character boundary
+    // position << 20 | byte before the CR << 11 | byte after the LF << 2 | still CR LF << 1 |
+    // starts on a character boundary. A neighbour that does not exist is stored as 256.
+    using Entry = std::uint64_t;
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
     // Entry numbers grouped by one neighbouring byte, each group in text order.
@@ -36,7 +38,7 @@ private:
         std::vector<std::uint32_t> Members;
     };
 
-    std::size_t Pos(std::size_t i) const { return static_cast<std::size_t>(entries_[i] >> 2); }
+    std::size_t Pos(std::size_t i) const { return static_cast<std::size_t>(entries_[i] >> 20); }
     bool Live(std::size_t i) const { return (entries_[i] & 2) != 0; }
     bool OnBoundary(std::size_t i) const { return (entries_[i] & 1) != 0; }
     // A line break that a search for CR LF would find.
@@ -44,7 +46,7 @@ private:
     void Mark(std::size_t i);
     std::size_t NextFindable(std::size_t from) const;
     bool BoundaryBefore(std::size_t i, std::size_t s) const;
-    void Group(ByteGroups& groups, std::ptrdiff_t offset) const;
+    void Group(ByteGroups& groups, int shift) const;
     // Calls `visit` for the members of the groups of `b` and, when `b` is the byte that a
     // neighbouring marked break may have put there, of `was`, merged in text order.
     template <typename Visit>
