@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "cli/ConvertCli.h"
+#include "support/Korean.h"
+
+namespace tessaline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::K;
+
+class ConvertCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessaline-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int Run(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return cli::RunConvert(args, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+const std::string kLong = K("가나다라마바사아자차카타파하가나다라마바사아자차카타파하");
+
+TEST_F(ConvertCli, WritesTheConvertedBytesToStandardOutputOrAFile) {
+    const std::string input = Write("in.txt", kLong + "\n" + kLong + ".\n");
+    const std::string expected = kLong + " " + kLong + K(".⏎");
+
+    EXPECT_EQ(Run({input}), 0);
+    EXPECT_EQ(out_.str(), expected);
+    EXPECT_EQ(Run({input, "-o", "-"}), 0);
+    EXPECT_EQ(out_.str(), expected);
+
+    const std::string output = (dir_ / "out.txt").string();
+    EXPECT_EQ(Run({"-o", output, input}), 0);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(Read(output), expected);
+}
+
+TEST_F(ConvertCli, AnEmptyDocumentGivesAnEmptyOutput) {
+    const std::string output = (dir_ / "out.txt").string();
+    EXPECT_EQ(Run({Write("empty.txt", ""), "-o", output}), 0);
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(Read(output), "");
+}
+
+TEST_F(ConvertCli, SetChangesTheRules) {
+    const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "!!\r\n");
+    EXPECT_EQ(Run({"--set", "ChkDot=1", "--set", "ChkDelMarks=0", input}), 0);
+    EXPECT_EQ(out_.str(), kLong + K("·") + kLong + K("!!⏎"));
+
+    EXPECT_EQ(Run({"--set", "EdtLineEnd=", "--set", "EdtLineHead=", input}), 0);
+    EXPECT_EQ(out_.str(), kLong + " " + kLong + "! ");
+
+    const std::string quoted = Write("quoted.txt", kLong + "\r\n" + K("「") + kLong + "\r\n");
+    EXPECT_EQ(Run({"--set", "EdtLineHead=「", quoted}), 0);
+    EXPECT_EQ(out_.str(), kLong + "\r\n" + K("「") + kLong + " ");
+}
+
+TEST_F(ConvertCli, ProgressGoesToStandardErrorOneALine) {
+    EXPECT_EQ(Run({"--progress", Write("in.txt", "ab\r\n")}), 0);
+    std::istringstream lines(err_.str());
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(lines, line);) texts.push_back(line);
+    ASSERT_EQ(texts.size(), 71u);
+    EXPECT_EQ(texts[1], "약 [1.45%] 변환중... (이중 엔터 병합)");
+    EXPECT_EQ(out_.str(), "ab\r\n");
+}
+
+TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
+    const std::string missing = (dir_ / "missing.txt").string();
+    const std::string output = (dir_ / "out.txt").string();
+    EXPECT_EQ(Run({missing, "-o", output}), 1);
+    EXPECT_EQ(err_.str(), "Cannot open file \"" + missing + "\". No such file or directory.\n");
+    EXPECT_FALSE(fs::exists(output));
+
+    const std::string unwritable = (dir_ / "no-such-folder" / "out.txt").string();
+    EXPECT_EQ(Run({Write("in.txt", "a\r\n"), "-o", unwritable}), 1);
+    EXPECT_EQ(err_.str(), "Cannot create file \"" + unwritable + "\". No such file or directory.\n");
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
+    const std::string input = Write("in.txt", "a\r\n");
+    const std::string output = (dir_ / "out.txt").string();
+    const std::vector<std::vector<std::string>> calls = {
+        {"--frobnicate", input},
+        {"--set", "ChkUnknown=1", input},
+        {"--set", "ChkDot=2", input},
+        {"--set", "ChkDot", input},
+        {"--set", "EdtLineEnd=ก", input}, // Thai: not in code page 949
+        {"--set", "EdtLineEnd=\xFF", input}, // not UTF-8
+        {"--set"},
+        {"-o", output},
+        {input, input},
+        {input, "-o"},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.front());
+        EXPECT_EQ(Run(call), 2);
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str(), "");
+        EXPECT_FALSE(fs::exists(output));
+    }
+}
+
+TEST_F(ConvertCli, HelpPrintsTheUsage) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out_.str().find("tessaline-convert [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace tessaline
