@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -97,16 +98,16 @@ int CreateTemporary(const std::string& folder, std::string& tempPath) {
     return -1;
 }
 
-// Gives the new file the permission bits of the file it replaces, if there is one.
-bool CopyPermissions(int fd, const std::string& target) {
+// Gives the new file the permission bits of `source` (the file it replaces or moves), if any.
+bool CopyPermissions(int fd, const std::string& source) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (::stat(source.c_str(), &st) != 0) return errno == ENOENT;
     return ::fchmod(fd, st.st_mode & 07777) == 0;
 }
 
 // Writes, flushes and closes the temporary file; false with errno set on the first failure.
-bool FillTemporary(FileDescriptor& fd, const std::string& target, std::string_view bytes) {
-    if (!CopyPermissions(fd.get(), target) || !WriteFully(fd.get(), bytes) || ::fsync(fd.get()) != 0)
+bool FillTemporary(FileDescriptor& fd, const std::string& modeSource, std::string_view bytes) {
+    if (!CopyPermissions(fd.get(), modeSource) || !WriteFully(fd.get(), bytes) || ::fsync(fd.get()) != 0)
         return false;
     return ::close(fd.release()) == 0;
 }
@@ -118,6 +119,38 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Writes `bytes` into a new hidden file in the folder of `path`, flushed to disk and with the
+// permissions of `modeSource` if that exists, and returns its name; on failure removes it and
+// throws the program's "Cannot create file" error for `path`.
+std::string WriteTemporaryBeside(const std::string& path, std::string_view bytes, const std::string& modeSource) {
+    std::string tempPath;
+    FileDescriptor fd(CreateTemporary(FolderPart(path), tempPath));
+    if (fd.get() < 0) ThrowCannotCreate(path, errno);
+    if (!FillTemporary(fd, modeSource, bytes)) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        ThrowCannotCreate(path, error);
+    }
+    return tempPath;
+}
+
+// A move between file systems: the copy is complete on disk before the original goes.
+bool MoveAcross(const std::string& from, const std::string& to, bool replace) {
+    std::string tempPath;
+    try {
+        tempPath = WriteTemporaryBeside(to, ReadAll(from), from);
+    } catch (const AppError&) {
+        return false;
+    }
+    const bool placed =
+        replace ? ::rename(tempPath.c_str(), to.c_str()) == 0 : ::link(tempPath.c_str(), to.c_str()) == 0;
+    if (!placed || !replace) ::unlink(tempPath.c_str());
+    if (!placed) return false;
+    SyncFolder(FolderPart(to));
+    ::unlink(from.c_str());
+    return true;
 }
 
 } // namespace
@@ -136,16 +169,40 @@ std::string ReadAll(const std::string& path) {
 }
 
 void WriteAtomically(const std::string& path, std::string_view bytes) {
-    const std::string folder = FolderPart(path);
-    std::string tempPath;
-    FileDescriptor fd(CreateTemporary(folder, tempPath));
-    if (fd.get() < 0) ThrowCannotCreate(path, errno);
-    if (!FillTemporary(fd, path, bytes) || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        int error = errno;
+    const std::string tempPath = WriteTemporaryBeside(path, bytes, path);
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(tempPath.c_str());
         ThrowCannotCreate(path, error);
     }
-    SyncFolder(folder);
+    SyncFolder(FolderPart(path));
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool Delete(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool Move(const std::string& from, const std::string& to, bool replace) {
+    if (!IsFile(from)) return false;
+    if (replace ? ::rename(from.c_str(), to.c_str()) == 0
+                : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (!replace && errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
+        // A file system without no-replace renames: a hard link fails on an existing name too.
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EXDEV) return false;
+    return MoveAcross(from, to, replace);
 }
 
 } // namespace tessaline::files

@@ -201,5 +201,31 @@ TEST_F(FilesTest, WriteAtomicallyFailingWriteLeavesOriginal) {
     EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
+TEST_F(FilesTest, MoveKeepsAnExistingDestinationUnlessToldToReplaceIt) {
+    const struct {
+        const char* name;
+        bool destinationExists;
+        bool replace;
+        bool moved;
+    } cases[] = {
+        {"free destination", false, false, true},
+        {"taken destination", true, false, false},
+        {"taken destination, replaced", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ + "/backup");
+        Create("a.txt", "original");
+        if (c.destinationExists) Create("backup/a.txt", "older");
+
+        EXPECT_EQ(Move(Path("a.txt"), Path("backup/a.txt"), c.replace), c.moved);
+        EXPECT_EQ(fs::exists(Path("a.txt")), !c.moved);
+        EXPECT_EQ(Contents("backup/a.txt"), c.moved ? "original" : "older");
+    }
+    EXPECT_FALSE(Move(Path("gone.txt"), Path("backup/gone.txt"), false));
+    EXPECT_FALSE(Delete(Path("gone.txt")));
+}
+
 } // namespace
 } // namespace tessaline::files

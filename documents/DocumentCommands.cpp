@@ -1,0 +1,101 @@
+#include "documents/DocumentCommands.h"
+
+#include "documents/Paths.h"
+#include "documents/StatusLine.h"
+#include "platform/DocumentFile.h"
+#include "platform/Files.h"
+#include "reflow/Pipeline.h"
+
+namespace tessaline {
+namespace {
+
+constexpr const char* kBackupQuestionTitle = "Confirm";
+constexpr const char* kBackupQuestion = "백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?";
+
+} // namespace
+
+bool DocumentCommands::LoadTxt(const std::string& path) {
+    if (!files::IsFile(path)) return false;
+    const std::string name = FileNameOf(path);
+    ShowStatus(shell_, name + " 여는중...");
+    doc_.SourceText = ReadDocumentText(path);
+    doc_.ResultValid = false;
+    doc_.CurrentFile = path;
+    ShowStatus(shell_, name + " 열기 완료.");
+    shell_.RedrawQueue();
+    return true;
+}
+
+bool DocumentCommands::LoadAndAddTxt(const std::string& path) {
+    ShowStatus(shell_, FileNameOf(path) + " 덧붙여 여는중...");
+    const std::string added = ReadDocumentText(path);
+    doc_.SourceText.reserve(doc_.SourceText.size() + 2 + added.size());
+    doc_.SourceText += "\r\n";
+    doc_.SourceText += added;
+    doc_.ResultValid = false;
+    shell_.RedrawQueue();
+    return true;
+}
+
+bool DocumentCommands::ConvertText(const ReflowOptions& rules) {
+    const bool converted = tessaline::ConvertText(
+        doc_.SourceText, rules, [this](const std::string& progress) { ShowStatus(shell_, progress); },
+        doc_.ResultText);
+    if (converted) doc_.ResultValid = true;
+    return converted;
+}
+
+const std::string& DocumentCommands::CurrentResult(const ReflowOptions& rules) {
+    if (!doc_.ResultValid) ConvertText(rules);
+    return doc_.ResultText;
+}
+
+void DocumentCommands::SaveString(const std::string& text, const std::string& path) {
+    files::WriteAtomically(path, text);
+    ShowStatus(shell_, path + " 저장 완료");
+}
+
+void DocumentCommands::SaveAs(const ReflowOptions& rules) {
+    if (doc_.SourceText.empty()) return;
+    const auto path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern});
+    if (!path) return;
+    SaveString(CurrentResult(rules), *path);
+}
+
+void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options) {
+    if (doc_.SourceText.empty()) return;
+    const std::string target = FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
+    SaveString(CurrentResult(rules), target);
+    if (options.ChkDelOriginal) DisposeOfOriginal(target, options);
+}
+
+void DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options) {
+    const std::string& original = doc_.CurrentFile;
+    // Nothing to dispose of, or the original is the file just written (an empty prefix).
+    if (!files::IsFile(original) || files::SameFile(original, written)) return;
+
+    if (!options.ChkBackup || options.EdtBackupFolder.empty()) {
+        files::Delete(original);
+        return;
+    }
+    const std::string backup = options.EdtBackupFolder + "/" + FileNameOf(original);
+    if (!files::IsFile(backup)) {
+        files::Move(original, backup, false);
+        return;
+    }
+    // Already where a backup would go, or the backup would take the place of the file just written.
+    if (files::SameFile(original, backup) || files::SameFile(written, backup)) return;
+    switch (shell_.AskYesNoCancel(kBackupQuestionTitle, kBackupQuestion)) {
+    case Answer::Yes:
+        // Replaced in one step: the old backup is gone only once the original has taken its place.
+        files::Move(original, backup, true);
+        break;
+    case Answer::No:
+        files::Delete(original);
+        break;
+    case Answer::Cancel:
+        break;
+    }
+}
+
+} // namespace tessaline

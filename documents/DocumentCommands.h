@@ -1,0 +1,49 @@
+#pragma once
+// Opening, appending, converting and saving the one document. A command that fails throws
+// AppError with the program's message; what it did before the failure stays done.
+
+#include <string>
+
+#include "documents/Document.h"
+#include "documents/ProgramOptions.h"
+#include "documents/Shell.h"
+#include "reflow/ReflowOptions.h"
+
+namespace tessaline {
+
+inline constexpr const char* kTextFileFilterDescription = "텍스트 파일";
+inline constexpr const char* kTextFileFilterPattern = "*.txt";
+
+class DocumentCommands {
+public:
+    DocumentCommands(DocumentState& document, Shell& shell) : doc_(document), shell_(shell) {}
+
+    // Makes the file at `path` the document. False, silently and changing nothing, when no
+    // file is there (a folder does not count).
+    bool LoadTxt(const std::string& path);
+
+    // Appends the file at `path` to the document, separated by an empty line.
+    bool LoadAndAddTxt(const std::string& path);
+
+    // Converts the source text when the result is not current; false for an empty document.
+    bool ConvertText(const ReflowOptions& rules);
+
+    // Writes `text` to `path`, replacing any file there, and reports it on the status line.
+    void SaveString(const std::string& text, const std::string& path);
+
+    // "Save...": asks for a name, converts if needed, writes.
+    void SaveAs(const ReflowOptions& rules);
+
+    // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
+    // opened file or moves it into the backup folder as the options say.
+    void QuickSave(const ReflowOptions& rules, const ProgramOptions& options);
+
+private:
+    const std::string& CurrentResult(const ReflowOptions& rules);
+    void DisposeOfOriginal(const std::string& written, const ProgramOptions& options);
+
+    DocumentState& doc_;
+    Shell& shell_;
+};
+
+} // namespace tessaline

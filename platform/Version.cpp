@@ -1,0 +1,7 @@
+#include "platform/Version.h"
+
+namespace tessaline {
+
+std::string GetFileVersion() { return TESSALINE_FILE_VERSION; }
+
+} // namespace tessaline

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "documents/DocumentCommands.h"
+#include "documents/StatusLine.h"
+#include "platform/AppError.h"
+#include "reflow/Pipeline.h"
+#include "support/Korean.h"
+#include "tests/documents/ScriptedShell.h"
+
+namespace tessaline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::K;
+
+fs::path MakeTempFolder(const char* name, const fs::path& base = fs::temp_directory_path()) {
+    std::string pattern = (base / name).string() + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    return pattern;
+}
+
+class Documents : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = MakeTempFolder("tessaline-documents"); }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder_).string());
+        return names;
+    }
+    static std::string Converted(const std::string& source) {
+        std::string result;
+        ConvertText(source, {}, {}, result);
+        return result;
+    }
+
+    fs::path folder_;
+    test::ScriptedShell shell_;
+    DocumentState doc_;
+    DocumentCommands commands_{doc_, shell_};
+    ReflowOptions rules_;
+    ProgramOptions options_;
+};
+
+std::string ErrorOf(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(StatusLine, StartsWithTheProgramNameAndVersion) {
+    EXPECT_EQ(StatusLineText(""), "Tessaline 2.2.3.80");
+    EXPECT_EQ(StatusLineText("Settings.ini파일에 설정을 저장하였습니다."),
+              "Tessaline 2.2.3.80 : Settings.ini파일에 설정을 저장하였습니다.");
+}
+
+TEST_F(Documents, OpeningReplacesTheDocument) {
+    doc_.ResultText = "old result";
+    doc_.ResultValid = true;
+    const std::string path = Write("a.txt", "a\r\nb");
+
+    EXPECT_TRUE(commands_.LoadTxt(path));
+    EXPECT_EQ(doc_.SourceText, "a\r\nb\r\n");
+    EXPECT_EQ(doc_.CurrentFile, path);
+    EXPECT_FALSE(doc_.ResultValid);
+    EXPECT_EQ(doc_.ResultText, "old result");
+    ASSERT_EQ(shell_.statusLines.size(), 2u);
+    EXPECT_EQ(shell_.statusLines[0], StatusLineText("a.txt 여는중..."));
+    EXPECT_EQ(shell_.statusLines[1], StatusLineText("a.txt 열기 완료."));
+    EXPECT_EQ(shell_.queueRedraws, 1);
+}
+
+TEST_F(Documents, OpeningNothingOrAFolderChangesNothing) {
+    doc_.SourceText = "kept\r\n";
+    for (const std::string& path : {Path("missing.txt"), folder_.string()}) {
+        EXPECT_FALSE(commands_.LoadTxt(path));
+        EXPECT_EQ(doc_.SourceText, "kept\r\n");
+        EXPECT_EQ(doc_.CurrentFile, "");
+        EXPECT_TRUE(shell_.statusLines.empty());
+        EXPECT_EQ(shell_.queueRedraws, 0);
+    }
+}
+
+TEST_F(Documents, AnEmptyFileOpensAsAnEmptyDocument) {
+    EXPECT_TRUE(commands_.LoadTxt(Write("e.txt", "")));
+    EXPECT_EQ(doc_.SourceText, "");
+    EXPECT_EQ(doc_.CurrentFile, Path("e.txt"));
+    EXPECT_EQ(shell_.LastStatus(), "e.txt 열기 완료.");
+}
+
+TEST_F(Documents, AFileThatCannotBeReadLeavesTheDocumentAndTheStatusAsTheyWere) {
+    doc_.SourceText = "kept\r\n";
+    const std::string unreadable = "/proc/self/mem"; // a file that exists and fails on reading
+    const std::string error = ErrorOf([&] { commands_.LoadTxt(unreadable); });
+    EXPECT_EQ(error.rfind("Cannot open file \"/proc/self/mem\". ", 0), 0u) << error;
+    EXPECT_EQ(doc_.SourceText, "kept\r\n");
+    EXPECT_EQ(doc_.CurrentFile, "");
+    EXPECT_EQ(shell_.LastStatus(), "mem 여는중...");
+}
+
+TEST_F(Documents, AppendingAddsAfterAnEmptyLineAndKeepsTheCurrentFile) {
+    const std::string first = Write("a.txt", "x\r\n");
+    ASSERT_TRUE(commands_.LoadTxt(first));
+    ASSERT_TRUE(commands_.ConvertText(rules_));
+
+    EXPECT_TRUE(commands_.LoadAndAddTxt(Write("b.txt", "y")));
+    EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n");
+    EXPECT_EQ(doc_.CurrentFile, first);
+    EXPECT_FALSE(doc_.ResultValid);
+    EXPECT_EQ(shell_.LastStatus(), "b.txt 덧붙여 여는중...");
+
+    EXPECT_TRUE(commands_.LoadAndAddTxt(Write("empty.txt", "")));
+    EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n\r\n");
+}
+
+TEST_F(Documents, AppendingToNothingStartsWithALineBreak) {
+    EXPECT_TRUE(commands_.LoadAndAddTxt(Write("b.txt", "y\r\n")));
+    EXPECT_EQ(doc_.SourceText, "\r\ny\r\n");
+    EXPECT_EQ(doc_.CurrentFile, "");
+}
+
+TEST_F(Documents, AppendingAMissingFileFails) {
+    doc_.SourceText = "kept\r\n";
+    EXPECT_EQ(ErrorOf([&] { commands_.LoadAndAddTxt(Path("gone.txt")); }),
+              "Cannot open file \"" + Path("gone.txt") + "\". No such file or directory");
+    EXPECT_EQ(doc_.SourceText, "kept\r\n");
+}
+
+TEST_F(Documents, ConvertingStoresTheResultAndReportsProgress) {
+    doc_.SourceText = "ab\r\n";
+    EXPECT_TRUE(commands_.ConvertText(rules_));
+    EXPECT_TRUE(doc_.ResultValid);
+    EXPECT_EQ(doc_.ResultText, Converted("ab\r\n"));
+    EXPECT_EQ(shell_.statusLines.size(), 71u);
+    EXPECT_EQ(shell_.statusLines[1], StatusLineText("약 [1.45%] 변환중... (이중 엔터 병합)"));
+
+    DocumentState empty;
+    empty.ResultText = "stays";
+    DocumentCommands onEmpty(empty, shell_);
+    EXPECT_FALSE(onEmpty.ConvertText(rules_));
+    EXPECT_EQ(empty.ResultText, "stays");
+    EXPECT_FALSE(empty.ResultValid);
+}
+
+TEST_F(Documents, SaveAsAsksFirstAndConvertsOnlyAfterwards) {
+    commands_.SaveAs(rules_); // no document: no dialog
+    EXPECT_TRUE(shell_.saveFilters.empty());
+
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    const std::size_t statusesBefore = shell_.statusLines.size();
+    shell_.saveNames = {std::nullopt};
+    commands_.SaveAs(rules_);
+    EXPECT_EQ(shell_.saveFilters, std::vector<std::string>{"텍스트 파일|*.txt"});
+    EXPECT_FALSE(doc_.ResultValid);
+    EXPECT_EQ(shell_.statusLines.size(), statusesBefore);
+
+    const std::string chosen = Path("out");
+    shell_.saveNames = {chosen};
+    commands_.SaveAs(rules_);
+    EXPECT_EQ(Read(chosen), Converted("ab\r\n"));
+    EXPECT_TRUE(doc_.ResultValid);
+    EXPECT_EQ(shell_.LastStatus(), chosen + " 저장 완료");
+}
+
+TEST_F(Documents, SavingACurrentResultWritesItUnchanged) {
+    doc_.SourceText = "ab\r\n";
+    doc_.ResultText = "stored result";
+    doc_.ResultValid = true;
+    shell_.saveNames = {Path("out.txt")};
+    commands_.SaveAs(rules_);
+    EXPECT_EQ(Read(Path("out.txt")), "stored result");
+    EXPECT_EQ(shell_.statusLines.size(), 1u); // no progress: nothing was converted
+}
+
+struct QuickSaveCase {
+    const char* name;
+    bool delOriginal;
+    bool backup;
+    bool backupFolderSet;
+    bool backupHasFile;
+    std::optional<Answer> answer; // the question is asked exactly when this is set
+    std::set<std::string> files;
+    std::string backupContent; // of backup/a.txt, if it is there
+};
+
+TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
+    const std::string original = "ab\r\n";
+    const QuickSaveCase cases[] = {
+        {"keep the original", false, false, true, false, {}, {"a.txt", "[#]a.txt"}, ""},
+        {"delete it", true, false, true, false, {}, {"[#]a.txt"}, ""},
+        {"move it into the backup folder", true, true, true, false, {}, {"[#]a.txt", "backup/a.txt"}, original},
+        {"no backup folder: delete", true, true, false, false, {}, {"[#]a.txt"}, ""},
+        {"backup taken, Yes: replace it", true, true, true, true, Answer::Yes, {"[#]a.txt", "backup/a.txt"},
+         original},
+        {"backup taken, No: delete", true, true, true, true, Answer::No, {"[#]a.txt", "backup/a.txt"}, "older"},
+        {"backup taken, Cancel: keep both", true, true, true, true, Answer::Cancel,
+         {"a.txt", "[#]a.txt", "backup/a.txt"}, "older"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "backup");
+        if (c.backupHasFile) Write("backup/a.txt", "older");
+        ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", original)));
+        options_.ChkDelOriginal = c.delOriginal;
+        options_.ChkBackup = c.backup;
+        options_.EdtBackupFolder = c.backupFolderSet ? Path("backup") : "";
+        shell_.questions.clear();
+        if (c.answer) shell_.answers = {*c.answer};
+
+        commands_.QuickSave(rules_, options_);
+
+        EXPECT_EQ(Files(), c.files);
+        EXPECT_EQ(Read(Path("[#]a.txt")), Converted(original));
+        if (c.files.count("backup/a.txt")) {
+            EXPECT_EQ(Read(Path("backup/a.txt")), c.backupContent);
+        }
+        EXPECT_EQ(shell_.questions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(shell_.questions[0], "Confirm|백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?");
+        }
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+        EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
+    }
+}
+
+TEST_F(Documents, QuickSaveReplacesAnEarlierTargetWithoutAsking) {
+    Write("[#]a.txt", "earlier");
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.ChkDelOriginal = false;
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
+    EXPECT_TRUE(shell_.questions.empty());
+}
+
+TEST_F(Documents, QuickSaveNeverDisposesOfTheFileItHasJustWritten) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.EdtFileHeader = ""; // the target is the opened file itself
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Read(Path("a.txt")), Converted("ab\r\n"));
+
+    // The backup target is the file just written ("sub/" prefix, backup folder "sub").
+    fs::remove_all(folder_);
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    Write("sub/a.txt", "older");
+    options_.EdtFileHeader = "sub/";
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("sub");
+    shell_.answers = {Answer::Yes};
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Read(Path("sub/a.txt")), Converted("ab\r\n"));
+    EXPECT_EQ(Read(Path("a.txt")), "ab\r\n");
+}
+
+TEST_F(Documents, QuickSaveAgainFindsNothingToDisposeOf) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    commands_.QuickSave(rules_, options_);
+    ASSERT_FALSE(fs::exists(Path("a.txt")));
+
+    // The backup folder's file is never deleted when no original is there to take its place.
+    Write("backup/a.txt", "older");
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("backup");
+    shell_.answers = {Answer::Yes};
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "backup/a.txt"}));
+    EXPECT_EQ(Read(Path("backup/a.txt")), "older");
+    EXPECT_TRUE(shell_.questions.empty());
+}
+
+TEST_F(Documents, QuickSaveOfAnAppendedDocumentUsesThePrefixAlone) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    ASSERT_TRUE(commands_.LoadAndAddTxt(Write("b.txt", "ab\r\n")));
+    commands_.QuickSave(rules_, options_);
+    fs::current_path(previous);
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]", "b.txt"}));
+}
+
+TEST_F(Documents, QuickSaveWithoutADocumentDoesNothing) {
+    commands_.QuickSave(rules_, options_);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(shell_.statusLines.empty());
+}
+
+TEST_F(Documents, AFailedSaveKeepsTheOriginal) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.EdtFileHeader = "no-such-folder/";
+    EXPECT_EQ(ErrorOf([&] { commands_.QuickSave(rules_, options_); }),
+              "Cannot create file \"" + Path("no-such-folder/a.txt") + "\". No such file or directory");
+    EXPECT_EQ(Files(), std::set<std::string>{"a.txt"});
+    EXPECT_NE(shell_.LastStatus().find("결과물 최종 마무리"), std::string::npos); // progress, no "저장 완료"
+}
+
+// A write cut short by the file-size limit stands for a full disk.
+TEST_F(Documents, AWriteThatFailsPartWayLeavesEveryFileAsItWas) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", std::string(20000, 'x') + "\r\n")));
+    Write("[#]a.txt", "earlier");
+
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = ErrorOf([&] { commands_.QuickSave(rules_, options_); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, "Cannot create file \"" + Path("[#]a.txt") + "\". File too large");
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "[#]a.txt"})); // no temporary left
+    EXPECT_EQ(Read(Path("[#]a.txt")), "earlier");
+    EXPECT_EQ(Read(Path("a.txt")).size(), 20002u);
+}
+
+TEST_F(Documents, MovingIntoABackupFolderOnAnotherFileSystemCopiesThenDeletes) {
+    struct stat here {}, there {};
+    if (stat(folder_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path backup = MakeTempFolder("tessaline-backup", "/dev/shm");
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = backup.string();
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), std::set<std::string>{"[#]a.txt"});
+    EXPECT_EQ(Read((backup / "a.txt").string()), "ab\r\n");
+    fs::remove_all(backup);
+}
+
+} // namespace
+} // namespace tessaline

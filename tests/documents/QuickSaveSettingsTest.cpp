@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "documents/QuickSaveSettings.h"
+#include "tests/documents/ScriptedShell.h"
+
+namespace tessaline {
+namespace {
+
+TEST(EdtFileHeaderKeyDown, WarnsOnlyForCharactersAFileNameCannotHold) {
+    const struct {
+        const char* typed;
+        bool warns;
+    } cases[] = {
+        {"?", true}, {"\\", true}, {"/", true}, {":", true}, {"*", true}, {"\"", true}, {"<", true}, {">", true},
+        {"|", true}, {"8", false}, {",", false}, {".", false}, {";", false}, {"'", false}, {"", false}, // Backspace
+    };
+    for (const auto& c : cases) {
+        test::ScriptedShell shell;
+        EdtFileHeaderKeyDown(c.typed, shell);
+        ASSERT_EQ(shell.statusLines.size(), 1u);
+        EXPECT_EQ(shell.statusLines[0], c.warns ? "Tessaline 2.2.3.80 : 파일명으로 부적합한 문자가 입력되었습니다."
+                                                : "Tessaline 2.2.3.80")
+            << c.typed;
+    }
+}
+
+TEST(BackupControls, UncheckingDeletionUnchecksAndDisablesTheBackup) {
+    BackupControls controls{.DelOriginal = false, .Backup = true, .BackupEnabled = true, .BackupFolder = "/b"};
+    ChkDelOriginalClick(controls);
+    EXPECT_FALSE(controls.Backup);
+    EXPECT_FALSE(controls.BackupEnabled);
+
+    controls.DelOriginal = true;
+    ChkDelOriginalClick(controls);
+    EXPECT_FALSE(controls.Backup);
+    EXPECT_TRUE(controls.BackupEnabled);
+}
+
+TEST(BackupControls, CheckingTheBackupWithoutAFolderOpensTheChooser) {
+    test::ScriptedShell shell;
+    BackupControls controls{.DelOriginal = true, .Backup = true, .BackupEnabled = true, .BackupFolder = ""};
+    shell.folders = {std::nullopt};
+    ChkBackupClick(controls, shell);
+    EXPECT_EQ(shell.folderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
+    EXPECT_TRUE(controls.Backup); // cancelled: still checked, still no folder
+    EXPECT_EQ(controls.BackupFolder, "");
+
+    shell.folders = {"/home/reader/backup"};
+    ChkBackupClick(controls, shell);
+    EXPECT_EQ(controls.BackupFolder, "/home/reader/backup");
+
+    ChkBackupClick(controls, shell); // a folder is set: no chooser
+    EXPECT_EQ(shell.folderCaptions.size(), 2u);
+}
+
+TEST(BackupControls, TheSideButtonKeepsTheFolderWhenCancelled) {
+    test::ScriptedShell shell;
+    BackupControls controls{.BackupFolder = "/kept"};
+    shell.folders = {std::nullopt};
+    EdtBackupFolderButtonClick(controls, shell);
+    EXPECT_EQ(controls.BackupFolder, "/kept");
+}
+
+} // namespace
+} // namespace tessaline
