@@ -62,14 +62,15 @@ void DocumentCommands::SaveAs(const ReflowOptions& rules) {
     SaveString(CurrentResult(rules), *path);
 }
 
-void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options) {
+void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed) {
     if (doc_.SourceText.empty()) return;
     const std::string target = FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
     SaveString(CurrentResult(rules), target);
-    if (options.ChkDelOriginal) DisposeOfOriginal(target, options);
+    if (options.ChkDelOriginal) DisposeOfOriginal(target, options, placed);
 }
 
-void DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options) {
+void DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options,
+                                         PlacedBackups* placed) {
     const std::string& original = doc_.CurrentFile;
     // Nothing to dispose of, or the original is the file just written (an empty prefix).
     if (!files::IsFile(original) || files::SameFile(original, written)) return;
@@ -79,16 +80,21 @@ void DocumentCommands::DisposeOfOriginal(const std::string& written, const Progr
         return;
     }
     const std::string backup = options.EdtBackupFolder + "/" + FileNameOf(original);
+    auto moved = [&](bool replace) {
+        if (files::Move(original, backup, replace) && placed) placed->insert(backup);
+    };
     if (!files::IsFile(backup)) {
-        files::Move(original, backup, false);
+        moved(false);
         return;
     }
-    // Already where a backup would go, or the backup would take the place of the file just written.
-    if (files::SameFile(original, backup) || files::SameFile(written, backup)) return;
+    // Already where a backup would go, the backup would take the place of the file just written,
+    // or this run put the backup there itself: the original stays.
+    if (files::SameFile(original, backup) || files::SameFile(written, backup) || (placed && placed->contains(backup)))
+        return;
     switch (shell_.AskYesNoCancel(kBackupQuestionTitle, kBackupQuestion)) {
     case Answer::Yes:
         // Replaced in one step: the old backup is gone only once the original has taken its place.
-        files::Move(original, backup, true);
+        moved(true);
         break;
     case Answer::No:
         files::Delete(original);

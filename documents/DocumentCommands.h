@@ -2,6 +2,7 @@
 // Opening, appending, converting and saving the one document. A command that fails throws
 // AppError with the program's message; what it did before the failure stays done.
 
+#include <set>
 #include <string>
 
 #include "documents/Document.h"
@@ -13,6 +14,10 @@ namespace tessaline {
 
 inline constexpr const char* kTextFileFilterDescription = "텍스트 파일";
 inline constexpr const char* kTextFileFilterPattern = "*.txt";
+
+// Files that one run of commands has moved into the backup folder itself; such a file is never
+// replaced through the overwrite question.
+using PlacedBackups = std::set<std::string>;
 
 class DocumentCommands {
 public:
@@ -36,11 +41,11 @@ public:
 
     // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
     // opened file or moves it into the backup folder as the options say.
-    void QuickSave(const ReflowOptions& rules, const ProgramOptions& options);
+    void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed = nullptr);
 
 private:
     const std::string& CurrentResult(const ReflowOptions& rules);
-    void DisposeOfOriginal(const std::string& written, const ProgramOptions& options);
+    void DisposeOfOriginal(const std::string& written, const ProgramOptions& options, PlacedBackups* placed);
 
     DocumentState& doc_;
     Shell& shell_;

@@ -4,6 +4,7 @@
 // All texts and paths are UTF-8.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct FileFilter {
 };
 
 enum class Answer { Yes, No, Cancel };
+
+// The two preview panes: the source text (tab "원본") and the converted text (tab "변환").
+enum class Pane { Source = 0, Converted = 1 };
 
 class Shell {
 public:
@@ -38,6 +42,32 @@ public:
     // A question box with a question icon and the buttons Yes, No and Cancel; closing the box
     // answers Cancel.
     virtual Answer AskYesNoCancel(const std::string& title, const std::string& question) = 0;
+
+    // Shows a CP949 text in a preview pane (the fast-preview cut and its status texts included).
+    virtual void ShowTxt(const std::string& text, Pane pane) { Unwired("ShowTxt", text, pane); }
+
+    // Makes the tab "원본" the current tab, as a click on it would.
+    virtual void SelectSourceTab() { Unwired("SelectSourceTab"); }
+
+    // The open-file dialog, several files at once; empty when cancelled.
+    virtual std::vector<std::string> AskOpenFileNames(const FileFilter& filter) {
+        return Unwired("AskOpenFileNames", filter), std::vector<std::string>{};
+    }
+
+    // An input box with OK and Cancel; nothing when cancelled.
+    virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                               const std::string& text) {
+        return Unwired("AskText", title, prompt, text), std::nullopt;
+    }
+
+    // An information box titled with the application's title.
+    virtual void ShowInformation(const std::string& message) { Unwired("ShowInformation", message); }
+
+private:
+    template <typename... Ignored>
+    [[noreturn]] static void Unwired(const char* what, const Ignored&...) {
+        throw std::logic_error(std::string("Shell::") + what + " is not wired to this window yet");
+    }
 };
 
 } // namespace tessaline

@@ -1,9 +1,11 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +17,7 @@
 namespace tessaline::files {
 namespace {
 
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
-    throw AppError("Cannot open file \"" + path + "\". " + std::strerror(error));
-}
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int error) { throw CannotOpenError(path, error); }
 
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
     throw AppError("Cannot create file \"" + path + "\". " + std::strerror(error));
@@ -155,6 +155,10 @@ bool MoveAcross(const std::string& from, const std::string& to, bool replace) {
 
 } // namespace
 
+AppError CannotOpenError(const std::string& path, int error) {
+    return AppError("Cannot open file \"" + path + "\". " + std::strerror(error));
+}
+
 std::string ReadAll(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) ThrowCannotOpen(path, errno);
@@ -181,6 +185,59 @@ void WriteAtomically(const std::string& path, std::string_view bytes) {
 bool IsFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return entries;
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat own {};
+        if (::lstat((prefix + name).c_str(), &own) != 0) continue;
+        EntryKind kind = EntryKind::Other;
+        if (S_ISDIR(own.st_mode)) kind = EntryKind::Folder;
+        else if (IsFile(prefix + name)) kind = EntryKind::File; // a link to a file included
+        entries.push_back({name, kind});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return NameOrderLess(a.Name, b.Name); });
+    return entries;
+}
+
+bool NameOrderLess(std::string_view a, std::string_view b) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t iEnd = i, jEnd = j;
+            while (iEnd < a.size() && isDigit(a[iEnd])) ++iEnd;
+            while (jEnd < b.size() && isDigit(b[jEnd])) ++jEnd;
+            std::string_view x = a.substr(i, iEnd - i), y = b.substr(j, jEnd - j);
+            while (x.size() > 1 && x.front() == '0') x.remove_prefix(1);
+            while (y.size() > 1 && y.front() == '0') y.remove_prefix(1);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            i = iEnd;
+            j = jEnd;
+            continue;
+        }
+        const auto ca = static_cast<unsigned char>(fold(a[i])), cb = static_cast<unsigned char>(fold(b[j]));
+        if (ca != cb) return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size())) return j < b.size();
+    return a < b; // equal when folded: a fixed order all the same
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -4,8 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/AppError.h"
 
 namespace tessaline::files {
+
+// The program's "Cannot open file" error for `path` and the system error `error`.
+AppError CannotOpenError(const std::string& path, int error);
 
 // Whole file as bytes. Throws AppError "Cannot open file "<path>". <strerror>".
 std::string ReadAll(const std::string& path);
@@ -18,6 +24,24 @@ void WriteAtomically(const std::string& path, std::string_view bytes);
 
 // Whether `path` names an existing file that is not a folder (links followed).
 bool IsFile(const std::string& path);
+
+// Whether `path` names an existing folder (links followed).
+bool IsFolder(const std::string& path);
+
+enum class EntryKind { File, Folder, Other };
+
+struct FolderEntry {
+    std::string Name;
+    EntryKind Kind;
+};
+
+// The entries of `folder` but "." and "..", hidden ones included, in name order as a file manager
+// shows them. A link to a file counts as a file; a link to a folder is not followed (Other).
+// Empty when the folder cannot be listed.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
+
+// Name order: letter case ignored, runs of digits compared by their value ("2화" before "10화").
+bool NameOrderLess(std::string_view a, std::string_view b);
 
 // Whether both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);

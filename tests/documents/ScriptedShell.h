@@ -31,6 +31,22 @@ public:
         return answer;
     }
 
+    void ShowTxt(const std::string& text, Pane pane) override { shown.push_back({text, pane}); }
+    void SelectSourceTab() override { ++sourceTabSelections; }
+    std::vector<std::string> AskOpenFileNames(const FileFilter& filter) override {
+        openFilters.push_back(filter.Description + "|" + filter.Pattern);
+        if (openNames.empty()) return {};
+        auto names = openNames.front();
+        openNames.pop_front();
+        return names;
+    }
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& text) override {
+        inputBoxes.push_back(title + "|" + prompt + "|" + text);
+        return Next(texts);
+    }
+    void ShowInformation(const std::string& message) override { information.push_back(message); }
+
     // The last status line without the "Tessaline <version> : " head.
     std::string LastStatus() const {
         if (statusLines.empty()) return "<none>";
@@ -43,6 +59,8 @@ public:
     std::deque<std::optional<std::string>> saveNames;
     std::deque<std::optional<std::string>> folders;
     std::deque<Answer> answers;
+    std::deque<std::vector<std::string>> openNames;
+    std::deque<std::optional<std::string>> texts;
 
     // Record.
     std::vector<std::string> statusLines;
@@ -50,6 +68,15 @@ public:
     std::vector<std::string> folderCaptions;
     std::vector<std::string> questions;
     int queueRedraws = 0;
+    struct Shown {
+        std::string text;
+        Pane pane;
+    };
+    std::vector<Shown> shown;
+    int sourceTabSelections = 0;
+    std::vector<std::string> openFilters;
+    std::vector<std::string> inputBoxes;
+    std::vector<std::string> information;
 
 private:
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& script) {

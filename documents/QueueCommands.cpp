@@ -1,0 +1,152 @@
+#include "documents/QueueCommands.h"
+
+#include <cerrno>
+
+#include "documents/Paths.h"
+#include "documents/StatusLine.h"
+#include "platform/Files.h"
+#include "reflow/Pipeline.h"
+
+namespace tessaline {
+namespace {
+
+constexpr const char* kJoinTitle = "파일 이어붙이기";
+constexpr const char* kJoinPrompt = "파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.";
+constexpr const char* kJoinProposedPrefix = "[합침]";
+constexpr const char* kJoinDone = "파일 이어붙이기 완료!";
+constexpr const char* kJoinCancelled = "파일 이어붙이기 취소됨";
+
+bool IsTextFileName(std::string_view name) {
+    constexpr std::string_view kExtension = ".txt";
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+        if (c != kExtension[i]) return false;
+    }
+    return true;
+}
+
+void CollectChildFiles(const std::string& folder, std::vector<std::string>& found) {
+    for (const files::FolderEntry& entry : files::ListFolder(folder)) {
+        const std::string path = folder + "/" + entry.Name;
+        if (entry.Kind == files::EntryKind::File && IsTextFileName(entry.Name)) found.push_back(path);
+        else if (entry.Kind == files::EntryKind::Folder) CollectChildFiles(path, found);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> GetChildFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    const bool endsWithSlash = folder.size() > 1 && folder.back() == '/';
+    CollectChildFiles(endsWithSlash ? folder.substr(0, folder.size() - 1) : folder, found);
+    return found;
+}
+
+void QueueCommands::OpenAndShow(const std::string& path) {
+    if (commands_.LoadTxt(path)) shell_.ShowTxt(doc_.SourceText, Pane::Source);
+}
+
+void QueueCommands::OpenFocused() {
+    const auto focused = queue_.Focused();
+    if (!focused || !commands_.LoadTxt(queue_.At(*focused))) return;
+    shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    shell_.SelectSourceTab();
+}
+
+void QueueCommands::AppendFocused(const ProgramOptions& options) {
+    const auto focused = queue_.Focused();
+    if (!focused) return;
+    commands_.LoadAndAddTxt(queue_.At(*focused));
+    if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    shell_.SelectSourceTab();
+}
+
+void QueueCommands::QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options) {
+    const auto focused = queue_.Focused();
+    if (focused && commands_.LoadTxt(queue_.At(*focused))) commands_.QuickSave(rules, options);
+}
+
+void QueueCommands::MoveFocused(int step) {
+    if (queue_.MoveFocused(step)) shell_.RedrawQueue();
+}
+
+void QueueCommands::RemoveSelected() {
+    queue_.RemoveSelected();
+    shell_.RedrawQueue();
+}
+
+void QueueCommands::RemoveMissing() {
+    queue_.RemoveMissing();
+    shell_.RedrawQueue();
+    ShowStatus(shell_, kMissingFilesTidied);
+}
+
+void QueueCommands::AddFromDialog(const ProgramOptions& options) {
+    const std::vector<std::string> chosen = shell_.AskOpenFileNames({kTextFileFilterDescription, kTextFileFilterPattern});
+    if (chosen.empty()) return;
+    queue_.Append(chosen);
+    shell_.RedrawQueue();
+    if (options.ChkAutoOpen) OpenAndShow(chosen.front());
+}
+
+void QueueCommands::AddDropped(const std::vector<std::string>& names, const ProgramOptions& options) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (files::IsFile(names[i])) {
+            queue_.Append(names[i]);
+            shell_.RedrawQueue();
+            if (i == 0 && options.ChkAutoOpen) OpenAndShow(names[i]);
+        } else if (files::IsFolder(names[i])) {
+            queue_.Append(GetChildFiles(names[i]));
+            shell_.RedrawQueue();
+        }
+    }
+}
+
+void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options) {
+    if (queue_.Empty()) return;
+    // A copy: opening redraws the queue, which may drop entries of files just disposed of.
+    const std::vector<std::string> paths = queue_.Paths();
+    PlacedBackups placed;
+    int opened = 0;
+    for (const std::string& path : paths) {
+        if (!commands_.LoadTxt(path)) continue;
+        commands_.ConvertText(rules);
+        ++opened;
+        if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.ResultText, Pane::Converted);
+        commands_.QuickSave(rules, options, &placed);
+    }
+    if (options.ChkAutoDelQueue) {
+        queue_.Clear();
+        shell_.RedrawQueue();
+    }
+    ShowStatus(shell_, std::to_string(opened) + " 개 파일 변환 저장 완료");
+}
+
+void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOptions& options) {
+    const std::vector<std::string> selected = queue_.SelectedPaths();
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (i == 0) {
+            // Joining onto whatever was open before would name and place the result after
+            // another file: a first entry that cannot be opened ends the join.
+            if (!commands_.LoadTxt(selected[i])) throw files::CannotOpenError(selected[i], ENOENT);
+            continue;
+        }
+        commands_.LoadAndAddTxt(selected[i]);
+        if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    }
+
+    const auto name = shell_.AskText(kJoinTitle, kJoinPrompt, kJoinProposedPrefix + FileNameOf(doc_.CurrentFile));
+    if (!name) {
+        shell_.ShowInformation(kJoinCancelled);
+        return;
+    }
+    static const std::string kEmptyConversion; // of an empty document, not an earlier result
+    const bool empty = !commands_.ConvertText(rules);
+    const std::string target = name->starts_with('/') ? *name : FolderPartOf(doc_.CurrentFile) + *name;
+    commands_.SaveString(empty ? kEmptyConversion : doc_.ResultText, target);
+    shell_.ShowInformation(kJoinDone);
+}
+
+} // namespace tessaline

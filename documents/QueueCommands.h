@@ -1,0 +1,58 @@
+#pragma once
+// The commands of the file queue: its menu, keys and double click, adding files from the open
+// dialog or a drop, the batch over the whole queue and the joining of selected entries.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "documents/DocumentCommands.h"
+#include "documents/FileQueue.h"
+
+namespace tessaline {
+
+inline constexpr const char* kMissingFilesTidied = "존재하지 않는 파일을 목록에서 정리하였습니다";
+
+class QueueCommands {
+public:
+    QueueCommands(FileQueue& queue, DocumentState& document, DocumentCommands& commands, Shell& shell)
+        : queue_(queue), doc_(document), commands_(commands), shell_(shell) {}
+
+    // "이 파일 열기": opens the focused entry and shows it on the tab "원본".
+    void OpenFocused();
+    // "이 파일 덧붙여 열기"
+    void AppendFocused(const ProgramOptions& options);
+    // "이 파일 빠른 저장": opens the focused entry and quick-saves it.
+    void QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options);
+    // "위로" / "아래로"
+    void MoveFocused(int step);
+    // "대기열에서 삭제"
+    void RemoveSelected();
+    // "존재하지 않는 파일 정리"
+    void RemoveMissing();
+
+    // "Add...": the open dialog; the first chosen file is opened when "바로 열기" is on.
+    void AddFromDialog(const ProgramOptions& options);
+    // Dropped names: files are queued, folders searched for text files, anything else ignored.
+    void AddDropped(const std::vector<std::string>& names, const ProgramOptions& options);
+
+    // "Process Queue": every queued file opened, converted and quick-saved.
+    void ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options);
+    // "선택 파일 순서대로 덧붙이기"
+    void JoinSelected(const ReflowOptions& rules, const ProgramOptions& options);
+
+private:
+    void OpenAndShow(const std::string& path);
+
+    FileQueue& queue_;
+    DocumentState& doc_;
+    DocumentCommands& commands_;
+    Shell& shell_;
+};
+
+// The text files below `folder` (names ending in ".txt", letter case ignored), each folder's
+// entries in name order and every subfolder searched where it stands; links to folders are
+// not followed.
+std::vector<std::string> GetChildFiles(const std::string& folder);
+
+} // namespace tessaline

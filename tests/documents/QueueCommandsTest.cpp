@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "documents/QueueCommands.h"
+#include "documents/StatusLine.h"
+#include "platform/AppError.h"
+#include "reflow/Pipeline.h"
+#include "tests/documents/ScriptedShell.h"
+
+namespace tessaline {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Queue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessaline-queue-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder_).string());
+        return names;
+    }
+    static std::string Converted(const std::string& source) {
+        std::string result;
+        ConvertText(source, {}, {}, result);
+        return result;
+    }
+    void Select(std::initializer_list<std::size_t> rows) {
+        for (std::size_t row : rows) queue_.SetSelected(row, true);
+    }
+
+    fs::path folder_;
+    test::ScriptedShell shell_;
+    DocumentState doc_;
+    FileQueue queue_;
+    DocumentCommands documents_{doc_, shell_};
+    QueueCommands commands_{queue_, doc_, documents_, shell_};
+    ReflowOptions rules_;
+    ProgramOptions options_;
+};
+
+TEST_F(Queue, OpensTheFocusedEntryAndShowsItOnTheSourceTab) {
+    queue_.Append({Write("a.txt", "ab\r\n"), Write("b.txt", "cd\r\n")});
+    queue_.SetFocused(1);
+    commands_.OpenFocused();
+    EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
+    ASSERT_EQ(shell_.shown.size(), 1u);
+    EXPECT_EQ(shell_.shown[0].text, "cd\r\n");
+    EXPECT_EQ(shell_.shown[0].pane, Pane::Source);
+    EXPECT_EQ(shell_.sourceTabSelections, 1);
+
+    fs::remove(Path("a.txt"));
+    queue_.SetFocused(0);
+    commands_.OpenFocused(); // gone: nothing happens
+    EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
+    EXPECT_EQ(shell_.sourceTabSelections, 1);
+}
+
+TEST_F(Queue, CommandsOnAnEmptyQueueDoNothing) {
+    commands_.OpenFocused();
+    commands_.AppendFocused(options_);
+    commands_.QuickSaveFocused(rules_, options_);
+    commands_.MoveFocused(-1);
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_TRUE(shell_.statusLines.empty());
+    EXPECT_EQ(doc_.SourceText, "");
+}
+
+TEST_F(Queue, AppendsTheFocusedEntry) {
+    queue_.Append({Write("a.txt", "x\r\n"), Write("b.txt", "y\r\n")});
+    commands_.OpenFocused();
+    queue_.SetFocused(1);
+    options_.ChkHideOnBatch = false;
+    commands_.AppendFocused(options_);
+    EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n");
+    EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
+    EXPECT_EQ(shell_.shown.back().text, "x\r\n\r\ny\r\n");
+
+    fs::remove(Path("b.txt"));
+    EXPECT_THROW(commands_.AppendFocused(options_), AppError);
+}
+
+TEST_F(Queue, QuickSavesTheFocusedEntry) {
+    queue_.Append(Write("a.txt", "ab\r\n"));
+    commands_.QuickSaveFocused(rules_, options_);
+    EXPECT_EQ(Files(), std::set<std::string>{"[#]a.txt"});
+    EXPECT_TRUE(shell_.shown.empty());
+}
+
+TEST_F(Queue, MovesTheFocusedEntryUpAndDownButNotPastTheEnds) {
+    queue_.Append(std::vector<std::string>{"a", "b", "c"});
+    queue_.SetSelected(0, true);
+    commands_.MoveFocused(-1);
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{"a", "b", "c"}));
+    commands_.MoveFocused(+1);
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(queue_.Focused(), 1u);
+    EXPECT_TRUE(queue_.IsSelected(1)); // the selection moves with the entry
+    commands_.MoveFocused(+1);
+    commands_.MoveFocused(+1);
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST_F(Queue, RemovesSelectedAndMissingEntries) {
+    const std::string a = Write("a.txt", "a"), b = Write("b.txt", "b");
+    queue_.Append({a, Path("gone.txt"), b, folder_.string(), a});
+    Select({2, 4});
+    queue_.SetFocused(3);
+    commands_.RemoveSelected();
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{a, Path("gone.txt"), folder_.string()}));
+    EXPECT_EQ(queue_.Focused(), 2u);
+
+    commands_.RemoveMissing();
+    EXPECT_EQ(queue_.Paths(), std::vector<std::string>{a});
+    EXPECT_EQ(shell_.LastStatus(), "존재하지 않는 파일을 목록에서 정리하였습니다");
+}
+
+TEST(ShortenForRow, DropsLeadingFoldersUntilTheNameFits) {
+    auto width = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const std::string path = "/novels/long series/part 12.txt";
+    const struct {
+        int room;
+        std::string shown;
+    } cases[] = {
+        {100, path},
+        {static_cast<int>(path.size()), ">novels/long series/part 12.txt"}, // ">" counts from the start
+        {25, ">long series/part 12.txt"},
+        {12, ">part 12.txt"},
+        {3, ">part 12.txt"}, // never less than the file name
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortenForRow(path, c.room, width), c.shown) << c.room;
+    EXPECT_EQ(ShortenForRow("a-very-long-name.txt", 3, width), "a-very-long-name.txt");
+}
+
+TEST_F(Queue, AddingFromTheDialogOpensTheFirstChosenFile) {
+    const std::vector<std::string> chosen = {Write("c.txt", "cc\r\n"), Write("a.txt", "aa\r\n"), Path("typed.txt")};
+    for (bool autoOpen : {true, false}) {
+        queue_.Clear();
+        doc_ = {};
+        options_.ChkAutoOpen = autoOpen;
+        shell_.openNames = {chosen};
+        commands_.AddFromDialog(options_);
+        EXPECT_EQ(queue_.Paths(), chosen);
+        EXPECT_EQ(doc_.CurrentFile, autoOpen ? chosen[0] : "");
+    }
+    EXPECT_EQ(shell_.openFilters.front(), "텍스트 파일|*.txt");
+    EXPECT_EQ(shell_.sourceTabSelections, 0); // the tab stays as it was
+
+    shell_.openNames = {};
+    commands_.AddFromDialog(options_); // cancelled
+    EXPECT_EQ(queue_.Size(), 3u);
+}
+
+TEST_F(Queue, DroppedFoldersAreSearchedForTextFilesInNameOrder) {
+    Write("drop/b.TXT", "b");
+    Write("drop/a.txt", "a");
+    Write("drop/notes.doc", "n");
+    Write("drop/10화.txt", "10");
+    Write("drop/2화.txt", "2");
+    Write("drop/sub/deep.txt", "d");
+    Write("drop/.hidden.txt", "h");
+    Write("elsewhere/linked.txt", "l");
+    fs::create_directory_symlink(Path("elsewhere"), Path("drop/link-to-folder"));
+
+    EXPECT_EQ(GetChildFiles(Path("drop")),
+              (std::vector<std::string>{Path("drop/.hidden.txt"), Path("drop/2화.txt"), Path("drop/10화.txt"),
+                                        Path("drop/a.txt"), Path("drop/b.TXT"), Path("drop/sub/deep.txt")}));
+}
+
+TEST_F(Queue, DropQueuesFilesAndFolderContentsAndOpensOnlyAFirstFile) {
+    const std::string file = Write("x.txt", "xx\r\n");
+    Write("folder/a.txt", "a");
+    const struct {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> queued;
+        std::string opened;
+    } cases[] = {
+        {"a file, then a folder", {file, Path("folder")}, {file, Path("folder/a.txt")}, file},
+        {"a folder first opens nothing", {Path("folder"), file}, {Path("folder/a.txt"), file}, ""},
+        {"a link text is ignored", {"https://example.org/novel", file}, {file}, ""},
+        {"the same file twice", {file, file}, {file, file}, file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue_.Clear();
+        doc_ = {};
+        commands_.AddDropped(c.names, options_);
+        EXPECT_EQ(queue_.Paths(), c.queued);
+        EXPECT_EQ(doc_.CurrentFile, c.opened);
+    }
+}
+
+TEST_F(Queue, AFirstDroppedFileThatCannotBeReadStopsTheDrop) {
+    const std::string later = Write("later.txt", "l");
+    EXPECT_THROW(commands_.AddDropped({"/proc/self/mem", later}, options_), AppError);
+    EXPECT_EQ(queue_.Paths(), std::vector<std::string>{"/proc/self/mem"});
+}
+
+TEST_F(Queue, BatchConvertsAndQuickSavesEveryQueuedFile) {
+    options_.ChkDelOriginal = false;
+    options_.ChkAutoDelQueue = false;
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n"), Write("c.txt", "c1\r\n")});
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "c.txt", "[#]a.txt", "[#]b.txt", "[#]c.txt"}));
+    EXPECT_EQ(Read(Path("[#]b.txt")), Converted("b1\r\n"));
+    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료");
+    EXPECT_EQ(queue_.Size(), 3u);
+    EXPECT_TRUE(shell_.shown.empty()); // previews are off during batch work by default
+    EXPECT_EQ(doc_.CurrentFile, Path("c.txt"));
+    EXPECT_TRUE(doc_.ResultValid);
+}
+
+TEST_F(Queue, BatchSkipsMissingFilesAndClearsTheQueueWhenAsked) {
+    for (bool autoDel : {false, true}) {
+        SCOPED_TRACE(autoDel);
+        fs::remove_all(folder_);
+        queue_.Clear();
+        queue_.Append({Write("a.txt", "a1\r\n"), Path("gone.txt"), Write("c.txt", "c1\r\n")});
+        options_.ChkAutoDelQueue = autoDel;
+        options_.ChkHideOnBatch = false;
+        commands_.ProcessQueue(rules_, options_);
+        EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+        EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]c.txt"}));
+        EXPECT_EQ(queue_.Size(), autoDel ? 0u : 3u);
+        EXPECT_EQ(shell_.shown.back().pane, Pane::Converted);
+    }
+}
+
+TEST_F(Queue, BatchMovesOriginalsIntoTheBackupFolderAndAsksOnlyAboutOlderBackups) {
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("backup");
+    Write("backup/b.txt", "older b");
+    // Two originals named a.txt: the second must not replace the backup the batch just made.
+    queue_.Append({Write("one/a.txt", "first\r\n"), Write("two/a.txt", "second\r\n"), Write("b.txt", "b1\r\n")});
+    shell_.answers = {Answer::Yes};
+    commands_.ProcessQueue(rules_, options_);
+
+    EXPECT_EQ(shell_.questions.size(), 1u); // about b.txt only
+    EXPECT_EQ(Read(Path("backup/a.txt")), "first\r\n");
+    EXPECT_EQ(Read(Path("two/a.txt")), "second\r\n"); // stays where it was
+    EXPECT_EQ(Read(Path("backup/b.txt")), "b1\r\n");
+    EXPECT_TRUE(fs::exists(Path("one/[#]a.txt")) && fs::exists(Path("two/[#]a.txt")) && fs::exists(Path("[#]b.txt")));
+}
+
+TEST_F(Queue, BatchLeavesAnEmptyFileInPlace) {
+    queue_.Append({Write("empty.txt", ""), Write("a.txt", "a1\r\n")});
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"empty.txt", "[#]a.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+}
+
+TEST_F(Queue, AFailingSaveEndsTheBatchAndKeepsTheOriginals) {
+    options_.EdtFileHeader = "no-such-folder/";
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n")});
+    EXPECT_THROW(commands_.ProcessQueue(rules_, options_), AppError);
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(queue_.Size(), 2u);
+    EXPECT_EQ(shell_.LastStatus().find("개 파일 변환 저장 완료"), std::string::npos);
+}
+
+TEST_F(Queue, JoinsTheSelectedEntriesInQueueOrder) {
+    queue_.Append({Write("a.txt", "x\r\n"), Write("skip.txt", "s\r\n"), Write("b.txt", "y\r\n")});
+    Select({0, 2});
+    shell_.texts = {std::string("[합침]a.txt")};
+    commands_.JoinSelected(rules_, options_);
+
+    EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n");
+    EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
+    ASSERT_EQ(shell_.inputBoxes.size(), 1u);
+    EXPECT_EQ(shell_.inputBoxes[0],
+              "파일 이어붙이기|파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.|[합침]a.txt");
+    EXPECT_EQ(Read(Path("[합침]a.txt")), Converted("x\r\n\r\ny\r\n"));
+    EXPECT_EQ(shell_.information, std::vector<std::string>{"파일 이어붙이기 완료!"});
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "skip.txt", "b.txt", "[합침]a.txt"}));
+    EXPECT_EQ(queue_.Size(), 3u);
+}
+
+TEST_F(Queue, JoiningTakesTheNameRelativeToTheFirstFilesFolder) {
+    queue_.Append(Write("novel/a.txt", "x\r\n"));
+    Select({0});
+    shell_.texts = {std::string("sub/joined"), Path("elsewhere.txt")};
+    Write("novel/sub/.keep", "");
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_TRUE(fs::exists(Path("novel/sub/joined")));
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_TRUE(fs::exists(Path("elsewhere.txt")));
+}
+
+TEST_F(Queue, JoiningWithNothingSelectedWritesTheCurrentDocument) {
+    ASSERT_TRUE(documents_.LoadTxt(Write("a.txt", "x\r\n")));
+    queue_.Append(Path("a.txt"));
+    shell_.texts = {std::string("out.txt")};
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_EQ(shell_.inputBoxes[0].substr(shell_.inputBoxes[0].rfind('|') + 1), "[합침]a.txt");
+    EXPECT_EQ(Read(Path("out.txt")), Converted("x\r\n"));
+}
+
+TEST_F(Queue, CancellingAJoinWritesNothing) {
+    queue_.Append({Write("a.txt", "x\r\n"), Write("b.txt", "y\r\n")});
+    Select({0, 1});
+    shell_.texts = {std::nullopt};
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_EQ(shell_.information, std::vector<std::string>{"파일 이어붙이기 취소됨"});
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_FALSE(doc_.ResultValid);
+}
+
+TEST_F(Queue, AJoinWhoseFirstEntryIsGoneStopsBeforeAsking) {
+    ASSERT_TRUE(documents_.LoadTxt(Write("open.txt", "o\r\n")));
+    queue_.Append({Path("gone.txt"), Write("b.txt", "y\r\n")});
+    Select({0, 1});
+    EXPECT_THROW(commands_.JoinSelected(rules_, options_), AppError);
+    EXPECT_TRUE(shell_.inputBoxes.empty());
+    EXPECT_EQ(doc_.SourceText, "o\r\n");
+    EXPECT_EQ(Files(), (std::set<std::string>{"open.txt", "b.txt"}));
+}
+
+} // namespace
+} // namespace tessaline
