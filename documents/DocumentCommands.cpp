@@ -45,6 +45,11 @@ bool DocumentCommands::ConvertText(const ReflowOptions& rules) {
     return converted;
 }
 
+void DocumentCommands::ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options) {
+    if (doc_.ResultValid || !ConvertText(rules)) return;
+    if (options.ChkAutoSave && !doc_.CurrentFile.empty()) QuickSave(rules, options);
+}
+
 const std::string& DocumentCommands::CurrentResult(const ReflowOptions& rules) {
     if (!doc_.ResultValid) ConvertText(rules);
     return doc_.ResultText;

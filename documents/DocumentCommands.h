@@ -30,8 +30,12 @@ public:
     // Appends the file at `path` to the document, separated by an empty line.
     bool LoadAndAddTxt(const std::string& path);
 
-    // Converts the source text when the result is not current; false for an empty document.
+    // Runs the conversion of the source text; false (and nothing changed) for an empty document.
     bool ConvertText(const ReflowOptions& rules);
+
+    // Makes the result current, converting only when it is not; with "자동 저장" on, a conversion
+    // of an opened file is followed by Quick Save.
+    void ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options);
 
     // Writes `text` to `path`, replacing any file there, and reports it on the status line.
     void SaveString(const std::string& text, const std::string& path);

@@ -44,8 +44,10 @@ std::vector<std::string> GetChildFiles(const std::string& folder) {
     return found;
 }
 
-void QueueCommands::OpenAndShow(const std::string& path) {
-    if (commands_.LoadTxt(path)) shell_.ShowTxt(doc_.SourceText, Pane::Source);
+void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options) {
+    if (!options.ChkAutoOpen || !commands_.LoadTxt(path)) return;
+    shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    if (options.ChkAutoConvert) commands_.ConvertForViewing(rules, options);
 }
 
 void QueueCommands::OpenFocused() {
@@ -83,20 +85,21 @@ void QueueCommands::RemoveMissing() {
     ShowStatus(shell_, kMissingFilesTidied);
 }
 
-void QueueCommands::AddFromDialog(const ProgramOptions& options) {
+void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptions& options) {
     const std::vector<std::string> chosen = shell_.AskOpenFileNames({kTextFileFilterDescription, kTextFileFilterPattern});
     if (chosen.empty()) return;
     queue_.Append(chosen);
     shell_.RedrawQueue();
-    if (options.ChkAutoOpen) OpenAndShow(chosen.front());
+    OpenAdded(chosen.front(), rules, options);
 }
 
-void QueueCommands::AddDropped(const std::vector<std::string>& names, const ProgramOptions& options) {
+void QueueCommands::AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules,
+                               const ProgramOptions& options) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (files::IsFile(names[i])) {
             queue_.Append(names[i]);
             shell_.RedrawQueue();
-            if (i == 0 && options.ChkAutoOpen) OpenAndShow(names[i]);
+            if (i == 0) OpenAdded(names[i], rules, options);
         } else if (files::IsFolder(names[i])) {
             queue_.Append(GetChildFiles(names[i]));
             shell_.RedrawQueue();

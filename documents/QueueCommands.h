@@ -31,10 +31,12 @@ public:
     // "존재하지 않는 파일 정리"
     void RemoveMissing();
 
-    // "Add...": the open dialog; the first chosen file is opened when "바로 열기" is on.
-    void AddFromDialog(const ProgramOptions& options);
-    // Dropped names: files are queued, folders searched for text files, anything else ignored.
-    void AddDropped(const std::vector<std::string>& names, const ProgramOptions& options);
+    // "Add...": the open dialog; the first chosen file is opened when "바로 열기" is on (and then
+    // converted at once when "자동 변환" is on).
+    void AddFromDialog(const ReflowOptions& rules, const ProgramOptions& options);
+    // Dropped names: files are queued, folders searched for text files, anything else ignored; a
+    // first name that is a file is opened as after the dialog.
+    void AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
 
     // "Process Queue": every queued file opened, converted and quick-saved.
     void ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options);
@@ -42,7 +44,7 @@ public:
     void JoinSelected(const ReflowOptions& rules, const ProgramOptions& options);
 
 private:
-    void OpenAndShow(const std::string& path);
+    void OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options);
 
     FileQueue& queue_;
     DocumentState& doc_;

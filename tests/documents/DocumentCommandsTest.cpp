@@ -169,6 +169,21 @@ TEST_F(Documents, ConvertingStoresTheResultAndReportsProgress) {
     EXPECT_FALSE(empty.ResultValid);
 }
 
+TEST_F(Documents, ViewingConvertsOnlyWhenNeededAndAutoSavesANewConversion) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.ChkAutoSave = true;
+    options_.ChkDelOriginal = false;
+    commands_.ConvertForViewing(rules_, options_);
+    EXPECT_TRUE(doc_.ResultValid);
+    EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
+
+    fs::remove(Path("[#]a.txt"));
+    const std::size_t statuses = shell_.statusLines.size();
+    commands_.ConvertForViewing(rules_, options_); // current already: no conversion, no save
+    EXPECT_EQ(shell_.statusLines.size(), statuses);
+    EXPECT_FALSE(fs::exists(Path("[#]a.txt")));
+}
+
 TEST_F(Documents, SaveAsAsksFirstAndConvertsOnlyAfterwards) {
     commands_.SaveAs(rules_); // no document: no dialog
     EXPECT_TRUE(shell_.saveFilters.empty());

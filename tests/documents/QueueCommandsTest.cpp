@@ -163,7 +163,7 @@ TEST_F(Queue, AddingFromTheDialogOpensTheFirstChosenFile) {
         doc_ = {};
         options_.ChkAutoOpen = autoOpen;
         shell_.openNames = {chosen};
-        commands_.AddFromDialog(options_);
+        commands_.AddFromDialog(rules_, options_);
         EXPECT_EQ(queue_.Paths(), chosen);
         EXPECT_EQ(doc_.CurrentFile, autoOpen ? chosen[0] : "");
     }
@@ -171,7 +171,7 @@ TEST_F(Queue, AddingFromTheDialogOpensTheFirstChosenFile) {
     EXPECT_EQ(shell_.sourceTabSelections, 0); // the tab stays as it was
 
     shell_.openNames = {};
-    commands_.AddFromDialog(options_); // cancelled
+    commands_.AddFromDialog(rules_, options_); // cancelled
     EXPECT_EQ(queue_.Size(), 3u);
 }
 
@@ -209,15 +209,38 @@ TEST_F(Queue, DropQueuesFilesAndFolderContentsAndOpensOnlyAFirstFile) {
         SCOPED_TRACE(c.name);
         queue_.Clear();
         doc_ = {};
-        commands_.AddDropped(c.names, options_);
+        commands_.AddDropped(c.names, rules_, options_);
         EXPECT_EQ(queue_.Paths(), c.queued);
         EXPECT_EQ(doc_.CurrentFile, c.opened);
     }
 }
 
+TEST_F(Queue, AutomaticConversionAndSavingFollowAnAutomaticOpen) {
+    const struct {
+        bool autoConvert, autoSave, converted;
+        std::set<std::string> files;
+    } cases[] = {
+        {false, false, false, {"a.txt"}},
+        {true, false, true, {"a.txt"}},
+        {false, true, false, {"a.txt"}},
+        {true, true, true, {"[#]a.txt"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder_);
+        queue_.Clear();
+        doc_ = {};
+        options_.ChkAutoConvert = c.autoConvert;
+        options_.ChkAutoSave = c.autoSave;
+        commands_.AddDropped({Write("a.txt", "ab\r\n")}, rules_, options_);
+        EXPECT_EQ(doc_.ResultValid, c.converted);
+        EXPECT_EQ(Files(), c.files);
+        EXPECT_EQ(shell_.shown.back().pane, Pane::Source); // the tab stays on the source
+    }
+}
+
 TEST_F(Queue, AFirstDroppedFileThatCannotBeReadStopsTheDrop) {
     const std::string later = Write("later.txt", "l");
-    EXPECT_THROW(commands_.AddDropped({"/proc/self/mem", later}, options_), AppError);
+    EXPECT_THROW(commands_.AddDropped({"/proc/self/mem", later}, rules_, options_), AppError);
     EXPECT_EQ(queue_.Paths(), std::vector<std::string>{"/proc/self/mem"});
 }
 
