@@ -1,10 +1,12 @@
 #include "cli/ConvertCli.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
+#include "cli/SettingsRules.h"
 #include "platform/AppError.h"
 #include "platform/Cp949.h"
 #include "platform/DocumentFile.h"
@@ -16,13 +18,16 @@ namespace tessaline::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tessaline-convert [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
+    "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
     "\n"
     "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
-    "is converted with the default rules, changed by --set, and written in code page 949\n"
-    "with CR LF line breaks to OUTPUT, or to standard output when OUTPUT is absent or \"-\".\n"
+    "is converted with the default rules, changed by --settings and --set in the order\n"
+    "given, and written in code page 949 with CR LF line breaks to OUTPUT, or to standard\n"
+    "output when OUTPUT is absent or \"-\". The program's own Settings.ini is not read.\n"
     "\n"
     "Options:\n"
+    "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
+    "                   a rule that FILE does not hold keeps its value\n"
     "  --set KEY=VALUE  change one rule. KEY is a switch with VALUE 0 or 1:\n"
     "                     ChkPrsv3 ChkDoubleReturn ChkDelFlag ChkDoubleSpace ChkIndent\n"
     "                     ChkLineEndSpace ChkShortTitle ChkNumBreak ChkDelMarks ChkDot\n"
@@ -39,15 +44,18 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// One change of the rules, applied in command-line order once the whole line is parsed.
+using RuleChange = std::function<void(ReflowOptions&)>;
+
 struct Invocation {
-    ReflowOptions Options;
+    std::vector<RuleChange> RuleChanges;
     bool Progress = false;
     bool Help = false;
     std::optional<std::string> Input;
     std::optional<std::string> Output;
 };
 
-void ApplySetting(const std::string& setting, ReflowOptions& options) {
+RuleChange ParseSetting(const std::string& setting) {
     const auto eq = setting.find('=');
     if (eq == std::string::npos) throw UsageError("--set expects KEY=VALUE, got \"" + setting + "\"");
     const std::string key = setting.substr(0, eq);
@@ -57,15 +65,13 @@ void ApplySetting(const std::string& setting, ReflowOptions& options) {
         if (rule.Control != key) continue;
         if (value != "0" && value != "1")
             throw UsageError("the value of " + key + " must be 0 or 1, got \"" + value + "\"");
-        options.*rule.Field = value == "1";
-        return;
+        return [field = rule.Field, on = value == "1"](ReflowOptions& options) { options.*field = on; };
     }
     for (const RuleList& rule : kRuleLists) {
         if (rule.Control != key) continue;
         auto list = cp949::FromUtf8Exact(value);
         if (!list) throw UsageError("the value of " + key + " has a character that code page 949 lacks");
-        options.*rule.Field = std::move(*list);
-        return;
+        return [field = rule.Field, list = std::move(*list)](ReflowOptions& options) { options.*field = list; };
     }
     throw UsageError("unknown rule key \"" + key + "\"");
 }
@@ -86,7 +92,10 @@ Invocation Parse(const std::vector<std::string>& args) {
         } else if (!optionsEnded && arg == "--progress") {
             call.Progress = true;
         } else if (!optionsEnded && arg == "--set") {
-            ApplySetting(valueOf("--set"), call.Options);
+            call.RuleChanges.push_back(ParseSetting(valueOf("--set")));
+        } else if (!optionsEnded && arg == "--settings") {
+            call.RuleChanges.push_back(
+                [path = valueOf("--settings")](ReflowOptions& options) { ReadRules(path, options); });
         } else if (!optionsEnded && arg == "-o") {
             if (call.Output) throw UsageError("-o given twice");
             call.Output = valueOf("-o");
@@ -117,11 +126,13 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     try {
+        ReflowOptions rules;
+        for (const RuleChange& change : call.RuleChanges) change(rules);
         const std::string source = ReadDocumentText(*call.Input);
         std::string converted;
         ProgressSink progress;
         if (call.Progress) progress = [&err](const std::string& text) { err << text << '\n'; };
-        ConvertText(source, call.Options, progress, converted);
+        ConvertText(source, rules, progress, converted);
 
         if (call.Output && *call.Output != "-") {
             files::WriteAtomically(*call.Output, converted);

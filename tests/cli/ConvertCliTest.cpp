@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cli/ConvertCli.h"
+#include "settings/SettingsFile.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -82,6 +83,63 @@ TEST_F(ConvertCli, SetChangesTheRules) {
     EXPECT_EQ(out_.str(), kLong + "\r\n" + K("「") + kLong + " ");
 }
 
+TEST_F(ConvertCli, SettingsTakesTheRulesFromASettingsFileInCommandLineOrder) {
+    const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "!!\r\n" + K("「") + kLong + "\r\n");
+    const std::string dotNoMarks = Write("dot.ini", K("; by hand⏎[논리값]⏎chkdot=1⏎ChkDelMarks=0⏎"));
+    const std::string lists = Write("lists.ini", K("[문자열]⏎EdtLineHead=가⏎EdtLineEnd=⏎"));
+    const std::string notAnInteger = Write("yes.ini", K("[논리값]⏎ChkDot=yes⏎ChkIndent=0x0⏎"));
+    SettingsModel saved;
+    saved.ChkDot = true;
+    saved.EdtLineEnd = "";
+    const std::string written = (dir_ / "Settings.ini").string();
+    SettingsFile(written).Write(saved);
+
+    struct Case {
+        std::vector<std::string> withSettings;
+        std::vector<std::string> sameBySet;
+    };
+    const Case cases[] = {
+        {{"--settings", dotNoMarks}, {"--set", "ChkDot=1", "--set", "ChkDelMarks=0"}},
+        {{"--set", "ChkDot=0", "--settings", dotNoMarks}, {"--set", "ChkDot=1", "--set", "ChkDelMarks=0"}},
+        {{"--settings", dotNoMarks, "--set", "ChkDot=0"}, {"--set", "ChkDelMarks=0"}},
+        {{"--set", "EdtLineEnd=", "--settings", dotNoMarks},
+         {"--set", "EdtLineEnd=", "--set", "ChkDot=1", "--set", "ChkDelMarks=0"}},
+        {{"--settings", lists}, {"--set", "EdtLineHead=가", "--set", "EdtLineEnd="}},
+        {{"--set", "ChkDot=1", "--settings", notAnInteger}, {"--set", "ChkDot=1", "--set", "ChkIndent=0"}},
+        {{"--settings", written}, {"--set", "ChkDot=1", "--set", "EdtLineEnd="}},
+    };
+    ASSERT_EQ(Run({input}), 0);
+    const std::string byDefault = out_.str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withSettings[1]);
+        auto args = c.sameBySet;
+        args.push_back(input);
+        ASSERT_EQ(Run(args), 0);
+        const std::string expected = out_.str();
+        EXPECT_NE(expected, byDefault);
+
+        args = c.withSettings;
+        args.push_back(input);
+        EXPECT_EQ(Run(args), 0);
+        EXPECT_EQ(out_.str(), expected);
+        EXPECT_EQ(err_.str(), "");
+    }
+}
+
+TEST_F(ConvertCli, WithoutSettingsTheSettingsFileBesideTheProgramIsNotRead) {
+    const std::string beside = SettingsPath();
+    if (fs::exists(beside)) GTEST_SKIP() << beside << " exists already";
+    const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "\r\n");
+    ASSERT_EQ(Run({input}), 0);
+    const std::string byDefault = out_.str();
+
+    std::ofstream(beside, std::ios::binary) << K("[논리값]⏎ChkDot=1⏎");
+    const int exitCode = Run({input});
+    fs::remove(beside);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(out_.str(), byDefault);
+}
+
 TEST_F(ConvertCli, ProgressGoesToStandardErrorOneALine) {
     EXPECT_EQ(Run({"--progress", Write("in.txt", "ab\r\n")}), 0);
     std::istringstream lines(err_.str());
@@ -103,6 +161,18 @@ TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
     EXPECT_EQ(Run({Write("in.txt", "a\r\n"), "-o", unwritable}), 1);
     EXPECT_EQ(err_.str(), "Cannot create file \"" + unwritable + "\". No such file or directory.\n");
     EXPECT_EQ(out_.str(), "");
+
+    const std::string input = Write("in.txt", "a\r\n");
+    EXPECT_EQ(Run({"--settings", missing, input, "-o", output}), 1);
+    EXPECT_EQ(err_.str(), "Cannot open file \"" + missing + "\". No such file or directory.\n");
+    EXPECT_FALSE(fs::exists(output));
+
+    // A list that the file keeps escaped because code page 949 lacks one of its characters.
+    const std::string thai = Write("thai.ini", K("[문자열]⏎EdtLineHead={escaped}{U+0E01}⏎"));
+    EXPECT_EQ(Run({"--settings", thai, input, "-o", output}), 1);
+    EXPECT_EQ(err_.str(),
+              "The value of EdtLineHead in \"" + thai + "\" has a character that code page 949 lacks.\n");
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
@@ -116,6 +186,8 @@ TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
         {"--set", "EdtLineEnd=ก", input}, // Thai: not in code page 949
         {"--set", "EdtLineEnd=\xFF", input}, // not UTF-8
         {"--set"},
+        {"--settings"},
+        {"--settings", (dir_ / "missing.ini").string(), "--set", "ChkDot=2", input},
         {"-o", output},
         {input, input},
         {input, "-o"},
@@ -131,7 +203,8 @@ TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
 
 TEST_F(ConvertCli, HelpPrintsTheUsage) {
     EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out_.str().find("tessaline-convert [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]"),
+    EXPECT_NE(out_.str().find("tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT "
+                              "[-o OUTPUT]"),
               std::string::npos);
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The settings file: an INI text in CP949 with CR LF line breaks and three sections, the
+// window size ("창 크기"), the check boxes ("논리값", 1 or 0) and the edit fields ("문자열").
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/SettingsModel.h"
+
+namespace tessaline {
+
+// "Settings.ini" in the folder of the running executable.
+std::string SettingsPath();
+
+// The keys a read found in the file, in entry order.
+using FoundKeys = std::vector<std::string_view>;
+
+class SettingsFile {
+public:
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+
+    // Applies every entry the file holds to `settings`. An absent entry, and an integer or
+    // check box whose value is no integer, keep their value. Throws AppError
+    // "Cannot open file ..." when the file cannot be read, a missing file included.
+    FoundKeys Read(SettingsModel& settings) const;
+
+    // As Read, except that no file at all is no error: nothing is applied and nothing returned.
+    std::optional<FoundKeys> ReadIfPresent(SettingsModel& settings) const;
+
+    // Stores every entry. A key already in the file is replaced where it stands, a missing key
+    // is added at the end of its section, a missing section at the end of the file; all other
+    // lines stay. The file is replaced as a whole only once it is completely on disk, so a
+    // failed write leaves it exactly as it was. Throws AppError "Unable to write to <path>",
+    // also when the file is read-only.
+    void Write(const SettingsModel& settings) const;
+
+    // Deletes the file; when there is none, there is nothing to do. Throws AppError
+    // "Unable to delete <path>" when the file stays.
+    void Remove() const;
+
+private:
+    std::string path_;
+};
+
+} // namespace tessaline
