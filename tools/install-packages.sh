@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build libgtest-dev
+  qt6-base-dev fonts-nanum
+  xvfb xauth x11-utils xdotool
 )
 
 missing=()

@@ -1,0 +1,364 @@
+#include "app/TForm1.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <chrono>
+
+#include "app/AboutContent.h"
+#include "app/CommandGuard.h"
+#include "app/DividerHandle.h"
+#include "app/Glyphs.h"
+#include "app/HintTiming.h"
+#include "app/Look.h"
+#include "app/OptionControls.h"
+#include "app/PreviewText.h"
+#include "app/SideButtonEdit.h"
+#include "app/StyledCheckBox.h"
+#include "app/WindowChrome.h"
+#include "app/WindowGeometry.h"
+#include "app/aboutbox/TTheAbout.h"
+#include "documents/StatusLine.h"
+#include "platform/Cp949.h"
+#include "platform/Version.h"
+
+namespace tessaline {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The text a key press types; keys that type nothing, Backspace among them, give an empty text.
+std::string TypedText(const QString& keyText) {
+    for (const QChar c : keyText)
+        if (c.category() == QChar::Other_Control) return {};
+    return keyText.toStdString();
+}
+
+} // namespace
+
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      dialogs_(dialogs),
+      commands_(document_, *this),
+      chrome_(new WindowChrome(this)),
+      queueWidth_(kDesignQueueWidth) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowIcon(ProgramIcon());
+    setFont(look::UiFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look::kWindow);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(kDesignSize);
+
+    CreateTitleBar();
+    CreateToolbar();
+    CreateQueueColumn();
+    CreatePreviewArea();
+    CreateGrips();
+    CreateSettingsPage();
+    WireControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Handler>
+void TForm1::Run(Handler&& handler) {
+    RunHandler(dialogs_, std::forward<Handler>(handler));
+}
+
+template <typename Signal, typename Sender>
+void TForm1::OnSignal(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this, [this, handler] { Run([&] { (this->*handler)(); }); });
+}
+
+void TForm1::WireControls() {
+    for (QWidget* grip : {Panel1, static_cast<QWidget*>(Label1), Panel6, Panel7, Panel8}) grip->installEventFilter(this);
+    EdtFileHeader->Edit()->installEventFilter(this);
+
+    OnSignal(Panel2, &QPushButton::clicked, &TForm1::Panel2Click);
+    OnSignal(BtnQuickSave, &QPushButton::clicked, &TForm1::BtnQuickSaveClick);
+    OnSignal(BtnSave, &QPushButton::clicked, &TForm1::BtnSaveClick);
+    OnSignal(BtnAbout, &QPushButton::clicked, &TForm1::BtnAboutClick);
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) { Run([&] { TabSet1Change(tab); }); });
+    connect(Splitter1, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
+    connect(Splitter1, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
+    OnSignal(ChkFastOpen, &QCheckBox::clicked, &TForm1::ChkFastOpenClick);
+    OnSignal(ChkWordwrap, &QCheckBox::clicked, &TForm1::ChkWordwrapClick);
+    OnSignal(ChkDelOriginal, &QCheckBox::clicked, &TForm1::ChkDelOriginalClick);
+    OnSignal(ChkBackup, &QCheckBox::clicked, &TForm1::ChkBackupClick);
+    OnSignal(EdtBackupFolder->Button(), &QToolButton::clicked, &TForm1::EdtBackupFolderButtonClick);
+}
+
+void TForm1::FormCreate() {
+    PlaceSettingsPage();
+    anchors_.Rebase(PnlSettings);
+    setMinimumSize(size());
+    document_.SourceText.clear();
+    UseHintTiming();
+    ShowStatus("");
+}
+
+void TForm1::FormShow() {
+    LoadSettingsFile();
+    if (ChkFastOpen->isChecked()) ChkFastOpenClick();
+}
+
+void TForm1::LoadSettingsFile() {}
+
+// The first showing runs FormShow and centres the window before it reaches the screen, so
+// that the platform window starts where the window is.
+void TForm1::setVisible(bool visible) {
+    if (visible && formShowArmed_) {
+        formShowArmed_ = false;
+        Run([this] { FormShow(); });
+        if (QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Relayout();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* grip = static_cast<QWidget*>(watched);
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        void (TForm1::*handler)(QWidget*, const QPoint&) = nullptr;
+        if (watched == Panel1 || watched == Label1) handler = &TForm1::Panel1MouseDown;
+        else if (watched == Panel6) handler = &TForm1::Panel6MouseDown;
+        else if (watched == Panel7) handler = &TForm1::Panel7MouseDown;
+        else if (watched == Panel8) handler = &TForm1::Panel8MouseDown;
+        if (handler) {
+            Run([&] { (this->*handler)(grip, global); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == EdtFileHeader->Edit()) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        Run([&] { EdtFileHeaderKeyDown(typed); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Shell ---
+
+void TForm1::SetStatusLine(const std::string& caption) {
+    Label1->setText(QString::fromStdString(caption));
+    // At once: long commands keep the event loop busy, and the status line is their only trace.
+    Panel1->repaint();
+}
+
+void TForm1::RedrawQueue() { LstQueue->viewport()->repaint(); }
+
+std::optional<std::string> TForm1::AskSaveFileName(const FileFilter& filter) { return dialogs_.AskSaveFileName(filter); }
+
+std::optional<std::string> TForm1::AskFolder(const std::string& caption) { return dialogs_.AskFolder(caption); }
+
+Answer TForm1::AskYesNoCancel(const std::string& title, const std::string& question) {
+    return dialogs_.AskYesNoCancel(title, question);
+}
+
+void TForm1::SelectSourceTab() { TabSet1->setCurrentIndex(0); }
+
+void TForm1::ShowStatus(std::string_view message) { tessaline::ShowStatus(*this, message); }
+
+void TForm1::ShowTxt(const std::string& text, Pane pane) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (text.empty()) return;
+
+    const bool source = pane == Pane::Source;
+    Memo->setVisible(source);
+    MemoNew->setVisible(!source);
+    std::optional<std::string>& held = heldText_[source ? 0 : 1];
+    if (held == text) return;
+
+    const Preview preview = MakePreview(text, ChkFastPreview->isChecked());
+    ShowStatus(PreviewStartStatus(preview.Cut()));
+    held.reset();
+    (source ? Memo : MemoNew)->setPlainText(QString::fromStdString(DisplayText(preview)));
+    if (!preview.Cut()) held = text;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    ShowStatus(PreviewDoneStatus(preview.Cut(), elapsed));
+}
+
+// --- Option snapshots ---
+
+StyledCheckBox& TForm1::CheckBoxNamed(std::string_view name) const {
+    auto* box = findChild<StyledCheckBox*>(Q(name));
+    if (!box) throw std::logic_error("no check box named " + std::string(name));
+    return *box;
+}
+
+SideButtonEdit& TForm1::EditNamed(std::string_view name) const {
+    auto* edit = findChild<SideButtonEdit*>(Q(name));
+    if (!edit) throw std::logic_error("no edit field named " + std::string(name));
+    return *edit;
+}
+
+ReflowOptions TForm1::Rules() const {
+    ReflowOptions rules;
+    for (const RuleSwitch& rule : kRuleSwitches) rules.*rule.Field = CheckBoxNamed(rule.Control).isChecked();
+    for (const RuleList& list : kRuleLists)
+        rules.*list.Field = cp949::FromUtf8(EditNamed(list.Control).text().toStdString());
+    return rules;
+}
+
+ProgramOptions TForm1::Options() const {
+    ProgramOptions options;
+    for (const ProgramSwitch& option : kProgramSwitches)
+        options.*option.Field = CheckBoxNamed(option.Control).isChecked();
+    for (const ProgramText& option : kProgramTexts)
+        options.*option.Field = EditNamed(option.Control).text().toStdString();
+    return options;
+}
+
+BackupControls TForm1::BackupState() const {
+    return {ChkDelOriginal->isChecked(), ChkBackup->isChecked(), ChkBackup->isEnabled(),
+            EdtBackupFolder->text().toStdString()};
+}
+
+void TForm1::ApplyBackupState(const BackupControls& state) {
+    ChkDelOriginal->setChecked(state.DelOriginal);
+    ChkBackup->setChecked(state.Backup);
+    ChkBackup->setEnabled(state.BackupEnabled);
+    EdtBackupFolder->setText(QString::fromStdString(state.BackupFolder));
+}
+
+// --- Layout ---
+
+void TForm1::Relayout() {
+    const MainRegions regions = DockMainRegions(size(), queueWidth_);
+    Panel1->setGeometry(regions.TitleBar);
+    Panel3->setGeometry(regions.Toolbar);
+    Panel4->setGeometry(regions.QueueColumn);
+    Splitter1->setGeometry(regions.Divider);
+    Panel5->setGeometry(regions.PreviewArea);
+    Panel6->setGeometry(regions.BottomGrip);
+    Panel7->setGeometry(regions.RightGrip);
+    anchors_.Apply();
+}
+
+void TForm1::PlaceSettingsPage() { PnlSettings->setGeometry(QRect(Memo->mapTo(this, QPoint(0, 0)), Memo->size())); }
+
+void TForm1::DividerDragged(int deltaX) {
+    const int width = ClampQueueWidth(queueWidthAtPress_ + deltaX, size());
+    if (width == queueWidth_) return;
+    queueWidth_ = width;
+    Relayout();
+    Splitter1Moved();
+}
+
+void TForm1::EmptyPreviews() {
+    Memo->clear();
+    MemoNew->clear();
+    heldText_ = {};
+}
+
+// --- Handlers ---
+
+void TForm1::TabSet1Change(int newTab) {
+    PnlSettings->hide();
+    switch (newTab) {
+    case 0:
+        ShowTxt(document_.SourceText, Pane::Source);
+        break;
+    case 1:
+        commands_.ConvertForViewing(Rules(), Options());
+        // Still invalid only for an empty document, which shows nothing.
+        if (document_.ResultValid) ShowTxt(document_.ResultText, Pane::Converted);
+        break;
+    case 2:
+        PnlSettings->show();
+        PnlSettings->raise();
+        document_.ResultValid = false;
+        EmptyPreviews();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ChkFastOpenClick() {
+    disconnect(quickOpen_);
+    quickOpen_ = {};
+    if (ChkFastOpen->isChecked())
+        quickOpen_ = connect(LstQueue, &QListWidget::itemSelectionChanged, this, [this] { Run([this] { N1Click(); }); });
+}
+
+// Opens the queue's focused entry; its body comes with the queue's model.
+void TForm1::N1Click() {}
+
+void TForm1::ChkWordwrapClick() {
+    ShowStatus("워드랩 변경 적용중...");
+    const bool wrap = ChkWordwrap->isChecked();
+    for (QPlainTextEdit* pane : {Memo, MemoNew})
+        pane->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    for (QPlainTextEdit* pane : {Memo, MemoNew})
+        pane->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ShowStatus("");
+}
+
+void TForm1::BtnSaveClick() { commands_.SaveAs(Rules()); }
+
+void TForm1::BtnQuickSaveClick() { commands_.QuickSave(Rules(), Options()); }
+
+void TForm1::BtnAboutClick() {
+    TTheAbout about(this);
+    about.ShowAbout(QStringLiteral("Tessaline2"), QString::fromStdString(GetFileVersion()), Q(kAboutAuthor),
+                    Q(kAboutDate), Q(kAboutLink), Q(AboutDescription()), QPixmap());
+}
+
+void TForm1::Panel1MouseDown(QWidget* grip, const QPoint& globalPress) { chrome_->StartMove(grip, globalPress); }
+
+void TForm1::Panel6MouseDown(QWidget* grip, const QPoint& globalPress) {
+    chrome_->StartResize(grip, Qt::BottomEdge, globalPress);
+}
+
+void TForm1::Panel7MouseDown(QWidget* grip, const QPoint& globalPress) {
+    chrome_->StartResize(grip, Qt::RightEdge, globalPress);
+}
+
+void TForm1::Panel8MouseDown(QWidget* grip, const QPoint& globalPress) {
+    chrome_->StartResize(grip, Qt::RightEdge | Qt::BottomEdge, globalPress);
+}
+
+void TForm1::Panel2Click() { close(); }
+
+void TForm1::Splitter1Moved() {
+    RedrawQueue();
+    // The same place as at creation: exactly over the preview pane.
+    PlaceSettingsPage();
+    anchors_.Rebase(PnlSettings);
+}
+
+void TForm1::EdtFileHeaderKeyDown(const QString& typed) { tessaline::EdtFileHeaderKeyDown(TypedText(typed), *this); }
+
+void TForm1::EdtBackupFolderButtonClick() {
+    BackupControls state = BackupState();
+    tessaline::EdtBackupFolderButtonClick(state, *this);
+    ApplyBackupState(state);
+}
+
+void TForm1::ChkDelOriginalClick() {
+    BackupControls state = BackupState();
+    tessaline::ChkDelOriginalClick(state);
+    ApplyBackupState(state);
+}
+
+void TForm1::ChkBackupClick() {
+    BackupControls state = BackupState();
+    tessaline::ChkBackupClick(state, *this);
+    ApplyBackupState(state);
+}
+
+} // namespace tessaline

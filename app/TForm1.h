@@ -1,0 +1,187 @@
+#pragma once
+// The main window: its controls with their design properties, and the wiring of each control
+// to the operation that lives outside the window (documents, reflow, about box).
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/AnchorLayout.h"
+#include "documents/Document.h"
+#include "documents/DocumentCommands.h"
+#include "documents/ProgramOptions.h"
+#include "documents/QuickSaveSettings.h"
+#include "documents/Shell.h"
+#include "reflow/ReflowOptions.h"
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+
+namespace tessaline {
+
+class Dialogs;
+class DividerHandle;
+class SideButtonEdit;
+class StyledCheckBox;
+class WindowChrome;
+
+class TForm1 : public QWidget, public Shell {
+public:
+    explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setVisible(bool visible) override;
+
+    // Shell
+    void SetStatusLine(const std::string& caption) override;
+    void RedrawQueue() override;
+    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
+    std::optional<std::string> AskFolder(const std::string& caption) override;
+    Answer AskYesNoCancel(const std::string& title, const std::string& question) override;
+    void ShowTxt(const std::string& text, Pane pane) override;
+    void SelectSourceTab() override;
+
+    void ShowStatus(std::string_view message);
+
+    // Snapshots of the settings page as a command starts.
+    ReflowOptions Rules() const;
+    ProgramOptions Options() const;
+
+    DocumentState& Document() { return document_; }
+    DocumentCommands& Commands() { return commands_; }
+
+    // Event handlers, named after control and event.
+    void TabSet1Change(int newTab);
+    void ChkFastOpenClick();
+    void ChkWordwrapClick();
+    void BtnSaveClick();
+    void BtnQuickSaveClick();
+    void BtnAboutClick();
+    void Panel1MouseDown(QWidget* grip, const QPoint& globalPress);
+    void Panel6MouseDown(QWidget* grip, const QPoint& globalPress);
+    void Panel7MouseDown(QWidget* grip, const QPoint& globalPress);
+    void Panel8MouseDown(QWidget* grip, const QPoint& globalPress);
+    void Panel2Click();
+    void Splitter1Moved();
+    void EdtFileHeaderKeyDown(const QString& typed);
+    void EdtBackupFolderButtonClick();
+    void ChkDelOriginalClick();
+    void ChkBackupClick();
+    void N1Click();
+
+    // Title bar
+    QWidget* Panel1;
+    QLabel* Label1;
+    QPushButton* Panel2;
+    // Toolbar
+    QWidget* Panel3;
+    QPushButton* BtnOpen;
+    QPushButton* BtnQuickSave;
+    QPushButton* BtnSave;
+    QPushButton* ALButton1;
+    QPushButton* BtnAbout;
+    // Queue column and divider
+    QWidget* Panel4;
+    QLabel* Label2;
+    StyledCheckBox* ChkFastOpen;
+    QListWidget* LstQueue;
+    DividerHandle* Splitter1;
+    // Previews
+    QFrame* Panel5;
+    QTabBar* TabSet1;
+    QPlainTextEdit* Memo;
+    QPlainTextEdit* MemoNew;
+    // Resize grips
+    QWidget* Panel7;
+    QWidget* Panel6;
+    QWidget* Panel8;
+    // Settings page: the rule group
+    QWidget* PnlSettings;
+    QFrame* PnlRules;
+    QLabel* AlPanel;
+    StyledCheckBox* ChkDoubleReturn;
+    StyledCheckBox* ChkIndent;
+    StyledCheckBox* ChkLineEndSpace;
+    StyledCheckBox* ChkDoubleSpace;
+    StyledCheckBox* ChkDelMarks;
+    SideButtonEdit* EdtLineHead;
+    SideButtonEdit* EdtLineEnd;
+    StyledCheckBox* ChkPrsv3;
+    StyledCheckBox* ChkDelFlag;
+    StyledCheckBox* ChkDblResult;
+    StyledCheckBox* ChkNumBreak;
+    StyledCheckBox* ChkShortTitle;
+    StyledCheckBox* ChkDot;
+    // Settings page: the program group and the two buttons
+    QFrame* PnlProgram;
+    QLabel* AlPanelProgram;
+    StyledCheckBox* ChkAutoConvert;
+    StyledCheckBox* ChkAutoSave;
+    StyledCheckBox* ChkWordwrap;
+    StyledCheckBox* ChkFastPreview;
+    StyledCheckBox* ChkAutoOpen;
+    StyledCheckBox* ChkDelOriginal;
+    StyledCheckBox* ChkBackup;
+    SideButtonEdit* EdtBackupFolder;
+    SideButtonEdit* EdtFileHeader;
+    StyledCheckBox* ChkAutoDelQueue;
+    StyledCheckBox* ChkHideOnBatch;
+    QPushButton* BtnDefault;
+    QPushButton* BtnSaveSettings;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction, in the order the controls are created.
+    void CreateTitleBar();
+    void CreateToolbar();
+    void CreateQueueColumn();
+    void CreatePreviewArea();
+    void CreateGrips();
+    void CreateSettingsPage();
+    void CreateRuleGroup();
+    void CreateProgramGroup();
+    void WireControls();
+
+    void FormCreate();
+    void FormShow();
+    // Reads the settings file into the controls; a later change gives it its body.
+    void LoadSettingsFile();
+
+    void Relayout();
+    void PlaceSettingsPage();
+    void DividerDragged(int deltaX);
+    void EmptyPreviews();
+
+    template <typename Handler>
+    void Run(Handler&& handler);
+    template <typename Signal, typename Sender>
+    void OnSignal(Sender* sender, Signal signal, void (TForm1::*handler)());
+
+    StyledCheckBox& CheckBoxNamed(std::string_view name) const;
+    SideButtonEdit& EditNamed(std::string_view name) const;
+    BackupControls BackupState() const;
+    void ApplyBackupState(const BackupControls& state);
+
+    Dialogs& dialogs_;
+    DocumentState document_;
+    DocumentCommands commands_;
+    WindowChrome* chrome_;
+    AnchorLayout anchors_;
+    int queueWidth_;
+    int queueWidthAtPress_ = 0;
+    bool formShowArmed_ = true;
+    QMetaObject::Connection quickOpen_;
+    // The whole text each pane holds, for "refill only when it differs"; none after a cut preview.
+    std::array<std::optional<std::string>, 2> heldText_;
+};
+
+} // namespace tessaline

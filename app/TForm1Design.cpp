@@ -1,0 +1,342 @@
+// The main window's controls with their design properties, at the design size 590 x 417.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "app/DividerHandle.h"
+#include "app/Glyphs.h"
+#include "app/HintTiming.h"
+#include "app/Look.h"
+#include "app/OptionControls.h"
+#include "app/SideButtonEdit.h"
+#include "app/StyledCheckBox.h"
+#include "app/TForm1.h"
+#include "app/WindowGeometry.h"
+#include "platform/Cp949.h"
+
+namespace tessaline {
+namespace {
+
+constexpr int kEditHeight = 21;
+constexpr int kSideButtonWidth = 60;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void SetColours(QWidget* widget, const QColor& background, const QColor& text = look::kInk) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename Widget = QWidget>
+Widget* Named(Widget* widget, std::string_view name) {
+    widget->setObjectName(Q(name));
+    return widget;
+}
+
+QWidget* MakePanel(QWidget* parent, std::string_view name, const QColor& colour, const QRect& geometry) {
+    auto* panel = Named(new QWidget(parent), name);
+    SetColours(panel, colour);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, std::string_view name, const QString& caption, const QPoint& at, bool bold,
+                  const QColor& colour) {
+    auto* label = Named(new QLabel(caption, parent), name);
+    label->setFont(look::UiFont(bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+struct ButtonLook {
+    QColor Text, Border, Background;
+};
+
+QPushButton* MakeButton(QWidget* parent, std::string_view name, const QString& caption, const QRect& geometry,
+                        const ButtonLook& look) {
+    auto* button = Named(new QPushButton(caption, parent), name);
+    button->setFont(look::UiFont(true));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %3; border: 1px solid %2; padding: 0 4px; }"
+                                         "QPushButton:hover { background: %4; }"
+                                         "QPushButton:pressed { background: %2; }")
+                              .arg(look.Text.name(), look.Border.name(), look.Background.name(),
+                                   look.Background.lighter(115).name()));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QPushButton* MakeToolButton(QWidget* parent, std::string_view name, const QString& caption, int left, int width,
+                            Glyph glyph) {
+    auto* button = MakeButton(parent, name, caption, {left, 9, width, 25}, {look::kLightText, look::kTitleBar, look::kWindow});
+    button->setIcon(GlyphPixmap(glyph));
+    button->setIconSize({16, 16});
+    return button;
+}
+
+QPlainTextEdit* MakePreviewPane(QWidget* parent, std::string_view name) {
+    auto* pane = Named(new QPlainTextEdit(parent), name);
+    pane->setReadOnly(true);
+    pane->setUndoRedoEnabled(false);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setFont(look::UiFont());
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Base, look::kPreview);
+    palette.setColor(QPalette::Text, look::kInk);
+    pane->setPalette(palette);
+    // Memo sits at (1, 24) inside the preview area's 1-pixel border.
+    pane->setGeometry(2, 25, 401, 312);
+    return pane;
+}
+
+QFrame* MakeGroup(QWidget* page, std::string_view name, const QRect& geometry) {
+    auto* group = Named(new QFrame(page), name);
+    group->setFrameShape(QFrame::Box);
+    group->setFrameShadow(QFrame::Plain);
+    SetColours(group, look::kPreview, look::kGold);
+    group->setGeometry(geometry);
+    return group;
+}
+
+QLabel* MakeCaptionTab(QWidget* page, std::string_view name, const QString& caption, const QPoint& at) {
+    auto* tab = Named(new QLabel(caption, page), name);
+    tab->setFont(look::UiFont(true));
+    tab->setAlignment(Qt::AlignCenter);
+    tab->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; }")
+                           .arg(look::kGold.name(), look::kPreview.name()));
+    tab->setGeometry(at.x(), at.y(), 102, 21);
+    return tab;
+}
+
+const CheckBoxColours kQueueCheckColours{look::kLightText, look::kLightText, look::kWindow, look::kGold};
+const CheckBoxColours kSettingsCheckColours{look::kInk, look::kInk, look::kPreview, look::kGold};
+
+StyledCheckBox* MakeCheckBox(QWidget* parent, std::string_view name, std::string_view caption, const QPoint& at,
+                             const CheckBoxColours& colours) {
+    auto* box = Named(new StyledCheckBox(Q(caption), colours, parent), name);
+    box->setFont(look::UiFont());
+    box->move(at);
+    box->resize(box->sizeHint());
+    return box;
+}
+
+SideButtonEdit* MakeSideButtonEdit(QWidget* parent, std::string_view name, std::string_view buttonCaption,
+                                   const QRect& geometry, const QColor& buttonText) {
+    auto* edit = Named(new SideButtonEdit(Q(buttonCaption), kSideButtonWidth,
+                                          {look::kGold, look::kPreview, look::kGold, buttonText}, parent),
+                       name);
+    edit->setFont(look::UiFont());
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+} // namespace
+
+void TForm1::CreateTitleBar() {
+    const MainRegions design = DockMainRegions(kDesignSize, kDesignQueueWidth);
+    Panel1 = MakePanel(this, "Panel1", look::kTitleBar, design.TitleBar);
+    Panel1->setCursor(Qt::SizeAllCursor);
+
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Tessaline 2"), {8, 6}, true, look::kLightText);
+    Label1->setCursor(Qt::SizeAllCursor);
+    // Up to the close box; a longer status line is cut off there.
+    Label1->setGeometry(8, 6, 555, Label1->height());
+    anchors_.Anchor(Label1, kTopLeft | kRight);
+
+    Panel2 = MakeButton(Panel1, "Panel2", QStringLiteral("X"), {567, 5, 16, 16},
+                        {look::kLightText, look::kTitleBar, look::kTitleBar});
+    Panel2->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; padding: 0; }")
+                              .arg(look::kLightText.name(), look::kTitleBar.name()));
+    anchors_.Anchor(Panel2, kTop | kRight);
+}
+
+void TForm1::CreateToolbar() {
+    const MainRegions design = DockMainRegions(kDesignSize, kDesignQueueWidth);
+    Panel3 = MakePanel(this, "Panel3", look::kWindow, design.Toolbar);
+    BtnOpen = MakeToolButton(Panel3, "BtnOpen", QStringLiteral("Add..."), 8, 65, Glyph::OpenFolder);
+    BtnQuickSave = MakeToolButton(Panel3, "BtnQuickSave", QStringLiteral("Quick Save"), 79, 101, Glyph::RedDisk);
+    BtnSave = MakeToolButton(Panel3, "BtnSave", QStringLiteral("Save..."), 186, 71, Glyph::GreenDisk);
+    ALButton1 = MakeToolButton(Panel3, "ALButton1", QStringLiteral("Process Queue"), 263, 128, Glyph::SheetPair);
+    BtnAbout = MakeToolButton(Panel3, "BtnAbout", QStringLiteral("About..."), 504, 77, Glyph::SheetAndPen);
+    anchors_.Anchor(BtnAbout, kTop | kRight);
+}
+
+void TForm1::CreateQueueColumn() {
+    const MainRegions design = DockMainRegions(kDesignSize, kDesignQueueWidth);
+    Panel4 = MakePanel(this, "Panel4", look::kWindow, design.QueueColumn);
+    Label2 = MakeLabel(Panel4, "Label2", QStringLiteral("대기열 :"), {8, 1}, true, look::kLightText);
+
+    ChkFastOpen = MakeCheckBox(Panel4, "ChkFastOpen", ProgramOptionText("ChkFastOpen").Caption, {61, 0},
+                               kQueueCheckColours);
+    ChkFastOpen->setChecked(ProgramOptions{}.ChkFastOpen);
+    ChkFastOpen->setCursor(Qt::PointingHandCursor);
+
+    LstQueue = Named(new QListWidget(Panel4), "LstQueue");
+    LstQueue->setFrameShape(QFrame::NoFrame);
+    LstQueue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LstQueue->setFont(look::UiFont());
+    QPalette palette = LstQueue->palette();
+    palette.setColor(QPalette::Base, look::kWindow);
+    palette.setColor(QPalette::Text, look::kLightText);
+    LstQueue->setPalette(palette);
+    LstQueue->setGeometry(0, 20, design.QueueColumn.width(), design.QueueColumn.height() - 20);
+    anchors_.Anchor(LstQueue, kAllSides);
+
+    Splitter1 = Named(new DividerHandle(this), "Splitter1");
+    SetColours(Splitter1, look::kWindow);
+    Splitter1->setGeometry(design.Divider);
+}
+
+void TForm1::CreatePreviewArea() {
+    const MainRegions design = DockMainRegions(kDesignSize, kDesignQueueWidth);
+    Panel5 = Named(new QFrame(this), "Panel5");
+    Panel5->setFrameShape(QFrame::Box);
+    Panel5->setFrameShadow(QFrame::Plain);
+    SetColours(Panel5, look::kPreview, look::kWindow);
+    Panel5->setGeometry(design.PreviewArea);
+
+    TabSet1 = Named(new QTabBar(Panel5), "TabSet1");
+    TabSet1->setFont(look::UiFont());
+    TabSet1->setDrawBase(false);
+    TabSet1->setExpanding(false);
+    TabSet1->setFocusPolicy(Qt::NoFocus);
+    TabSet1->setCursor(Qt::ArrowCursor);
+    for (const char* caption : {"원본", "변환", "설정"}) TabSet1->addTab(QString::fromUtf8(caption));
+    SetColours(TabSet1, look::kTabStrip);
+    TabSet1->setStyleSheet(
+        QStringLiteral("QTabBar { background: %1; }"
+                       "QTabBar::tab { color: %2; background: %3; border-top-left-radius: 4px;"
+                       " border-top-right-radius: 4px; padding: 0 10px; height: 20px; margin-top: 4px;"
+                       " margin-right: 1px; }"
+                       "QTabBar::tab:selected { background: %4; }"
+                       "QTabBar::tab:first { margin-left: 3px; }"
+                       "QTabBar::tab:last { margin-right: 10px; }")
+            .arg(look::kTabStrip.name(), look::kGold.name(), look::kInk.name(), look::kPreview.name()));
+    TabSet1->setGeometry(1, 1, design.PreviewArea.width() - 2, 25);
+    anchors_.Anchor(TabSet1, kTopLeft | kRight);
+
+    Memo = MakePreviewPane(Panel5, "Memo");
+    anchors_.Anchor(Memo, kAllSides);
+    MemoNew = MakePreviewPane(Panel5, "MemoNew");
+    MemoNew->hide();
+    anchors_.Anchor(MemoNew, kAllSides);
+}
+
+void TForm1::CreateGrips() {
+    const MainRegions design = DockMainRegions(kDesignSize, kDesignQueueWidth);
+    Panel7 = MakePanel(this, "Panel7", look::kWindow, design.RightGrip);
+    Panel7->setCursor(Qt::SizeHorCursor);
+    Panel6 = MakePanel(this, "Panel6", look::kWindow, design.BottomGrip);
+    Panel6->setCursor(Qt::SizeVerCursor);
+    Panel8 = MakePanel(Panel6, "Panel8", look::kWindow,
+                       {design.BottomGrip.width() - kGripThickness, 0, kGripThickness, kGripThickness});
+    Panel8->setCursor(Qt::SizeFDiagCursor);
+    anchors_.Anchor(Panel8, kTop | kRight);
+}
+
+void TForm1::CreateSettingsPage() {
+    PnlSettings = Named(new QWidget(this), "PnlSettings");
+    SetColours(PnlSettings, look::kPreview);
+    PnlSettings->hide();
+    PlaceSettingsPage();
+    anchors_.Anchor(PnlSettings, kAllSides);
+
+    CreateRuleGroup();
+    CreateProgramGroup();
+
+    const ButtonLook settingsButton{look::kGold, look::kGold, look::kPreview};
+    // Two pixels from the page's right and bottom edges.
+    BtnDefault = MakeButton(PnlSettings, "BtnDefault", QStringLiteral("설정값 초기화"), {193, 285, 100, 25}, settingsButton);
+    anchors_.Anchor(BtnDefault, kRight | kBottom);
+    BtnSaveSettings =
+        MakeButton(PnlSettings, "BtnSaveSettings", QStringLiteral("기본값으로 저장"), {299, 285, 100, 25}, settingsButton);
+    anchors_.Anchor(BtnSaveSettings, kRight | kBottom);
+}
+
+void TForm1::CreateRuleGroup() {
+    PnlRules = MakeGroup(PnlSettings, "PnlRules", {11, 12, 390, 133});
+    anchors_.Anchor(PnlRules, kTopLeft | kRight);
+    AlPanel = MakeCaptionTab(PnlSettings, "AlPanel", QStringLiteral("변환 규칙 설정"), {3, 4});
+
+    auto check = [this](std::string_view name, QPoint at) {
+        const RuleControlText& texts = ControlEntry(kRuleControlTexts, name);
+        StyledCheckBox* box = MakeCheckBox(PnlRules, name, texts.Caption, at, kSettingsCheckColours);
+        box->setCursor(Qt::PointingHandCursor);
+        if (!texts.Hint.empty()) SetHint(box, Q(texts.Hint));
+        return box;
+    };
+    auto list = [this](std::string_view name, QPoint at, std::string_view defaultList) {
+        const RuleControlText& texts = ControlEntry(kRuleControlTexts, name);
+        SideButtonEdit* edit = MakeSideButtonEdit(PnlRules, name, texts.Caption, {at.x(), at.y(), 246, kEditHeight},
+                                                  look::kInk);
+        edit->setText(Q(cp949::ToUtf8(defaultList)));
+        SetHint(edit, Q(texts.Hint));
+        return edit;
+    };
+    ChkDoubleReturn = check("ChkDoubleReturn", {8, 19});
+    ChkIndent = check("ChkIndent", {8, 42});
+    ChkLineEndSpace = check("ChkLineEndSpace", {8, 65});
+    ChkDoubleSpace = check("ChkDoubleSpace", {8, 88});
+    ChkDelMarks = check("ChkDelMarks", {8, 111});
+    EdtLineHead = list("EdtLineHead", {131, 17}, kDefaultLineHead);
+    EdtLineEnd = list("EdtLineEnd", {131, 42}, kDefaultLineEnd);
+    ChkPrsv3 = check("ChkPrsv3", {135, 65});
+    ChkDelFlag = check("ChkDelFlag", {135, 88});
+    ChkDblResult = check("ChkDblResult", {135, 111});
+    ChkNumBreak = check("ChkNumBreak", {260, 65});
+    ChkShortTitle = check("ChkShortTitle", {260, 88});
+    ChkDot = check("ChkDot", {260, 111});
+
+    const ReflowOptions defaults;
+    for (const RuleSwitch& rule : kRuleSwitches) CheckBoxNamed(rule.Control).setChecked(defaults.*rule.Field);
+}
+
+void TForm1::CreateProgramGroup() {
+    PnlProgram = MakeGroup(PnlSettings, "PnlProgram", {11, 160, 390, 125});
+    anchors_.Anchor(PnlProgram, kTopLeft | kRight);
+    AlPanelProgram = MakeCaptionTab(PnlSettings, "AlPanelProgram", QStringLiteral("프로그램 설정"), {3, 151});
+
+    auto check = [this](std::string_view name, QPoint at) {
+        const OptionText& texts = ProgramOptionText(name);
+        StyledCheckBox* box = MakeCheckBox(PnlProgram, name, texts.Caption, at, kSettingsCheckColours);
+        SetHint(box, Q(texts.Tooltip));
+        return box;
+    };
+    auto field = [this](std::string_view name, QRect geometry, const QColor& buttonText) {
+        const OptionText& texts = ProgramOptionText(name);
+        SideButtonEdit* edit = MakeSideButtonEdit(PnlProgram, name, texts.Caption, geometry, buttonText);
+        SetHint(edit, Q(texts.Tooltip));
+        return edit;
+    };
+    ChkAutoConvert = check("ChkAutoConvert", {8, 19});
+    ChkAutoSave = check("ChkAutoSave", {8, 42});
+    ChkWordwrap = check("ChkWordwrap", {8, 65});
+    ChkFastPreview = check("ChkFastPreview", {8, 88});
+    ChkAutoOpen = check("ChkAutoOpen", {130, 19});
+    ChkDelOriginal = check("ChkDelOriginal", {130, 42});
+    ChkBackup = check("ChkBackup", {130, 65});
+    EdtBackupFolder = field("EdtBackupFolder", {130, 88, 247, kEditHeight}, look::kGold);
+    EdtFileHeader = field("EdtFileHeader", {245, 17, 132, kEditHeight}, look::kInk);
+    ChkAutoDelQueue = check("ChkAutoDelQueue", {245, 42});
+    ChkHideOnBatch = check("ChkHideOnBatch", {245, 65});
+
+    const ProgramOptions defaults;
+    for (const ProgramSwitch& option : kProgramSwitches) CheckBoxNamed(option.Control).setChecked(defaults.*option.Field);
+    for (const ProgramText& option : kProgramTexts) EditNamed(option.Control).setText(Q(defaults.*option.Field));
+}
+
+} // namespace tessaline

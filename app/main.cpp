@@ -1,0 +1,20 @@
+// Tessaline: one window that reflows serialised novels. The command line is not read.
+
+#include <QApplication>
+
+#include "app/CommandGuard.h"
+#include "app/QtDialogs.h"
+#include "app/TForm1.h"
+
+int main(int, char* argv[]) {
+    // Only the program's name reaches Qt, so that no argument is ever interpreted.
+    static int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    // The name only: a display name would be appended to every window's title, "About" included.
+    QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
+
+    tessaline::QtDialogs dialogs;
+    tessaline::TForm1 form(dialogs);
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,110 @@
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "app/SideButtonEdit.h"
+#include "app/StyledCheckBox.h"
+#include "reflow/Pipeline.h"
+
+namespace tessaline::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SavingTest : public WindowTest {
+protected:
+    TempFolder folder;
+    std::string original = folder / "a.txt";
+    std::string source = ReadBytes(TESSALINE_SAMPLE_NOVEL);
+
+    void SetUp() override {
+        ASSERT_FALSE(source.empty());
+        WriteBytes(original, source);
+        ASSERT_TRUE(form.Commands().LoadTxt(original));
+    }
+
+    std::string Converted(const ReflowOptions& rules = {}) const {
+        std::string result;
+        ConvertText(source, rules, {}, result);
+        return result;
+    }
+
+    void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+};
+
+TEST_F(SavingTest, SaveWritesTheConversionUnderTheChosenName) {
+    const std::string chosen = folder / "chosen";
+    dialogs.SaveNames = {chosen};
+    Click(form.BtnSave);
+    EXPECT_EQ(ReadBytes(chosen), Converted());
+    EXPECT_EQ(form.Label1->text().toStdString(), Status(chosen + " 저장 완료"));
+    EXPECT_TRUE(fs::exists(original));
+}
+
+TEST_F(SavingTest, CancelledSaveWritesAndConvertsNothing) {
+    dialogs.SaveNames = {std::nullopt};
+    Click(form.BtnSave);
+    EXPECT_FALSE(form.Document().ResultValid);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SavingTest, SaveTakesTheRulesAsTheControlsShowThem) {
+    Click(form.ChkDot);
+    const std::string chosen = folder / "b.txt";
+    dialogs.SaveNames = {chosen};
+    Click(form.BtnSave);
+    ReflowOptions rules;
+    rules.Dot = true;
+    EXPECT_EQ(ReadBytes(chosen), Converted(rules));
+    EXPECT_NE(Converted(rules), Converted());
+}
+
+TEST_F(SavingTest, QuickSaveWritesThePrefixedCopyAndDeletesTheOriginal) {
+    Click(form.BtnQuickSave);
+    EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
+    EXPECT_FALSE(fs::exists(original));
+}
+
+TEST_F(SavingTest, QuickSaveFollowsThePrefixAndTheDeleteSwitch) {
+    form.EdtFileHeader->setText("정리-");
+    Click(form.ChkDelOriginal);
+    Click(form.BtnQuickSave);
+    EXPECT_EQ(ReadBytes(folder / "정리-a.txt"), Converted());
+    EXPECT_EQ(ReadBytes(original), source);
+}
+
+TEST_F(SavingTest, QuickSaveMovesTheOriginalIntoTheBackupFolder) {
+    const std::string backup = folder / "backup";
+    fs::create_directory(backup);
+    dialogs.Folders = {backup};
+    Click(form.ChkBackup);
+    Click(form.BtnQuickSave);
+    EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
+    EXPECT_FALSE(fs::exists(original));
+}
+
+TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
+    Click(form.ChkAutoSave);
+    form.TabSet1->setCurrentIndex(1);
+    EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
+    EXPECT_FALSE(fs::exists(original));
+}
+
+TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {
+    const std::string unreachable = folder / "missing/x.txt";
+    dialogs.SaveNames = {unreachable};
+    const QString before = form.Label1->text();
+    Click(form.BtnSave);
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(dialogs.Errors[0].first, "Tessaline 2");
+    EXPECT_EQ(dialogs.Errors[0].second, "Cannot create file \"" + unreachable + "\". No such file or directory.");
+    dialogs.Errors.clear();
+
+    Click(form.BtnQuickSave);
+    EXPECT_TRUE(fs::exists(folder / "[#]a.txt"));
+}
+
+} // namespace
+} // namespace tessaline::test

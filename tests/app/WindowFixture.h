@@ -1,0 +1,68 @@
+#pragma once
+// A main window with scripted dialogs that records every status line it shows.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ScriptedDialogs.h"
+#include "app/TForm1.h"
+
+namespace tessaline::test {
+
+class RecordingForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+    std::vector<std::string> Statuses;
+
+    void SetStatusLine(const std::string& caption) override {
+        Statuses.push_back(caption);
+        TForm1::SetStatusLine(caption);
+    }
+};
+
+inline std::string Status(std::string_view message) { return "Tessaline 2.2.3.80 : " + std::string(message); }
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() / ("tessaline-app-" + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    ScriptedDialogs dialogs;
+    RecordingForm form{dialogs};
+
+    WindowTest() { form.show(); }
+    void TearDown() override { EXPECT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front().second; }
+};
+
+} // namespace tessaline::test

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs inside a virtual X display: starts the program, waits for its window, checks that it
+# opens at 590 x 417 centred on the screen, and saves a screenshot.
+#   window_smoke.sh PROGRAM WINDOW_SHOT OUT.png
+set -euo pipefail
+program=$1 window_shot=$2 out=$3
+
+unset QT_QPA_PLATFORM
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessaline 2$' | head -n 1)
+[ -n "$window" ] || { echo "no window titled Tessaline 2"; exit 1; }
+sleep 1 # let the first paint reach the screen
+
+info=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+width=$(field Width) height=$(field Height) left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
+screen=$(xwininfo -root)
+screen_width=$(sed -n 's/^ *Width: *//p' <<<"$screen") screen_height=$(sed -n 's/^ *Height: *//p' <<<"$screen")
+echo "window $window: ${width}x${height} at ${left},${top} on ${screen_width}x${screen_height}"
+
+"$window_shot" "$window" "$out"
+echo "screenshot: $out"
+
+[ "$width" = 590 ] && [ "$height" = 417 ] || { echo "expected 590x417"; exit 1; }
+[ "$left" = $(((screen_width - 590) / 2)) ] && [ "$top" = $(((screen_height - 417) / 2)) ] \
+    || { echo "expected the window centred"; exit 1; }
+kill -0 "$pid" || { echo "the program ended by itself"; exit 1; }
