@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+
 
 namespace tessaline {
 namespace {
@@ -36,6 +39,34 @@ Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::string& qu
     if (button == QMessageBox::Yes) return Answer::Yes;
     if (button == QMessageBox::No) return Answer::No;
     return Answer::Cancel;
+}
+
+std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(FilterText(filter));
+    if (!lastOpenName_.empty()) dialog.selectFile(Q(lastOpenName_));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    std::vector<std::string> chosen;
+    for (const QString& name : dialog.selectedFiles()) chosen.push_back(name.toStdString());
+    if (!chosen.empty()) lastOpenName_ = chosen.front();
+    return chosen;
+}
+
+std::optional<std::string> QtDialogs::AskText(const std::string& title, const std::string& prompt,
+                                              const std::string& text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(text));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(255);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void QtDialogs::ShowInformation(const std::string& title, const std::string& message) {
+    QMessageBox::information(QApplication::activeWindow(), Q(title), Q(message));
 }
 
 void QtDialogs::ShowError(const std::string& title, const std::string& message) {

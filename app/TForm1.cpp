@@ -1,8 +1,11 @@
 #include "app/TForm1.h"
 
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +20,8 @@
 #include "app/Look.h"
 #include "app/OptionControls.h"
 #include "app/PreviewText.h"
+#include "app/QtDropIntake.h"
+#include "app/QueueView.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
 #include "app/WindowChrome.h"
@@ -25,6 +30,7 @@
 #include "documents/StatusLine.h"
 #include "platform/Cp949.h"
 #include "platform/Version.h"
+#include "settings/SettingsFile.h"
 
 namespace tessaline {
 namespace {
@@ -40,10 +46,12 @@ std::string TypedText(const QString& keyText) {
 
 } // namespace
 
-TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath)),
       commands_(document_, *this),
+      queueCommands_(queue_, document_, commands_, *this),
       chrome_(new WindowChrome(this)),
       queueWidth_(kDesignQueueWidth) {
     setObjectName(QStringLiteral("Form1"));
@@ -86,6 +94,25 @@ void TForm1::WireControls() {
     OnSignal(BtnQuickSave, &QPushButton::clicked, &TForm1::BtnQuickSaveClick);
     OnSignal(BtnSave, &QPushButton::clicked, &TForm1::BtnSaveClick);
     OnSignal(BtnAbout, &QPushButton::clicked, &TForm1::BtnAboutClick);
+    OnSignal(BtnOpen, &QPushButton::clicked, &TForm1::BtnOpenClick);
+    OnSignal(ALButton1, &QPushButton::clicked, &TForm1::ALButton1Click);
+    OnSignal(BtnSaveSettings, &QPushButton::clicked, &TForm1::BtnSaveSettingsClick);
+    OnSignal(BtnDefault, &QPushButton::clicked, &TForm1::BtnDefaultClick);
+
+    // The queue follows the view's selection first; quick-open, when attached, comes after.
+    connect(LstQueue->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { PullSelection(*LstQueue, queue_); });
+    connect(LstQueue->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PullSelection(*LstQueue, queue_); });
+    OnSignal(LstQueue, &QListView::doubleClicked, &TForm1::N1Click);
+    LstQueue->installEventFilter(this);
+    LstQueue->viewport()->installEventFilter(this);
+    const std::pair<QAction*, void (TForm1::*)()> menu[] = {
+        {N1, &TForm1::N1Click}, {N2, &TForm1::N2Click}, {N3, &TForm1::N3Click}, {N4, &TForm1::N4Click},
+        {N5, &TForm1::N5Click}, {N6, &TForm1::N6Click}, {N7, &TForm1::N7Click}, {N8, &TForm1::N8Click},
+        {N9, &TForm1::N9Click},
+    };
+    for (const auto& [action, handler] : menu) OnSignal(action, &QAction::triggered, handler);
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) { Run([&] { TabSet1Change(tab); }); });
     connect(Splitter1, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
     connect(Splitter1, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
@@ -97,6 +124,13 @@ void TForm1::WireControls() {
 }
 
 void TForm1::FormCreate() {
+    BK_Drag.AllExt = true;
+    BK_Drag.SourceDragTypes = {TDragType::dtLink};
+    BK_Drag.OnDragDropFile = [this](TBK_Drag&, const std::vector<std::string>& files) { BK_DragDragDropFile(files); };
+    dropIntake_ = new QtDropIntake(BK_Drag, [this](const std::function<void()>& call) { Run(call); }, this);
+    dropIntake_->Register(LstQueue);
+    dropIntake_->Register(Memo);
+    RefuseDrops(MemoNew);
     PlaceSettingsPage();
     anchors_.Rebase(PnlSettings);
     setMinimumSize(size());
@@ -110,7 +144,11 @@ void TForm1::FormShow() {
     if (ChkFastOpen->isChecked()) ChkFastOpenClick();
 }
 
-void TForm1::LoadSettingsFile() {}
+void TForm1::LoadSettingsFile() {
+    SettingsModel settings = CurrentSettings();
+    if (!SettingsFile(settingsPath_).ReadIfPresent(settings)) return;
+    ApplySettings(settings);
+}
 
 // The first showing runs FormShow and centres the window before it reaches the screen, so
 // that the platform window starts where the window is.
@@ -129,6 +167,26 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LstQueue->viewport()) {
+        if (event->type() == QEvent::Paint) TidyQueueBeforePainting();
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // The menu opens without touching the selection or the focus.
+        if (event->type() == QEvent::MouseButtonPress && mouse->buttons().testFlag(Qt::RightButton)) {
+            const QPoint at = mouse->globalPosition().toPoint();
+            Run([&] { LstQueueMouseDown(at); });
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == LstQueue && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool handled = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (handled) {
+            Run([&] { LstQueueKeyDown(key->key(), key->modifiers()); });
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* grip = static_cast<QWidget*>(watched);
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -157,7 +215,25 @@ void TForm1::SetStatusLine(const std::string& caption) {
     Panel1->repaint();
 }
 
-void TForm1::RedrawQueue() { LstQueue->viewport()->repaint(); }
+void TForm1::RedrawQueue() {
+    TidyQueueBeforePainting();
+    PushQueue(*LstQueue, *queueModel_, queue_);
+    LstQueue->viewport()->repaint();
+}
+
+void TForm1::TidyQueueBeforePainting() {
+    if (!ChkAutoDelQueue->isChecked() || queue_.RemoveMissing() == 0) return;
+    PushQueue(*LstQueue, *queueModel_, queue_);
+}
+
+std::vector<std::string> TForm1::AskOpenFileNames(const FileFilter& filter) { return dialogs_.AskOpenFileNames(filter); }
+
+std::optional<std::string> TForm1::AskText(const std::string& title, const std::string& prompt,
+                                           const std::string& text) {
+    return dialogs_.AskText(title, prompt, text);
+}
+
+void TForm1::ShowInformation(const std::string& message) { dialogs_.ShowInformation(kApplicationTitle, message); }
 
 std::optional<std::string> TForm1::AskSaveFileName(const FileFilter& filter) { return dialogs_.AskSaveFileName(filter); }
 
@@ -292,11 +368,110 @@ void TForm1::ChkFastOpenClick() {
     disconnect(quickOpen_);
     quickOpen_ = {};
     if (ChkFastOpen->isChecked())
-        quickOpen_ = connect(LstQueue, &QListWidget::itemSelectionChanged, this, [this] { Run([this] { N1Click(); }); });
+        quickOpen_ = connect(LstQueue->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                             [this] { Run([this] { N1Click(); }); });
 }
 
-// Opens the queue's focused entry; its body comes with the queue's model.
-void TForm1::N1Click() {}
+template <typename Command>
+void TForm1::OnQueue(Command&& command) {
+    PullSelection(*LstQueue, queue_);
+    std::forward<Command>(command)();
+    RedrawQueue();
+}
+
+void TForm1::N1Click() {
+    OnQueue([this] { queueCommands_.OpenFocused(); });
+}
+
+void TForm1::N2Click() { RedrawQueue(); }
+
+void TForm1::N3Click() {
+    OnQueue([this] { queueCommands_.RemoveSelected(); });
+}
+
+void TForm1::N4Click() {
+    OnQueue([this] { queueCommands_.JoinSelected(Rules(), Options()); });
+}
+
+void TForm1::N5Click() {
+    OnQueue([this] { queueCommands_.AppendFocused(Options()); });
+}
+
+void TForm1::N6Click() {
+    OnQueue([this] { queueCommands_.QuickSaveFocused(Rules(), Options()); });
+}
+
+void TForm1::N7Click() {
+    OnQueue([this] { queueCommands_.RemoveMissing(); });
+}
+
+void TForm1::N8Click() {
+    OnQueue([this] { queueCommands_.MoveFocused(-1); });
+    LstQueue->setFocus();
+}
+
+void TForm1::N9Click() {
+    OnQueue([this] { queueCommands_.MoveFocused(+1); });
+    LstQueue->setFocus();
+}
+
+void TForm1::LstQueueKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Delete) N3Click();
+    else if (modifiers.testFlag(Qt::ShiftModifier)) N6Click();
+    else if (modifiers.testFlag(Qt::ControlModifier)) N5Click();
+    else N1Click();
+}
+
+void TForm1::LstQueueMouseDown(const QPoint& globalPosition) {
+    if (!queue_.Empty()) PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::BtnOpenClick() {
+    OnQueue([this] { queueCommands_.AddFromDialog(Rules(), Options()); });
+}
+
+void TForm1::ALButton1Click() {
+    OnQueue([this] { queueCommands_.ProcessQueue(Rules(), Options()); });
+}
+
+void TForm1::BK_DragDragDropFile(const std::vector<std::string>& files) {
+    OnQueue([&] { queueCommands_.AddDropped(files, Rules(), Options()); });
+}
+
+// --- Settings file ---
+
+SettingsModel TForm1::CurrentSettings() const {
+    SettingsModel settings;
+    settings.Width = width();
+    settings.Height = height();
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        if (auto* flag = FindSwitch(settings, entry.Key)) *flag = CheckBoxNamed(entry.Key).isChecked();
+        if (auto* text = FindText(settings, entry.Key)) *text = EditNamed(entry.Key).text().toStdString();
+    }
+    return settings;
+}
+
+// Sets the controls only: none of the reactions a user's click would run.
+void TForm1::ApplySettings(const SettingsModel& settings) {
+    const WindowSize size = OpeningSize(settings);
+    resize(size.Width, size.Height);
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        if (const auto* flag = FindSwitch(settings, entry.Key)) CheckBoxNamed(entry.Key).setChecked(*flag);
+        if (const auto* text = FindText(settings, entry.Key)) EditNamed(entry.Key).setText(Q(*text));
+    }
+    // "원본 삭제시 백업" only means something while "저장후 원본 삭제" is on.
+    ChkBackup->setEnabled(ChkDelOriginal->isChecked());
+}
+
+void TForm1::BtnSaveSettingsClick() {
+    SettingsFile(settingsPath_).Write(CurrentSettings());
+    ShowStatus("Settings.ini파일에 설정을 저장하였습니다.");
+}
+
+void TForm1::BtnDefaultClick() {
+    SettingsFile(settingsPath_).Remove();
+    ShowStatus("설정을 삭제하였습니다. 프로그램을 재시작하면 초기값으로 되돌아갑니다.");
+}
 
 void TForm1::ChkWordwrapClick() {
     ShowStatus("워드랩 변경 적용중...");

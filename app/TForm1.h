@@ -11,14 +11,20 @@
 #include "app/AnchorLayout.h"
 #include "documents/Document.h"
 #include "documents/DocumentCommands.h"
+#include "documents/FileQueue.h"
 #include "documents/ProgramOptions.h"
+#include "documents/QueueCommands.h"
 #include "documents/QuickSaveSettings.h"
 #include "documents/Shell.h"
+#include "dropintake/BK_Drag.h"
 #include "reflow/ReflowOptions.h"
+#include "settings/SettingsModel.h"
 
+class QAction;
 class QFrame;
 class QLabel;
-class QListWidget;
+class QListView;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
@@ -27,13 +33,16 @@ namespace tessaline {
 
 class Dialogs;
 class DividerHandle;
+class QtDropIntake;
+class QueueListModel;
 class SideButtonEdit;
 class StyledCheckBox;
 class WindowChrome;
 
 class TForm1 : public QWidget, public Shell {
 public:
-    explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+    // `settingsPath` is the settings file the window reads when first shown and writes on request.
+    TForm1(Dialogs& dialogs, std::string settingsPath, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void setVisible(bool visible) override;
@@ -46,6 +55,10 @@ public:
     Answer AskYesNoCancel(const std::string& title, const std::string& question) override;
     void ShowTxt(const std::string& text, Pane pane) override;
     void SelectSourceTab() override;
+    std::vector<std::string> AskOpenFileNames(const FileFilter& filter) override;
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& text) override;
+    void ShowInformation(const std::string& message) override;
 
     void ShowStatus(std::string_view message);
 
@@ -55,6 +68,8 @@ public:
 
     DocumentState& Document() { return document_; }
     DocumentCommands& Commands() { return commands_; }
+    FileQueue& Queue() { return queue_; }
+    TBK_Drag BK_Drag;
 
     // Event handlers, named after control and event.
     void TabSet1Change(int newTab);
@@ -74,6 +89,21 @@ public:
     void ChkDelOriginalClick();
     void ChkBackupClick();
     void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void N9Click();
+    void LstQueueKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void LstQueueMouseDown(const QPoint& globalPosition);
+    void BtnOpenClick();
+    void ALButton1Click();
+    void BK_DragDragDropFile(const std::vector<std::string>& files);
+    void BtnSaveSettingsClick();
+    void BtnDefaultClick();
 
     // Title bar
     QWidget* Panel1;
@@ -90,7 +120,17 @@ public:
     QWidget* Panel4;
     QLabel* Label2;
     StyledCheckBox* ChkFastOpen;
-    QListWidget* LstQueue;
+    QListView* LstQueue;
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* N5;
+    QAction* N6;
+    QAction* N4;
+    QAction* N2;
+    QAction* N8;
+    QAction* N9;
+    QAction* N3;
+    QAction* N7;
     DividerHandle* Splitter1;
     // Previews
     QFrame* Panel5;
@@ -144,6 +184,7 @@ private:
     void CreateTitleBar();
     void CreateToolbar();
     void CreateQueueColumn();
+    void CreateQueueMenu();
     void CreatePreviewArea();
     void CreateGrips();
     void CreateSettingsPage();
@@ -166,14 +207,27 @@ private:
     template <typename Signal, typename Sender>
     void OnSignal(Sender* sender, Signal signal, void (TForm1::*handler)());
 
+    // Every queue command starts from the view's selection and leaves the view showing the queue.
+    template <typename Command>
+    void OnQueue(Command&& command);
+    void TidyQueueBeforePainting();
+
+    SettingsModel CurrentSettings() const;
+    void ApplySettings(const SettingsModel& settings);
+
     StyledCheckBox& CheckBoxNamed(std::string_view name) const;
     SideButtonEdit& EditNamed(std::string_view name) const;
     BackupControls BackupState() const;
     void ApplyBackupState(const BackupControls& state);
 
     Dialogs& dialogs_;
+    std::string settingsPath_;
     DocumentState document_;
     DocumentCommands commands_;
+    FileQueue queue_;
+    QueueCommands queueCommands_;
+    QueueListModel* queueModel_ = nullptr;
+    QtDropIntake* dropIntake_ = nullptr;
     WindowChrome* chrome_;
     AnchorLayout anchors_;
     int queueWidth_;

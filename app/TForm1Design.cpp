@@ -1,7 +1,9 @@
 // The main window's controls with their design properties, at the design size 590 x 417.
 
+#include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -11,6 +13,7 @@
 #include "app/HintTiming.h"
 #include "app/Look.h"
 #include "app/OptionControls.h"
+#include "app/QueueView.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
 #include "app/TForm1.h"
@@ -185,9 +188,16 @@ void TForm1::CreateQueueColumn() {
     ChkFastOpen->setChecked(ProgramOptions{}.ChkFastOpen);
     ChkFastOpen->setCursor(Qt::PointingHandCursor);
 
-    LstQueue = Named(new QListWidget(Panel4), "LstQueue");
+    LstQueue = Named(new QListView(Panel4), "LstQueue");
+    queueModel_ = new QueueListModel(queue_, LstQueue);
+    LstQueue->setModel(queueModel_);
+    LstQueue->setItemDelegate(new QueueRowDelegate([this]() -> const std::string& { return document_.CurrentFile; },
+                                                   [this] { return N2->isChecked(); }, LstQueue));
+    LstQueue->setUniformItemSizes(true);
     LstQueue->setFrameShape(QFrame::NoFrame);
     LstQueue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LstQueue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstQueue->setContextMenuPolicy(Qt::NoContextMenu);
     LstQueue->setFont(look::UiFont());
     QPalette palette = LstQueue->palette();
     palette.setColor(QPalette::Base, look::kWindow);
@@ -196,9 +206,39 @@ void TForm1::CreateQueueColumn() {
     LstQueue->setGeometry(0, 20, design.QueueColumn.width(), design.QueueColumn.height() - 20);
     anchors_.Anchor(LstQueue, kAllSides);
 
+    CreateQueueMenu();
+
     Splitter1 = Named(new DividerHandle(this), "Splitter1");
     SetColours(Splitter1, look::kWindow);
     Splitter1->setGeometry(design.Divider);
+}
+
+void TForm1::CreateQueueMenu() {
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    auto item = [this](std::string_view name, const char* caption, QKeySequence shortcut = {}) {
+        QAction* action = Named(PopupMenu1->addAction(QString::fromUtf8(caption)), name);
+        action->setShortcut(shortcut);
+        // The keys themselves are the list's own key handling; the menu only shows them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        return action;
+    };
+    N1 = item("N1", "이 파일 열기", QKeySequence(Qt::Key_Enter));
+    N5 = item("N5", "이 파일 덧붙여 열기", QKeySequence(Qt::CTRL | Qt::Key_Enter));
+    N6 = item("N6", "이 파일 빠른 저장", QKeySequence(Qt::SHIFT | Qt::Key_Enter));
+    N4 = item("N4", "선택 파일 순서대로 덧붙이기");
+    N2 = item("N2", "파일이름 적절히 잘라 보기");
+    N2->setCheckable(true);
+    N2->setChecked(true);
+    // A menu here has one column: a separator stands where the second column begins.
+    PopupMenu1->addSeparator();
+    N8 = item("N8", "위로");
+    N9 = item("N9", "아래로");
+    N3 = item("N3", "대기열에서 삭제", QKeySequence(Qt::Key_Delete));
+    N7 = item("N7", "존재하지 않는 파일 정리");
+    PopupMenu1->setDefaultAction(N1);
+    QFont bold = N1->font();
+    bold.setBold(true);
+    N1->setFont(bold);
 }
 
 void TForm1::CreatePreviewArea() {

@@ -5,6 +5,7 @@
 #include "app/CommandGuard.h"
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
+#include "settings/SettingsFile.h"
 
 int main(int, char* argv[]) {
     // Only the program's name reaches Qt, so that no argument is ever interpreted.
@@ -14,7 +15,7 @@ int main(int, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
 
     tessaline::QtDialogs dialogs;
-    tessaline::TForm1 form(dialogs);
+    tessaline::TForm1 form(dialogs, tessaline::SettingsPath());
     form.show();
     return QApplication::exec();
 }

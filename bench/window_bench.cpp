@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
 
     tessaline::QtDialogs dialogs;
-    tessaline::TForm1 form(dialogs);
+    tessaline::TForm1 form(dialogs, "/nonexistent/Settings.ini");
     PaintWaiter windowPainted(&form);
     form.show();
     windowPainted.WaitForPaint();

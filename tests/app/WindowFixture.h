@@ -48,6 +48,7 @@ private:
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -59,7 +60,8 @@ inline std::string ReadBytes(const std::string& path) {
 class WindowTest : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs;
-    RecordingForm form{dialogs};
+    TempFolder settingsFolder;
+    RecordingForm form{dialogs, settingsFolder / "Settings.ini"};
 
     WindowTest() { form.show(); }
     void TearDown() override { EXPECT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front().second; }

@@ -1,0 +1,80 @@
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "app/SideButtonEdit.h"
+#include "app/StyledCheckBox.h"
+#include "platform/Cp949.h"
+
+namespace tessaline::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings file is written before the window is first shown.
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    ScriptedDialogs dialogs;
+    TempFolder folder;
+    std::string path = folder / "Settings.ini";
+
+    void WriteSettings(const std::string& utf8Lines) {
+        std::string crlf;
+        for (char c : utf8Lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        WriteBytes(path, cp949::FromUtf8(crlf));
+    }
+};
+
+TEST_F(SettingsWindowTest, TheFirstShowingLoadsTheFileWithoutClickReactions) {
+    WriteSettings("[창 크기]\nWidth=300\nHeight=900\n[논리값]\nChkDot=1\nChkWordwrap=1\nChkDelOriginal=0\nChkBackup=1\n"
+                  "ChkFastOpen=0\n[문자열]\nEdtFileHeader=\nEdtBackupFolder=\n");
+    RecordingForm form(dialogs, path);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(590, 900));
+    EXPECT_TRUE(form.ChkDot->isChecked());
+    EXPECT_TRUE(form.ChkWordwrap->isChecked());
+    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap); // the box only, not its reaction
+    EXPECT_TRUE(form.ChkBackup->isChecked());
+    EXPECT_TRUE(dialogs.FolderCaptions.empty()); // no folder chooser for the stored backup box
+    EXPECT_EQ(form.EdtFileHeader->text(), "");
+    EXPECT_FALSE(form.ChkFastOpen->isChecked());
+    EXPECT_TRUE(form.ChkIndent->isChecked()); // absent keys keep their defaults
+    EXPECT_TRUE(dialogs.Errors.empty());
+}
+
+TEST_F(SettingsWindowTest, SaveAndResetReportOnTheStatusLine) {
+    RecordingForm form(dialogs, path);
+    form.show();
+    form.EdtBackupFolder->setText("/backup/폴더");
+    QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
+    EXPECT_EQ(form.Label1->text().toStdString(), Status("Settings.ini파일에 설정을 저장하였습니다."));
+
+    RecordingForm again(dialogs, path);
+    again.show();
+    EXPECT_EQ(again.EdtBackupFolder->text().toStdString(), "/backup/폴더");
+
+    for (int time = 0; time < 2; ++time) {
+        QTest::mouseClick(form.BtnDefault, Qt::LeftButton);
+        EXPECT_EQ(form.Label1->text().toStdString(),
+                  Status("설정을 삭제하였습니다. 프로그램을 재시작하면 초기값으로 되돌아갑니다."));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_TRUE(dialogs.Errors.empty());
+}
+
+TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenShowsTheError) {
+    const std::string unwritable = folder / "missing-folder/Settings.ini";
+    RecordingForm form(dialogs, unwritable);
+    form.show();
+    const QString before = form.Label1->text();
+    QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(dialogs.Errors[0].first, "Tessaline 2");
+    EXPECT_EQ(dialogs.Errors[0].second, "Unable to write to " + unwritable + ".");
+    EXPECT_EQ(form.Label1->text(), before);
+}
+
+} // namespace
+} // namespace tessaline::test
