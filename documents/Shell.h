@@ -4,7 +4,6 @@
 // All texts and paths are UTF-8.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,30 +43,20 @@ public:
     virtual Answer AskYesNoCancel(const std::string& title, const std::string& question) = 0;
 
     // Shows a CP949 text in a preview pane (the fast-preview cut and its status texts included).
-    virtual void ShowTxt(const std::string& text, Pane pane) { Unwired("ShowTxt", text, pane); }
+    virtual void ShowTxt(const std::string& text, Pane pane) = 0;
 
     // Makes the tab "원본" the current tab, as a click on it would.
-    virtual void SelectSourceTab() { Unwired("SelectSourceTab"); }
+    virtual void SelectSourceTab() = 0;
 
     // The open-file dialog, several files at once; empty when cancelled.
-    virtual std::vector<std::string> AskOpenFileNames(const FileFilter& filter) {
-        return Unwired("AskOpenFileNames", filter), std::vector<std::string>{};
-    }
+    virtual std::vector<std::string> AskOpenFileNames(const FileFilter& filter) = 0;
 
     // An input box with OK and Cancel; nothing when cancelled.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
-                                               const std::string& text) {
-        return Unwired("AskText", title, prompt, text), std::nullopt;
-    }
+                                               const std::string& text) = 0;
 
     // An information box titled with the application's title.
-    virtual void ShowInformation(const std::string& message) { Unwired("ShowInformation", message); }
-
-private:
-    template <typename... Ignored>
-    [[noreturn]] static void Unwired(const char* what, const Ignored&...) {
-        throw std::logic_error(std::string("Shell::") + what + " is not wired to this window yet");
-    }
+    virtual void ShowInformation(const std::string& message) = 0;
 };
 
 } // namespace tessaline
