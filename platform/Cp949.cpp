@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/AppError.h"
+#include "platform/Utf8.h"
 
 namespace tessaline::cp949 {
 namespace {
@@ -92,69 +93,14 @@ bool AppendCodePoint(const Tables& t, char32_t cp, std::string& out) {
     return true;
 }
 
-void AppendUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// One step of UTF-8 decoding: the code point, or nothing for a malformed sequence. `length`
-// is how many bytes the step consumed: a whole character, or the maximal ill-formed prefix
-// (at least one byte), so that each malformed piece yields a single replacement.
-struct Utf8Step {
-    std::optional<char32_t> cp;
-    std::size_t length;
-};
-
-Utf8Step DecodeUtf8(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char first = b(i);
-    if (first < 0x80) return {first, 1};
-
-    std::size_t need;
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (first >= 0xC2 && first <= 0xDF) {
-        need = 1, cp = first & 0x1F;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        need = 2, cp = first & 0x0F;
-        if (first == 0xE0) lo = 0xA0;      // overlong
-        if (first == 0xED) hi = 0x9F;      // surrogates
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        need = 3, cp = first & 0x07;
-        if (first == 0xF0) lo = 0x90;      // overlong
-        if (first == 0xF4) hi = 0x8F;      // beyond U+10FFFF
-    } else {
-        return {std::nullopt, 1};
-    }
-
-    std::size_t k = 1;
-    for (; k <= need; ++k) {
-        if (i + k >= s.size()) return {std::nullopt, k};
-        unsigned char c = b(i + k);
-        unsigned char min = k == 1 ? lo : 0x80;
-        unsigned char max = k == 1 ? hi : 0xBF;
-        if (c < min || c > max) return {std::nullopt, k};
-        cp = cp << 6 | (c & 0x3F);
-    }
-    return {cp, k};
-}
-
 // Shared by FromUtf8 and FromUtf8Exact: false as soon as a character fails and `exact` is set.
 bool ConvertUtf8(std::string_view utf8, bool exact, std::string& out) {
     const Tables& t = GetTables();
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        Utf8Step step = DecodeUtf8(utf8, i);
-        i += step.length;
-        if (step.cp && AppendCodePoint(t, *step.cp, out)) continue;
+        const utf8::Step step = utf8::Decode(utf8, i);
+        i += step.Length;
+        if (step.CodePoint && AppendCodePoint(t, *step.CodePoint, out)) continue;
         if (exact) return false;
         out += '?';
     }
@@ -206,7 +152,7 @@ std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
         } else {
             auto trail = static_cast<unsigned char>(cp949[i + 1]);
             char16_t cp = t.toUnicode[lead << 8 | trail];
-            if (cp != 0) AppendUtf8(cp, out);
+            if (cp != 0) utf8::Append(cp, out);
             else out += replacement;
             i += 2;
         }

@@ -1,0 +1,53 @@
+#include "platform/Utf8.h"
+
+namespace tessaline::utf8 {
+
+Step Decode(std::string_view text, std::size_t at) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    if (first < 0x80) return {first, 1};
+
+    std::size_t need;
+    char32_t cp;
+    unsigned char lowest = 0x80, highest = 0xBF; // allowed range of the second byte
+    if (first >= 0xC2 && first <= 0xDF) {
+        need = 1, cp = first & 0x1F;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        need = 2, cp = first & 0x0F;
+        if (first == 0xE0) lowest = 0xA0;  // overlong
+        if (first == 0xED) highest = 0x9F; // surrogates
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        need = 3, cp = first & 0x07;
+        if (first == 0xF0) lowest = 0x90;  // overlong
+        if (first == 0xF4) highest = 0x8F; // beyond U+10FFFF
+    } else {
+        return {std::nullopt, 1};
+    }
+
+    for (std::size_t k = 1; k <= need; ++k) {
+        if (at + k >= text.size()) return {std::nullopt, k};
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (next < (k == 1 ? lowest : 0x80) || next > (k == 1 ? highest : 0xBF)) return {std::nullopt, k};
+        cp = cp << 6 | (next & 0x3F);
+    }
+    return {cp, need + 1};
+}
+
+void Append(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace tessaline::utf8
