@@ -63,60 +63,10 @@ void WorkingText::ReplaceRepeatedly(std::string_view pattern, std::string_view r
     }
 }
 
-// Every run of `unit` that starts on a character boundary and is longer than `keep` units
-// becomes `keep` units: where repeated replace-alls of keep + 1 units by keep end up.
-bool WorkingText::ShortenRuns(std::string_view unit, std::size_t keep) {
-    std::string pattern;
-    for (std::size_t i = 0; i <= keep; ++i) pattern.append(unit);
-    MatchScanner scanner(text_, pattern);
-    std::size_t at = scanner.Next();
-    if (at == kNone) return false;
-
-    spare_.clear();
-    spare_.reserve(text_.size());
-    std::size_t copied = 0;
-    for (; at != kNone; at = scanner.Next()) {
-        std::size_t end = at + pattern.size();
-        while (StartsWith(text_, end, unit)) end += unit.size();
-        spare_.append(text_, copied, at - copied);
-        spare_.append(pattern, 0, keep * unit.size());
-        copied = end;
-        scanner.SkipTo(end);
-    }
-    spare_.append(text_, copied);
-    text_.swap(spare_);
-    return true;
-}
-
-// Removes every `unit` byte that directly follows an occurrence of `anchor`.
-bool WorkingText::StripRunAfter(std::string_view anchor, char unit) {
-    std::string pattern(anchor);
-    pattern += unit;
-    MatchScanner scanner(text_, pattern);
-    std::size_t at = scanner.Next();
-    if (at == kNone) return false;
-
-    spare_.clear();
-    spare_.reserve(text_.size());
-    std::size_t copied = 0;
-    for (; at != kNone; at = scanner.Next()) {
-        std::size_t end = at + pattern.size();
-        while (end < text_.size() && text_[end] == unit) ++end;
-        spare_.append(text_, copied, at - copied);
-        spare_.append(anchor);
-        copied = end;
-        scanner.SkipTo(end);
-    }
-    spare_.append(text_, copied);
-    text_.swap(spare_);
-    return true;
-}
-
-// Removes every `unit` byte that directly precedes an occurrence of `anchor`, except one
-// that is the second byte of a two-byte character.
-bool WorkingText::StripRunBefore(char unit, std::string_view anchor) {
-    std::string pattern(1, unit);
-    pattern.append(anchor);
+// One pass over the occurrences of `pattern` in which `edit` decides, for each, how much of
+// the text before it to keep, what to write instead, and where the text goes on.
+template <typename Edit>
+bool WorkingText::Rewrite(std::string_view pattern, Edit edit) {
     MatchScanner scanner(text_, pattern);
     std::size_t at = scanner.Next();
     if (at == kNone) return false;
@@ -125,17 +75,50 @@ bool WorkingText::StripRunBefore(char unit, std::string_view anchor) {
     spare_.reserve(text_.size());
     std::size_t copied = 0; // always a character boundary
     for (; at != kNone; at = scanner.Next()) {
-        std::size_t first = at;
-        while (first > copied && text_[first - 1] == unit) --first;
-        if (!IsBoundaryFrom(text_, copied, first)) ++first;
-        spare_.append(text_, copied, first - copied);
-        spare_.append(anchor);
-        copied = at + pattern.size();
+        const Rewriting change = edit(at, copied);
+        spare_.append(text_, copied, change.KeepUntil - copied);
+        spare_.append(change.Replacement);
+        copied = change.ResumeAt;
         scanner.SkipTo(copied);
     }
     spare_.append(text_, copied);
     text_.swap(spare_);
     return true;
+}
+
+// Every run of `unit` that starts on a character boundary and is longer than `keep` units
+// becomes `keep` units: where repeated replace-alls of keep + 1 units by keep end up.
+bool WorkingText::ShortenRuns(std::string_view unit, std::size_t keep) {
+    std::string pattern;
+    for (std::size_t i = 0; i <= keep; ++i) pattern.append(unit);
+    const std::string_view kept = std::string_view(pattern).substr(0, keep * unit.size());
+    return Rewrite(pattern, [&](std::size_t at, std::size_t) {
+        std::size_t end = at + pattern.size();
+        while (StartsWith(text_, end, unit)) end += unit.size();
+        return Rewriting{at, kept, end};
+    });
+}
+
+// Removes every `unit` byte that directly follows an occurrence of `anchor`.
+bool WorkingText::StripRunAfter(std::string_view anchor, char unit) {
+    const std::string pattern = std::string(anchor) + unit;
+    return Rewrite(pattern, [&](std::size_t at, std::size_t) {
+        std::size_t end = at + pattern.size();
+        while (end < text_.size() && text_[end] == unit) ++end;
+        return Rewriting{at, anchor, end};
+    });
+}
+
+// Removes every `unit` byte that directly precedes an occurrence of `anchor`, except one
+// that is the second byte of a two-byte character.
+bool WorkingText::StripRunBefore(char unit, std::string_view anchor) {
+    const std::string pattern = unit + std::string(anchor);
+    return Rewrite(pattern, [&](std::size_t at, std::size_t copied) {
+        std::size_t first = at;
+        while (first > copied && text_[first - 1] == unit) --first;
+        if (!IsBoundaryFrom(text_, copied, first)) ++first;
+        return Rewriting{first, anchor, at + pattern.size()};
+    });
 }
 
 std::string WorkingText::Take() {

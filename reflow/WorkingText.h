@@ -27,6 +27,14 @@ public:
     std::string Take();
 
 private:
+    struct Rewriting {
+        std::size_t KeepUntil;         // the text before this stays
+        std::string_view Replacement; // written in place of [KeepUntil, ResumeAt)
+        std::size_t ResumeAt;          // a character boundary
+    };
+    template <typename Edit>
+    bool Rewrite(std::string_view pattern, Edit edit);
+
     bool ShortenRuns(std::string_view unit, std::size_t keep);
     bool StripRunAfter(std::string_view anchor, char unit);
     bool StripRunBefore(char unit, std::string_view anchor);
