@@ -36,34 +36,6 @@ inline constexpr std::array<RuleControlText, 13> kRuleControlTexts{{
     {"ChkDblResult", "문단 사이 빈 줄 삽입", "최종 결과물에서 문단 사이에 빈 줄을 추가시킵니다"},
 }};
 
-// The program options' check boxes and text fields, by control name.
-struct ProgramSwitch {
-    std::string_view Control;
-    bool ProgramOptions::*Field;
-};
-struct ProgramText {
-    std::string_view Control;
-    std::string ProgramOptions::*Field;
-};
-
-inline constexpr std::array<ProgramSwitch, 10> kProgramSwitches{{
-    {"ChkAutoConvert", &ProgramOptions::ChkAutoConvert},
-    {"ChkAutoSave", &ProgramOptions::ChkAutoSave},
-    {"ChkWordwrap", &ProgramOptions::ChkWordwrap},
-    {"ChkFastPreview", &ProgramOptions::ChkFastPreview},
-    {"ChkAutoOpen", &ProgramOptions::ChkAutoOpen},
-    {"ChkDelOriginal", &ProgramOptions::ChkDelOriginal},
-    {"ChkBackup", &ProgramOptions::ChkBackup},
-    {"ChkAutoDelQueue", &ProgramOptions::ChkAutoDelQueue},
-    {"ChkHideOnBatch", &ProgramOptions::ChkHideOnBatch},
-    {"ChkFastOpen", &ProgramOptions::ChkFastOpen},
-}};
-
-inline constexpr std::array<ProgramText, 2> kProgramTexts{{
-    {"EdtFileHeader", &ProgramOptions::EdtFileHeader},
-    {"EdtBackupFolder", &ProgramOptions::EdtBackupFolder},
-}};
-
 // Looks a control up in a table of the kinds above; throws std::logic_error when it is missing.
 template <typename Table>
 const auto& ControlEntry(const Table& table, std::string_view control) {

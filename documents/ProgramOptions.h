@@ -24,6 +24,34 @@ struct ProgramOptions {
     bool ChkFastOpen = true;
 };
 
+// The check boxes and text fields, by control name.
+struct ProgramSwitch {
+    std::string_view Control;
+    bool ProgramOptions::*Field;
+};
+struct ProgramText {
+    std::string_view Control;
+    std::string ProgramOptions::*Field;
+};
+
+inline constexpr std::array<ProgramSwitch, 10> kProgramSwitches{{
+    {"ChkAutoConvert", &ProgramOptions::ChkAutoConvert},
+    {"ChkAutoSave", &ProgramOptions::ChkAutoSave},
+    {"ChkWordwrap", &ProgramOptions::ChkWordwrap},
+    {"ChkFastPreview", &ProgramOptions::ChkFastPreview},
+    {"ChkAutoOpen", &ProgramOptions::ChkAutoOpen},
+    {"ChkDelOriginal", &ProgramOptions::ChkDelOriginal},
+    {"ChkBackup", &ProgramOptions::ChkBackup},
+    {"ChkAutoDelQueue", &ProgramOptions::ChkAutoDelQueue},
+    {"ChkHideOnBatch", &ProgramOptions::ChkHideOnBatch},
+    {"ChkFastOpen", &ProgramOptions::ChkFastOpen},
+}};
+
+inline constexpr std::array<ProgramText, 2> kProgramTexts{{
+    {"EdtFileHeader", &ProgramOptions::EdtFileHeader},
+    {"EdtBackupFolder", &ProgramOptions::EdtBackupFolder},
+}};
+
 // Caption (or side-button caption) and tooltip of each program-option control.
 struct OptionText {
     std::string_view Control;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +15,15 @@
 #include "platform/AppError.h"
 #include "reflow/Pipeline.h"
 #include "support/Korean.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderTest.h"
 #include "tests/documents/ScriptedShell.h"
 
 namespace tessaline {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorOf;
 using test::K;
 
 fs::path MakeTempFolder(const char* name, const fs::path& base = fs::temp_directory_path()) {
@@ -31,49 +32,20 @@ fs::path MakeTempFolder(const char* name, const fs::path& base = fs::temp_direct
     return pattern;
 }
 
-class Documents : public ::testing::Test {
+class Documents : public test::FolderTest {
 protected:
-    void SetUp() override { folder_ = MakeTempFolder("tessaline-documents"); }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        fs::create_directories(fs::path(Path(name)).parent_path());
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::set<std::string> Files() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_))
-            if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder_).string());
-        return names;
-    }
     static std::string Converted(const std::string& source) {
         std::string result;
         ConvertText(source, {}, {}, result);
         return result;
     }
 
-    fs::path folder_;
     test::ScriptedShell shell_;
     DocumentState doc_;
     DocumentCommands commands_{doc_, shell_};
     ReflowOptions rules_;
     ProgramOptions options_;
 };
-
-std::string ErrorOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 TEST(StatusLine, StartsWithTheProgramNameAndVersion) {
     EXPECT_EQ(StatusLineText(""), "Tessaline 2.2.3.80");
@@ -339,15 +311,11 @@ TEST_F(Documents, AWriteThatFailsPartWayLeavesEveryFileAsItWas) {
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", std::string(20000, 'x') + "\r\n")));
     Write("[#]a.txt", "earlier");
 
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::string error = ErrorOf([&] { commands_.QuickSave(rules_, options_); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    std::string error;
+    {
+        test::FileSizeLimit limit(4096);
+        error = ErrorOf([&] { commands_.QuickSave(rules_, options_); });
+    }
 
     EXPECT_EQ(error, "Cannot create file \"" + Path("[#]a.txt") + "\". File too large");
     EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "[#]a.txt"})); // no temporary left

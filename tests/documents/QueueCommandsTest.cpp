@@ -12,6 +12,7 @@
 #include "documents/StatusLine.h"
 #include "platform/AppError.h"
 #include "reflow/Pipeline.h"
+#include "support/FolderTest.h"
 #include "tests/documents/ScriptedShell.h"
 
 namespace tessaline {
@@ -19,31 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Queue : public ::testing::Test {
+class Queue : public test::FolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tessaline-queue-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        fs::create_directories(fs::path(Path(name)).parent_path());
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::set<std::string> Files() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_))
-            if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder_).string());
-        return names;
-    }
     static std::string Converted(const std::string& source) {
         std::string result;
         ConvertText(source, {}, {}, result);
@@ -53,7 +31,6 @@ protected:
         for (std::size_t row : rows) queue_.SetSelected(row, true);
     }
 
-    fs::path folder_;
     test::ScriptedShell shell_;
     DocumentState doc_;
     FileQueue queue_;

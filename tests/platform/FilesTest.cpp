@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/AppError.h"
+#include "support/FileSizeLimit.h"
 
 namespace tessaline::files {
 namespace {
@@ -169,25 +170,7 @@ TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
     }
 }
 
-// A file-size limit makes write() fail part-way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 TEST_F(FilesTest, WriteAtomicallyFailingWriteLeavesOriginal) {
     Create("a.txt", "original");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/AppError.h"
+#include "support/FileSizeLimit.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -60,25 +61,7 @@ std::string MessageOf(const std::function<void()>& action) {
     return "";
 }
 
-// A file-size limit makes writing fail part-way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 class SettingsFileTest : public testing::Test {
 protected:

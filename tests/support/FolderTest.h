@@ -1,0 +1,63 @@
+#pragma once
+// A test with a temporary folder of its own, and the few file helpers such tests need.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/AppError.h"
+
+namespace tessaline::test {
+
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Writes `bytes` to `name` in the folder, making its subfolders, and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Every file below the folder, relative to it.
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+            if (!entry.is_directory()) names.insert(std::filesystem::relative(entry.path(), folder_).string());
+        return names;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// The program's message that `command` fails with, or "no error".
+inline std::string ErrorOf(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace tessaline::test
