@@ -27,6 +27,22 @@ protected:
     }
 };
 
+TEST_F(SettingsWindowTest, WithoutAFileEveryControlShowsTheDefaultTheFileWouldHold) {
+    RecordingForm form(dialogs, path);
+    form.show();
+    const SettingsModel defaults;
+    EXPECT_EQ(form.size(), QSize(defaults.Width, defaults.Height));
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        const QString name = QString::fromUtf8(entry.Key.data(), static_cast<qsizetype>(entry.Key.size()));
+        if (const bool* flag = FindSwitch(defaults, entry.Key)) {
+            EXPECT_EQ(form.findChild<StyledCheckBox*>(name)->isChecked(), *flag) << entry.Key;
+        }
+        if (const std::string* text = FindText(defaults, entry.Key)) {
+            EXPECT_EQ(form.findChild<SideButtonEdit*>(name)->text().toStdString(), *text) << entry.Key;
+        }
+    }
+}
+
 TEST_F(SettingsWindowTest, TheFirstShowingLoadsTheFileWithoutClickReactions) {
     WriteSettings("[창 크기]\nWidth=300\nHeight=900\n[논리값]\nChkDot=1\nChkWordwrap=1\nChkDelOriginal=0\nChkBackup=1\n"
                   "ChkFastOpen=0\n[문자열]\nEdtFileHeader=\nEdtBackupFolder=\n");

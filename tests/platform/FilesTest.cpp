@@ -17,11 +17,13 @@
 
 #include "platform/AppError.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderTest.h"
 
 namespace tessaline::files {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorOf;
 
 class FilesTest : public testing::Test {
 protected:
@@ -65,15 +67,6 @@ std::string Pattern(std::size_t size) {
     return bytes;
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 TEST_F(FilesTest, ReadAllReturnsEveryByte) {
     const struct {
         const char* name;
@@ -106,7 +99,7 @@ TEST_F(FilesTest, ReadAllFailureNamesFileAndReason) {
         {Path("missing/a.txt"), "No such file or directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MessageOf([&] { ReadAll(c.path); }),
+        EXPECT_EQ(ErrorOf([&] { ReadAll(c.path); }),
                   "Cannot open file \"" + c.path + "\". " + c.reason);
     }
 }
@@ -162,7 +155,7 @@ TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
         {Path("a.txt/b.txt"), "Not a directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MessageOf([&] { WriteAtomically(c.path, "new"); }),
+        EXPECT_EQ(ErrorOf([&] { WriteAtomically(c.path, "new"); }),
                   "Cannot create file \"" + c.path + "\". " + c.reason);
         EXPECT_EQ(Contents("a.txt"), "original");
         EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "sub"}));
@@ -177,7 +170,7 @@ TEST_F(FilesTest, WriteAtomicallyFailingWriteLeavesOriginal) {
     std::string message;
     {
         FileSizeLimit limit(4096);
-        message = MessageOf([&] { WriteAtomically(Path("a.txt"), Pattern(100000)); });
+        message = ErrorOf([&] { WriteAtomically(Path("a.txt"), Pattern(100000)); });
     }
     EXPECT_EQ(message, "Cannot create file \"" + Path("a.txt") + "\". File too large");
     EXPECT_EQ(Contents("a.txt"), "original");

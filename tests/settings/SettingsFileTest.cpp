@@ -18,6 +18,7 @@
 
 #include "platform/AppError.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderTest.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -52,15 +53,7 @@ std::string SwitchDefaultsButDot() {
 
 const std::string kOnlyDot = K("[논리값]⏎ChkDot=1⏎");
 
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    return "";
-}
-
+using test::ErrorOf;
 using test::FileSizeLimit;
 
 class SettingsFileTest : public testing::Test {
@@ -255,11 +248,11 @@ TEST_F(SettingsFileTest, NoFileIsNothingToReadOnlyWhereThatIsAllowed) {
     SettingsModel read = EveryEntryChanged();
     EXPECT_EQ(SettingsFile(path_).ReadIfPresent(read), std::nullopt);
     EXPECT_EQ(read, EveryEntryChanged());
-    EXPECT_EQ(MessageOf([&] { SettingsFile(path_).Read(read); }),
+    EXPECT_EQ(ErrorOf([&] { SettingsFile(path_).Read(read); }),
               "Cannot open file \"" + path_ + "\". No such file or directory");
 
     fs::create_directory(path_);
-    EXPECT_EQ(MessageOf([&] { SettingsFile(path_).ReadIfPresent(read); }),
+    EXPECT_EQ(ErrorOf([&] { SettingsFile(path_).ReadIfPresent(read); }),
               "Cannot open file \"" + path_ + "\". Is a directory");
 }
 
@@ -289,7 +282,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesTheErrorAndStaysAsItWas) {
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit) limit.emplace(c.sizeLimit);
-            message = MessageOf([&] { SettingsFile(c.path).Write(EveryEntryChanged()); });
+            message = ErrorOf([&] { SettingsFile(c.path).Write(EveryEntryChanged()); });
         }
         EXPECT_EQ(message, "Unable to write to " + c.path);
         EXPECT_EQ(Tree(), before);
@@ -310,7 +303,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotWritten) {
     EXPECT_EXIT(
         {
             if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
-            const std::string message = MessageOf([&] { SettingsFile(path_).Write(SettingsModel{}); });
+            const std::string message = ErrorOf([&] { SettingsFile(path_).Write(SettingsModel{}); });
             std::_Exit(message == "Unable to write to " + path_ ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -331,14 +324,14 @@ TEST_F(SettingsFileTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
     SettingsFile(path_).Write(SettingsModel{});
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
-        EXPECT_EQ(MessageOf([&] { SettingsFile(path_).Remove(); }), "");
+        EXPECT_EQ(ErrorOf([&] { SettingsFile(path_).Remove(); }), "no error");
         EXPECT_FALSE(fs::exists(path_));
     }
 }
 
 TEST_F(SettingsFileTest, RemoveReportsAFileThatStays) {
     fs::create_directory(path_);
-    EXPECT_EQ(MessageOf([&] { SettingsFile(path_).Remove(); }), "Unable to delete " + path_);
+    EXPECT_EQ(ErrorOf([&] { SettingsFile(path_).Remove(); }), "Unable to delete " + path_);
     EXPECT_TRUE(fs::exists(path_));
 }
 
