@@ -6,6 +6,9 @@
 
 namespace tessaline::detail {
 
+// Empties `buffer` and makes room for `size` bytes.
+void ReserveFresh(std::string& buffer, std::size_t size);
+
 // Writes `text` with every occurrence replaced into `out` and returns true; returns false
 // and leaves `out` alone when there is no occurrence.
 bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,

@@ -1,13 +1,31 @@
 #include "reflow/Text.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "reflow/ByteSearch.h"
 #include "reflow/Replace.h"
 
 namespace tessaline {
 namespace detail {
+
+void ReserveFresh(std::string& buffer, std::size_t size) {
+    if (buffer.capacity() >= size) return;
+    buffer = std::string();
+    buffer.reserve(size);
+#ifdef __linux__
+    // Whole texts are large: large pages save most of the cost of first touching them.
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + size) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 
 bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
                     std::string& out) {
@@ -23,7 +41,7 @@ bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string
         size += count * (replacement.size() - pattern.size());
     }
     out.clear();
-    out.reserve(size);
+    ReserveFresh(out, size);
 
     std::size_t copied = 0;
     for (; at != kNone; at = scanner.Next()) {

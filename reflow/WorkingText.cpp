@@ -35,6 +35,11 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
 
 } // namespace
 
+WorkingText::WorkingText(std::string_view source) {
+    ReserveFresh(text_, source.size());
+    text_.assign(source);
+}
+
 bool WorkingText::Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
 
 bool WorkingText::ReplaceOnce(std::string_view pattern, std::string_view replacement) {
@@ -72,7 +77,7 @@ bool WorkingText::Rewrite(std::string_view pattern, Edit edit) {
     if (at == kNone) return false;
 
     spare_.clear();
-    spare_.reserve(text_.size());
+    ReserveFresh(spare_, text_.size());
     std::size_t copied = 0; // always a character boundary
     for (; at != kNone; at = scanner.Next()) {
         const Rewriting change = edit(at, copied);

@@ -11,7 +11,7 @@ namespace tessaline::detail {
 // pattern works in place.
 class WorkingText {
 public:
-    explicit WorkingText(std::string_view source) : text_(source) {}
+    explicit WorkingText(std::string_view source);
 
     bool Contains(std::string_view pattern) const;
 
