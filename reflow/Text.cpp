@@ -15,6 +15,7 @@ namespace tessaline {
 namespace detail {
 
 void ReserveFresh(std::string& buffer, std::size_t size) {
+    buffer.clear();
     if (buffer.capacity() >= size) return;
     buffer = std::string();
     buffer.reserve(size);
@@ -40,7 +41,6 @@ bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string
         for (MatchScanner counter(text, pattern, at + pattern.size()); counter.Next() != kNone;) ++count;
         size += count * (replacement.size() - pattern.size());
     }
-    out.clear();
     ReserveFresh(out, size);
 
     std::size_t copied = 0;

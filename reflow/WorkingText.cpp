@@ -76,7 +76,6 @@ bool WorkingText::Rewrite(std::string_view pattern, Edit edit) {
     std::size_t at = scanner.Next();
     if (at == kNone) return false;
 
-    spare_.clear();
     ReserveFresh(spare_, text_.size());
     std::size_t copied = 0; // always a character boundary
     for (; at != kNone; at = scanner.Next()) {
