@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QImage>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -55,6 +56,30 @@ protected:
 
 TEST_F(QueueWindowTest, RowsAreEighteenPixelsHigh) {
     EXPECT_EQ(form.LstQueue->visualRect(Model().index(1, 0)).height(), kQueueRowHeight);
+}
+
+// The picture at the start of a row: the mark of the current file differs from a plain sheet.
+QImage RowMark(QListView* list, int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    return list->viewport()->grab(QRect(rect.left() + 1, rect.top(), 16, 16)).toImage();
+}
+
+TEST_F(QueueWindowTest, TheCurrentFilesRowsCarryTheMarkAndItMovesWithTheNextOpen) {
+    Untick(form.ChkFastOpen);
+    form.ChkFastOpenClick();
+    form.Queue().Append(paths[1]); // the same file twice: both rows carry the mark
+    form.RedrawQueue();
+    Select({}, 1);
+    Key(Qt::Key_Return);
+    const QImage plain = RowMark(form.LstQueue, 0);
+    const QImage marked = RowMark(form.LstQueue, 1);
+    EXPECT_NE(plain, marked);
+    EXPECT_EQ(RowMark(form.LstQueue, 3), marked);
+
+    Select({}, 0);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(RowMark(form.LstQueue, 0), marked);
+    EXPECT_EQ(RowMark(form.LstQueue, 1), plain);
 }
 
 TEST_F(QueueWindowTest, TheKeysRunTheirCommands) {
