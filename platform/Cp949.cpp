@@ -137,6 +137,10 @@ std::optional<std::string> FromUtf8Exact(std::string_view utf8) {
     return out;
 }
 
+constexpr bool CanBeTrail(unsigned char b) {
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
 std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
     const Tables& t = GetTables();
     std::string out;
@@ -146,8 +150,10 @@ std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
         if (lead < 0x80) {
             out += static_cast<char>(lead);
             ++i;
-        } else if (!IsLeadByte(lead) || i + 1 == cp949.size()) {
-            out += replacement; // 0x80, 0xFF, or a lead byte cut off at the end
+        } else if (!IsLeadByte(lead) || i + 1 == cp949.size() || !CanBeTrail(static_cast<unsigned char>(cp949[i + 1]))) {
+            // 0x80, 0xFF, a lead byte cut off at the end, or one whose next byte can be no
+            // second half (a line break or a space stays visible).
+            out += replacement;
             ++i;
         } else {
             auto trail = static_cast<unsigned char>(cp949[i + 1]);

@@ -42,7 +42,7 @@ TEST(Cp949Test, EveryDoubleByteCharacterRoundTrips) {
         for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
             const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
             const std::string utf8 = ToUtf8(code, "\x01");
-            if (utf8 == "\x01") continue;
+            if (utf8.starts_with('\x01')) continue; // no character of the code page
             EXPECT_EQ(FromUtf8Exact(utf8), code) << std::hex << lead << ' ' << trail;
         }
     }
@@ -113,8 +113,8 @@ const Cp949Case kBadCp949[] = {
     {"lone 0x80", "a\x80" "b", "a\uFFFDb"},
     {"lone 0xFF", "a\xFF" "b", "a\uFFFDb"},
     {"lead byte at the end", "a\xB0", "a\uFFFD"},
-    {"trail outside the code page", "\xB0\x20" "b", "\uFFFDb"},
-    {"gap in the extended region", "\x81\x5B" "b", "\uFFFDb"},
+    {"no second half after a lead byte", "\xB0\x20" "b\xB0\r\n", "\uFFFD b\uFFFD\r\n"},
+    {"a bracket after a lead byte", "\x81\x5B" "b", "\uFFFD[b"},
     {"extended trail under a late lead", "\xC7\x41" "b", "\uFFFDb"},
 };
 
