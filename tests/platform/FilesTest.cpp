@@ -25,16 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::ErrorOf;
 
-class FilesTest : public testing::Test {
+class FilesTest : public test::FolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tessaline-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
     void Create(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -57,8 +49,6 @@ protected:
         EXPECT_EQ(stat(path.c_str(), &st), 0);
         return st.st_mode & 07777;
     }
-
-    std::string folder_;
 };
 
 std::string Pattern(std::size_t size) {
@@ -191,7 +181,7 @@ TEST_F(FilesTest, MoveKeepsAnExistingDestinationUnlessToldToReplaceIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_);
-        fs::create_directories(folder_ + "/backup");
+        fs::create_directories(folder_ / "backup");
         Create("a.txt", "original");
         if (c.destinationExists) Create("backup/a.txt", "older");
 

@@ -56,32 +56,23 @@ const std::string kOnlyDot = K("[논리값]⏎ChkDot=1⏎");
 using test::ErrorOf;
 using test::FileSizeLimit;
 
-class SettingsFileTest : public testing::Test {
+class SettingsFileTest : public test::FolderTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessaline-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        FolderTest::SetUp();
         path_ = Path("Settings.ini");
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
     static void Create(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
 
     // Every file and folder under the test folder with its contents.
     std::map<std::string, std::string> Tree() const {
         std::map<std::string, std::string> tree;
         for (const auto& entry : fs::recursive_directory_iterator(folder_))
-            tree[entry.path().string()] = entry.is_directory() ? "<folder>" : Contents(entry.path().string());
+            tree[entry.path().string()] = entry.is_directory() ? "<folder>" : Read(entry.path().string());
         return tree;
     }
 
@@ -91,7 +82,6 @@ protected:
         return read;
     }
 
-    std::string folder_;
     std::string path_;
 };
 
@@ -116,7 +106,7 @@ SettingsModel EveryTextEmpty() {
 
 TEST_F(SettingsFileTest, WritesTheDefaultsIntoANewFileInEntryOrder) {
     SettingsFile(path_).Write(SettingsModel{});
-    EXPECT_EQ(Contents(path_), kDefaultsFile);
+    EXPECT_EQ(Read(path_), kDefaultsFile);
 }
 
 TEST_F(SettingsFileTest, EveryEntryReadsBackAsWritten) {
@@ -132,7 +122,7 @@ TEST_F(SettingsFileTest, EveryEntryReadsBackAsWritten) {
         EXPECT_EQ(read, saved);
     }
     // Each save replaced the keys of the one before where they stood.
-    EXPECT_EQ(Contents(path_), kDefaultsFile);
+    EXPECT_EQ(Read(path_), kDefaultsFile);
 }
 
 TEST_F(SettingsFileTest, TextsReadBackUnchangedAndCp949TextsAreStoredAsTheyAre) {
@@ -159,7 +149,7 @@ TEST_F(SettingsFileTest, TextsReadBackUnchangedAndCp949TextsAreStoredAsTheyAre) 
         SettingsModel saved;
         saved.EdtBackupFolder = c.text;
         SettingsFile(path_).Write(saved);
-        EXPECT_NE(Contents(path_).find("\r\nEdtBackupFolder=" + c.stored + "\r\n"), std::string::npos);
+        EXPECT_NE(Read(path_).find("\r\nEdtBackupFolder=" + c.stored + "\r\n"), std::string::npos);
         EXPECT_EQ(ReadBack().EdtBackupFolder, c.text);
     }
 }
@@ -238,7 +228,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysCommentsAndSections) {
     Create(path_, K("; written by hand⏎[논리값]⏎chkdot=1⏎Retired=1⏎⏎[Extra]⏎Foo=bar⏎"));
     SettingsFile(path_).Write(SettingsModel{});
 
-    EXPECT_EQ(Contents(path_), K("; written by hand⏎[논리값]⏎ChkDot=0⏎Retired=1⏎") + SwitchDefaultsButDot() +
+    EXPECT_EQ(Read(path_), K("; written by hand⏎[논리값]⏎ChkDot=0⏎Retired=1⏎") + SwitchDefaultsButDot() +
                                    K("⏎[Extra]⏎Foo=bar⏎") +
                                    kWindowSizeDefaults + kTextDefaults);
     EXPECT_EQ(ReadBack(), SettingsModel{});
@@ -307,7 +297,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotWritten) {
             std::_Exit(message == "Unable to write to " + path_ ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Contents(path_), kOnlyDot);
+    EXPECT_EQ(Read(path_), kOnlyDot);
 }
 
 TEST_F(SettingsFileTest, ASaveThroughALinkUpdatesTheLinkedFile) {
@@ -317,7 +307,7 @@ TEST_F(SettingsFileTest, ASaveThroughALinkUpdatesTheLinkedFile) {
 
     SettingsFile(path_).Write(SettingsModel{});
     EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(Contents(Path("real/Settings.ini")), K("[논리값]⏎ChkDot=0⏎") + SwitchDefaultsButDot() + kWindowSizeDefaults + kTextDefaults);
+    EXPECT_EQ(Read(Path("real/Settings.ini")), K("[논리값]⏎ChkDot=0⏎") + SwitchDefaultsButDot() + kWindowSizeDefaults + kTextDefaults);
 }
 
 TEST_F(SettingsFileTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
