@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build libgtest-dev
   qt6-base-dev fonts-nanum
   xvfb xauth x11-utils xdotool
+  librsvg2-bin desktop-file-utils appstream
 )
 
 missing=()
