@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,13 +14,12 @@
 #include "settings/IniDocument.h"
 #include "settings/IniInteger.h"
 #include "settings/IniText.h"
+#include "settings/SettingsLocation.h"
 
 namespace tessaline {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kSettingsFileName = "Settings.ini";
 
 // The section names in CP949: "창 크기", "논리값", "문자열".
 constexpr std::string_view kWindowSizeSection = "\xC3\xA2 \xC5\xA9\xB1\xE2";
@@ -70,6 +70,10 @@ Presence PresenceOf(const std::string& path) {
     return errno == ENOENT || errno == ENOTDIR ? Presence::Absent : Presence::Unknown;
 }
 
+void RemoveFolders(const std::vector<std::string>& folders) {
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) ::rmdir(folder->c_str());
+}
+
 // A link keeps pointing at the file it names: the file behind it is the one replaced.
 std::string FileBehind(const std::string& path) {
     std::error_code error;
@@ -77,13 +81,30 @@ std::string FileBehind(const std::string& path) {
     return error ? path : target.string();
 }
 
+// The folders of `folder`'s path that do not exist yet are made, private to the user as
+// configuration folders are; returns those made, outermost first. Throws `failure`, leaving no
+// folder made, when one cannot be made.
+std::vector<std::string> MakeMissingFolders(const fs::path& folder, const AppError& failure) {
+    std::vector<std::string> made;
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (part.empty() || ::mkdir(partial.c_str(), 0700) == 0) {
+            if (!part.empty()) made.push_back(partial.string());
+            continue;
+        }
+        struct stat st {};
+        if (errno == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        RemoveFolders(made);
+        throw failure;
+    }
+    return made;
+}
+
 } // namespace
 
 std::string SettingsPath() {
-    std::error_code error;
-    const std::string executable = fs::read_symlink("/proc/self/exe", error).string();
-    if (error) throw AppError("Cannot open file \"/proc/self/exe\". " + error.message());
-    return executable.substr(0, executable.rfind('/') + 1) + std::string(kSettingsFileName);
+    return ChooseSettingsPath(ProgramFolder(), UserConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 }
 
 FoundKeys SettingsFile::Read(SettingsModel& settings) const {
@@ -126,9 +147,12 @@ void SettingsFile::Write(const SettingsModel& settings) const {
     ini::IniDocument document(existing);
     for (const SettingsEntry& entry : kSettingsEntries)
         document.Set(SectionOf(entry), entry.Key, StoredValue(settings, entry));
+    // The user's configuration folder is made on the first save.
+    const std::vector<std::string> made = MakeMissingFolders(fs::path(target).parent_path(), unableToWrite);
     try {
         files::WriteAtomically(target, document.Text());
     } catch (const AppError&) {
+        RemoveFolders(made);
         throw unableToWrite;
     }
 }

@@ -11,7 +11,8 @@
 
 namespace tessaline {
 
-// "Settings.ini" in the folder of the running executable.
+// The program's settings file: "Settings.ini" beside the running executable when it is there and
+// writable (a portable copy), otherwise the user's own (see SettingsLocation.h).
 std::string SettingsPath();
 
 // The keys a read found in the file, in entry order.
@@ -33,8 +34,9 @@ public:
 
     // Stores every entry. A key already in the file is replaced where it stands, a missing key
     // is added at the end of its section, a missing section at the end of the file; all other
-    // lines stay. The file is replaced as a whole only once it is completely on disk, so a
-    // failed write leaves it exactly as it was. Throws AppError "Unable to write to <path>",
+    // lines stay. Missing folders on the way to the file are made (private to the user). The
+    // file is replaced as a whole only once it is completely on disk, so a failed write leaves
+    // it, and the folders, exactly as they were. Throws AppError "Unable to write to <path>",
     // also when the file is read-only.
     void Write(const SettingsModel& settings) const;
 

@@ -81,7 +81,8 @@ TEST_F(SettingsWindowTest, SaveAndResetReportOnTheStatusLine) {
 }
 
 TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenShowsTheError) {
-    const std::string unwritable = folder / "missing-folder/Settings.ini";
+    std::ofstream(folder / "a-file") << "not a folder";
+    const std::string unwritable = folder / "a-file/Settings.ini";
     RecordingForm form(dialogs, unwritable);
     form.show();
     const QString before = form.Label1->text();

@@ -10,6 +10,7 @@
 
 #include "cli/ConvertCli.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -127,7 +128,7 @@ TEST_F(ConvertCli, SettingsTakesTheRulesFromASettingsFileInCommandLineOrder) {
 }
 
 TEST_F(ConvertCli, WithoutSettingsTheSettingsFileBesideTheProgramIsNotRead) {
-    const std::string beside = SettingsPath();
+    const std::string beside = ProgramFolder() + "Settings.ini";
     if (fs::exists(beside)) GTEST_SKIP() << beside << " exists already";
     const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "\r\n");
     ASSERT_EQ(Run({input}), 0);

@@ -260,8 +260,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesTheErrorAndStaysAsItWas) {
              Create(path_ + "/inside", "kept");
          },
          0},
-        {"the folder does not exist", Path("missing/Settings.ini"), [] {}, 0},
+        {"a file stands where its folder would be", Path("file/sub/Settings.ini"), [&] { Create(Path("file"), "kept"); }, 0},
         {"the disk fills up while writing", path_, [&] { Create(path_, kOnlyDot); }, 64},
+        {"the disk fills up while writing into new folders", Path("new/deeper/Settings.ini"), [] {}, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,13 +326,14 @@ TEST_F(SettingsFileTest, RemoveReportsAFileThatStays) {
     EXPECT_TRUE(fs::exists(path_));
 }
 
-TEST(SettingsPath, IsSettingsIniBesideTheProgramWhateverTheWorkingFolder) {
-    const fs::path previous = fs::current_path();
-    fs::current_path("/");
-    const fs::path path = SettingsPath();
-    fs::current_path(previous);
-    EXPECT_EQ(path.filename(), "Settings.ini");
-    EXPECT_TRUE(fs::is_regular_file(path.parent_path() / "settings_tests"));
+TEST_F(SettingsFileTest, TheFirstSaveMakesTheMissingFoldersPrivateToTheUser) {
+    const std::string path = Path("home/.config/tessaline/Settings.ini");
+    SettingsFile(path).Write(SettingsModel{});
+    EXPECT_EQ(Read(path), kDefaultsFile);
+    for (const char* folder : {"home", "home/.config", "home/.config/tessaline"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(fs::status(Path(folder)).permissions(), fs::perms::owner_all);
+    }
 }
 
 } // namespace
