@@ -128,11 +128,11 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         ReflowOptions rules;
         for (const RuleChange& change : call.RuleChanges) change(rules);
-        const std::string source = ReadDocumentText(*call.Input);
-        std::string converted;
+        // The text is converted where it was read and written from there: one buffer in all.
+        std::string converted = ReadDocumentText(*call.Input);
         ProgressSink progress;
         if (call.Progress) progress = [&err](const std::string& text) { err << text << '\n'; };
-        ConvertText(source, rules, progress, converted);
+        ConvertTextInPlace(converted, rules, progress);
 
         if (call.Output && *call.Output != "-") {
             files::WriteAtomically(*call.Output, converted);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/Cp949.h"
 #include "platform/Files.h"
@@ -44,38 +45,68 @@ const char* Find(const char* p, const char* end, char c) {
     return found ? static_cast<const char*>(found) : end;
 }
 
-// Cuts at the first zero byte and writes CR LF after every line. Works on bytes, not
-// characters: CR, LF and zero never occur inside a CP949 double-byte character anyway.
-std::string NormaliseLines(std::string_view bytes) {
-    std::string_view text = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
-    if (text.empty()) return {};
+// Turns bytes, given in pieces, into lines that each end with CR LF; the text ends at the
+// first zero byte. Works on bytes, not characters: CR, LF and zero never occur inside a CP949
+// double-byte character anyway. Runs that need no change are appended whole.
+class LineNormaliser {
+public:
+    explicit LineNormaliser(std::string& out) : out_(out) {}
 
-    // Upper bound: every lone break grows by one byte, plus a final break.
-    const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r') +
-                                                        std::count(text.begin(), text.end(), '\n'));
-    std::string out(text.size() + breaks + 2, '\0');
-    char* o = out.data();
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const char* nextCr = Find(p, end, '\r');
-    const char* nextLf = Find(p, end, '\n');
-    for (;;) {
-        const char* lineEnd = std::min(nextCr, nextLf);
-        std::memcpy(o, p, static_cast<std::size_t>(lineEnd - p));
-        o += lineEnd - p;
-        if (lineEnd == end) break;
-        *o++ = '\r';
-        *o++ = '\n';
-        p = lineEnd + 1;
-        if (*lineEnd == '\r' && p != end && *p == '\n') ++p;
-        if (nextCr < p) nextCr = Find(p, end, '\r');
-        if (nextLf < p) nextLf = Find(p, end, '\n');
+    // False once a zero byte has ended the text: nothing after it counts.
+    bool Add(std::string_view bytes) {
+        const std::size_t zero = bytes.find('\0');
+        const bool ended = zero != std::string_view::npos;
+        if (ended) bytes = bytes.substr(0, zero);
+        if (bytes.empty()) return !ended;
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        if (crPending_ && *p == '\n') ++p; // the LF of a CR LF split between two pieces
+        crPending_ = false;
+        const char* run = p; // start of the bytes not yet appended
+        const char* nextCr = Find(p, end, '\r');
+        const char* nextLf = Find(p, end, '\n');
+        while (nextCr != end || nextLf != end) {
+            if (nextCr < nextLf) {
+                if (nextLf != end && nextLf == nextCr + 1) { // CR LF stays as it is
+                    nextCr = Find(nextLf + 1, end, '\r');
+                    nextLf = Find(nextLf + 1, end, '\n');
+                    continue;
+                }
+                out_.append(run, nextCr);
+                out_.append("\r\n");
+                run = nextCr + 1;
+                crPending_ = run == end; // its LF may open the next piece
+                nextCr = Find(run, end, '\r');
+            } else {
+                out_.append(run, nextLf);
+                out_.append("\r\n");
+                run = nextLf + 1;
+                nextLf = Find(run, end, '\n');
+            }
+        }
+        out_.append(run, end);
+        const char last = bytes.back();
+        endsWithBreak_ = last == '\r' || last == '\n';
+        return !ended;
     }
-    if (text.back() != '\r' && text.back() != '\n') {
-        *o++ = '\r';
-        *o++ = '\n';
+
+    // A last line without a break gets one.
+    void Finish() {
+        if (!out_.empty() && !endsWithBreak_) out_.append("\r\n");
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+
+private:
+    std::string& out_;
+    bool crPending_ = false;
+    bool endsWithBreak_ = false;
+};
+
+std::string NormaliseLines(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    LineNormaliser lines(out);
+    lines.Add(bytes);
+    lines.Finish();
     return out;
 }
 
@@ -87,7 +118,22 @@ std::string DocumentTextFromBytes(std::string_view bytes) {
 }
 
 std::string ReadDocumentText(const std::string& path) {
-    return DocumentTextFromBytes(files::ReadAll(path));
+    files::FileReader file(path);
+    const auto piece = std::make_unique_for_overwrite<char[]>(files::FileReader::kPieceSize);
+    std::string_view read = file.Read(piece.get(), files::FileReader::kPieceSize);
+    if (HasUtf16LeMark(read) || (read.size() == 1 && static_cast<unsigned char>(read[0]) == 0xFF)) {
+        std::string bytes(read);
+        for (; !(read = file.Read(piece.get(), files::FileReader::kPieceSize)).empty();) bytes.append(read);
+        return DocumentTextFromBytes(bytes);
+    }
+    // Bytes go straight into the text. Room for some lone line breaks to grow into CR LF: pages
+    // that are never written cost nothing.
+    std::string text;
+    files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
+    LineNormaliser lines(text);
+    while (!read.empty() && lines.Add(read)) read = file.Read(piece.get(), files::FileReader::kPieceSize);
+    lines.Finish();
+    return text;
 }
 
 } // namespace tessaline

@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -39,24 +42,6 @@ public:
 private:
     int fd_;
 };
-
-// Reads until end of file; false with errno set on a failed read.
-bool ReadToEnd(int fd, std::string& out, std::size_t sizeHint) {
-    std::size_t used = 0;
-    out.resize(sizeHint + 1); // one spare byte sees end of file without a second resize
-    for (;;) {
-        if (used == out.size()) out.resize(out.size() * 2);
-        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    out.resize(used);
-    return true;
-}
 
 bool WriteFully(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -159,16 +144,46 @@ AppError CannotOpenError(const std::string& path, int error) {
     return AppError("Cannot open file \"" + path + "\". " + std::strerror(error));
 }
 
-std::string ReadAll(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) ThrowCannotOpen(path, errno);
+void ReserveLarge(std::string& buffer, std::size_t size) {
+    buffer = std::string();
+    buffer.reserve(size);
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto data = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t begin = (data + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (data + size) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+FileReader::FileReader(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) ThrowCannotOpen(path_, errno);
+    FileDescriptor guard(fd_);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) ThrowCannotOpen(path, errno);
-    if (S_ISDIR(st.st_mode)) ThrowCannotOpen(path, EISDIR);
+    if (::fstat(fd_, &st) != 0) ThrowCannotOpen(path_, errno);
+    if (S_ISDIR(st.st_mode)) ThrowCannotOpen(path_, EISDIR);
+    // Only a hint: files in /proc report 0, and a file may grow while being read.
+    if (S_ISREG(st.st_mode)) sizeHint_ = static_cast<std::size_t>(st.st_size);
+    guard.release();
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+std::string_view FileReader::Read(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, size);
+        if (n >= 0) return {into, static_cast<std::size_t>(n)};
+        if (errno != EINTR) ThrowCannotOpen(path_, errno);
+    }
+}
+
+std::string ReadAll(const std::string& path) {
+    FileReader file(path);
     std::string bytes;
-    // st_size is only a hint: files in /proc report 0, and a file may grow while being read.
-    if (!ReadToEnd(fd.get(), bytes, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0))
-        ThrowCannotOpen(path, errno);
+    ReserveLarge(bytes, file.SizeHint());
+    const auto piece = std::make_unique_for_overwrite<char[]>(FileReader::kPieceSize);
+    for (std::string_view read; !(read = file.Read(piece.get(), FileReader::kPieceSize)).empty();) bytes.append(read);
     return bytes;
 }
 

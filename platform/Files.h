@@ -16,6 +16,35 @@ AppError CannotOpenError(const std::string& path, int error);
 // Whole file as bytes. Throws AppError "Cannot open file "<path>". <strerror>".
 std::string ReadAll(const std::string& path);
 
+// Empties `buffer` and gives it room for `size` bytes, asking the system to back a large
+// buffer with large pages, which saves most of the cost of first touching its memory.
+void ReserveLarge(std::string& buffer, std::size_t size);
+
+// A file read from start to end in pieces, for readers that turn the bytes into something
+// else on the way and so never hold them twice. Throws the "Cannot open file" error of ReadAll.
+class FileReader {
+public:
+    explicit FileReader(const std::string& path);
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    // The size the file has as it is opened; 0 where the system does not know (pipes, /proc).
+    std::size_t SizeHint() const { return sizeHint_; }
+
+    // Reads the next bytes into `into`, at most `size`; an empty view at end of file.
+    std::string_view Read(char* into, std::size_t size);
+
+    // Size of the piece buffers that callers use: large enough that calls cost nothing,
+    // small enough to stay in the processor's cache while it is used.
+    static constexpr std::size_t kPieceSize = 256 * 1024;
+
+private:
+    std::string path_;
+    int fd_;
+    std::size_t sizeHint_ = 0;
+};
+
 // Replaces (or creates) `path` with `bytes` crash-safely: a temporary file in the same folder
 // is written, flushed to disk and renamed over the target. On any failure nothing is left
 // behind, an existing target is untouched, and AppError "Cannot create file "<path>". <strerror>"

@@ -15,18 +15,25 @@ constexpr int kBeforeShift = 11;
 constexpr int kAfterShift = 2;
 } // namespace
 
+// Counts the breaks first, so that the index is allocated once at its final size.
 LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
+    std::size_t count = 0;
+    ByteFinder counter(text_, kCrLf);
+    for (std::size_t at = counter.Next(0); at != kNone; at = counter.Next(at + 2)) ++count;
+    if (count >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
+    entries_ = LargeArray<Entry>(count);
+
     std::size_t known = 0;
+    std::size_t i = 0;
     ByteFinder breaks(text_, kCrLf);
     for (std::size_t at = breaks.Next(0); at != kNone; at = breaks.Next(at + 2)) {
         const bool boundary = IsBoundaryFrom(text_, known, at);
         const Entry before = at > 0 ? static_cast<unsigned char>(text_[at - 1]) : 256;
         const Entry after = at + 2 < text_.size() ? static_cast<unsigned char>(text_[at + 2]) : 256;
-        entries_.push_back(static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
-                           (boundary ? 1u : 0u));
+        entries_[i++] = static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
+                        (boundary ? 1u : 0u);
         known = at + 2; // an LF always ends a character
     }
-    if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
 }
 
 void LineBreakIndex::Group(ByteGroups& groups, int shift) const {
@@ -40,7 +47,7 @@ void LineBreakIndex::Group(ByteGroups& groups, int shift) const {
         sum += fill[b];
         fill[b] = groups.Start[b];
     }
-    groups.Members.resize(entries_.size());
+    groups.Members = LargeArray<std::uint32_t>(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) groups.Members[fill[key(i)]++] = static_cast<std::uint32_t>(i);
 }
 

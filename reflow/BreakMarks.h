@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "reflow/LargeArray.h"
 
 namespace tessaline::detail {
 
@@ -35,7 +36,7 @@ private:
     // Entry numbers grouped by one neighbouring byte, each group in text order.
     struct ByteGroups {
         std::array<std::uint32_t, 257> Start{};
-        std::vector<std::uint32_t> Members;
+        LargeArray<std::uint32_t> Members;
     };
 
     std::size_t Pos(std::size_t i) const { return static_cast<std::size_t>(entries_[i] >> 20); }
@@ -54,7 +55,7 @@ private:
                           Visit visit) const;
 
     std::string& text_;
-    std::vector<Entry> entries_;
+    LargeArray<Entry> entries_;
     ByteGroups before_; // by the byte before the CR
     ByteGroups after_;  // by the byte after the LF
 };

@@ -53,14 +53,12 @@ std::string FormatProgress(int step, int total, std::string_view stepName) {
     return text;
 }
 
-bool ConvertText(std::string_view source, const ReflowOptions& options, const ProgressSink& progress,
-                 std::string& result) {
-    if (source.empty()) return false;
+namespace {
 
+void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const ProgressSink& progress) {
     const std::vector<std::string> lineEnds = SplitCharList(options.LineEnd);
     const std::vector<std::string> lineHeads = SplitCharList(options.LineHead);
     Progress report(progress, static_cast<int>(lineHeads.size() + lineEnds.size()) + 12);
-    detail::WorkingText work(source);
 
     const std::string crlf2 = Join(kCrLf, kCrLf);
     const std::string crlf3 = Join(crlf2, kCrLf);
@@ -119,8 +117,24 @@ bool ConvertText(std::string_view source, const ReflowOptions& options, const Pr
     work.ReplaceOnce(kCrLf, options.Dot ? kMiddleDot : std::string_view(" "));
     report.Report("결과물 최종 마무리");
     work.ReplaceOnce(kMarker, options.DblResult ? std::string_view(crlf2) : kCrLf);
+}
 
+} // namespace
+
+bool ConvertText(std::string_view source, const ReflowOptions& options, const ProgressSink& progress,
+                 std::string& result) {
+    if (source.empty()) return false;
+    detail::WorkingText work(source);
+    RunPasses(work, options, progress);
     result = work.Take();
+    return true;
+}
+
+bool ConvertTextInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
+    if (text.empty()) return false;
+    detail::WorkingText work(std::move(text));
+    RunPasses(work, options, progress);
+    text = work.Take();
     return true;
 }
 

@@ -22,4 +22,8 @@ std::string FormatProgress(int step, int total, std::string_view stepName);
 bool ConvertText(std::string_view source, const ReflowOptions& options, const ProgressSink& progress,
                  std::string& result);
 
+// The same conversion of `text` into itself, reusing its memory, for callers that no longer
+// need the source. An empty text stays as it is and the function returns false.
+bool ConvertTextInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress);
+
 } // namespace tessaline

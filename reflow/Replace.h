@@ -1,10 +1,15 @@
 #pragma once
 // The replace-all core shared by ReplaceAll and the pipeline's working text. Internal to reflow/.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tessaline::detail {
+
+// Asks for large pages behind the whole 2 MiB pages of [data, data + bytes): whole-text
+// buffers are large, and large pages save most of the cost of first touching them.
+void AdviseLargePages(const void* data, std::size_t bytes);
 
 // Empties `buffer` and makes room for `size` bytes.
 void ReserveFresh(std::string& buffer, std::size_t size);
@@ -14,7 +19,8 @@ void ReserveFresh(std::string& buffer, std::size_t size);
 bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
                     std::string& out);
 
-// Same, rewriting `text` itself; `replacement` must be as long as `pattern`.
+// Same, rewriting `text` itself; `replacement` must be no longer than `pattern`. The text only
+// shrinks, so no byte is written ahead of the search and no second buffer is touched.
 bool ReplaceAllInPlace(std::string& text, std::string_view pattern, std::string_view replacement);
 
 } // namespace tessaline::detail

@@ -14,18 +14,24 @@
 namespace tessaline {
 namespace detail {
 
+void AdviseLargePages(const void* data, std::size_t bytes) {
+#ifdef __linux__
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void ReserveFresh(std::string& buffer, std::size_t size) {
     buffer.clear();
     if (buffer.capacity() >= size) return;
     buffer = std::string();
     buffer.reserve(size);
-#ifdef __linux__
-    // Whole texts are large: large pages save most of the cost of first touching them.
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + size) & ~(kLargePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    AdviseLargePages(buffer.data(), size);
 }
 
 bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
@@ -54,14 +60,28 @@ bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string
 }
 
 bool ReplaceAllInPlace(std::string& text, std::string_view pattern, std::string_view replacement) {
-    assert(pattern.size() == replacement.size());
-    bool replaced = false;
+    assert(replacement.size() <= pattern.size());
     MatchScanner scanner(text, pattern);
-    for (std::size_t at = scanner.Next(); at != kNone; at = scanner.Next()) {
-        std::memcpy(text.data() + at, replacement.data(), replacement.size());
-        replaced = true;
+    std::size_t at = scanner.Next();
+    if (at == kNone) return false;
+    if (pattern.size() == replacement.size()) {
+        for (; at != kNone; at = scanner.Next()) std::memcpy(text.data() + at, replacement.data(), replacement.size());
+        return true;
     }
-    return replaced;
+    // The write position never passes the read position, and the scanner only looks ahead of it.
+    char* const base = text.data();
+    std::size_t written = at;
+    std::size_t copied = at;
+    for (; at != kNone; at = scanner.Next()) {
+        std::memmove(base + written, base + copied, at - copied);
+        written += at - copied;
+        std::memcpy(base + written, replacement.data(), replacement.size());
+        written += replacement.size();
+        copied = at + pattern.size();
+    }
+    std::memmove(base + written, base + copied, text.size() - copied);
+    text.resize(written + text.size() - copied);
+    return true;
 }
 
 } // namespace detail
@@ -79,8 +99,14 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern, std::str
 }
 
 std::string ReplaceWhilePresent(std::string text, std::string_view pattern, std::string_view replacement) {
+    if (pattern.empty()) return text;
+    if (replacement.size() <= pattern.size()) {
+        while (detail::ReplaceAllInPlace(text, pattern, replacement)) {
+        }
+        return text;
+    }
     std::string spare;
-    while (!pattern.empty() && detail::ReplaceAllInto(text, pattern, replacement, spare)) text.swap(spare);
+    while (detail::ReplaceAllInto(text, pattern, replacement, spare)) text.swap(spare);
     return text;
 }
 

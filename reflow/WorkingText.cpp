@@ -1,6 +1,7 @@
 #include "reflow/WorkingText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "reflow/ByteSearch.h"
 #include "reflow/Replace.h"
@@ -40,10 +41,12 @@ WorkingText::WorkingText(std::string_view source) {
     text_.assign(source);
 }
 
+WorkingText::WorkingText(std::string&& source) : text_(std::move(source)) {}
+
 bool WorkingText::Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
 
 bool WorkingText::ReplaceOnce(std::string_view pattern, std::string_view replacement) {
-    if (pattern.size() == replacement.size()) return ReplaceAllInPlace(text_, pattern, replacement);
+    if (replacement.size() <= pattern.size()) return ReplaceAllInPlace(text_, pattern, replacement);
     if (!ReplaceAllInto(text_, pattern, replacement, spare_)) return false;
     text_.swap(spare_);
     return true;
@@ -69,24 +72,29 @@ void WorkingText::ReplaceRepeatedly(std::string_view pattern, std::string_view r
 }
 
 // One pass over the occurrences of `pattern` in which `edit` decides, for each, how much of
-// the text before it to keep, what to write instead, and where the text goes on.
+// the text before it to keep, what to write instead, and where the text goes on. The text
+// only shrinks, so it is rewritten in place: `edit` and the scanner read at or after the
+// resume point, and everything is written before it.
 template <typename Edit>
 bool WorkingText::Rewrite(std::string_view pattern, Edit edit) {
     MatchScanner scanner(text_, pattern);
     std::size_t at = scanner.Next();
     if (at == kNone) return false;
 
-    ReserveFresh(spare_, text_.size());
+    char* const base = text_.data();
+    std::size_t written = 0;
     std::size_t copied = 0; // always a character boundary
     for (; at != kNone; at = scanner.Next()) {
         const Rewriting change = edit(at, copied);
-        spare_.append(text_, copied, change.KeepUntil - copied);
-        spare_.append(change.Replacement);
+        std::memmove(base + written, base + copied, change.KeepUntil - copied);
+        written += change.KeepUntil - copied;
+        std::memcpy(base + written, change.Replacement.data(), change.Replacement.size());
+        written += change.Replacement.size();
         copied = change.ResumeAt;
         scanner.SkipTo(copied);
     }
-    spare_.append(text_, copied);
-    text_.swap(spare_);
+    std::memmove(base + written, base + copied, text_.size() - copied);
+    text_.resize(written + text_.size() - copied);
     return true;
 }
 

@@ -6,12 +6,14 @@
 
 namespace tessaline::detail {
 
-// Two buffers take turns so that a pass reuses memory the previous one has already touched;
-// a pass whose pattern is absent copies nothing, and one whose replacement is as long as its
-// pattern works in place.
+// Passes that do not lengthen the text rewrite it in place, so a conversion with the usual
+// rules touches one buffer only; a lengthening pass writes into a second one, which later
+// lengthening passes reuse. A pass whose pattern is absent copies nothing.
 class WorkingText {
 public:
     explicit WorkingText(std::string_view source);
+    // Takes over the memory of `source`.
+    explicit WorkingText(std::string&& source);
 
     bool Contains(std::string_view pattern) const;
 
@@ -29,7 +31,7 @@ public:
 private:
     struct Rewriting {
         std::size_t KeepUntil;         // the text before this stays
-        std::string_view Replacement; // written in place of [KeepUntil, ResumeAt)
+        std::string_view Replacement; // written in place of [KeepUntil, ResumeAt), never longer
         std::size_t ResumeAt;          // a character boundary
     };
     template <typename Edit>

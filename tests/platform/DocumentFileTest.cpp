@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/AppError.h"
+#include "platform/Files.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -86,6 +87,32 @@ TEST(ReadDocumentTextTest, ReadsAndConvertsAFile) {
     std::ofstream(path, std::ios::binary) << Utf16LeFile(u"가\n나");
 
     EXPECT_EQ(ReadDocumentText(path), K("가⏎나⏎"));
+    std::filesystem::remove_all(folder);
+}
+
+// A file is read in pieces: a CR LF, a lone CR or a zero byte may fall on the seam.
+TEST(ReadDocumentTextTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
+    char folder[] = "/tmp/tessaline-doc-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/large.txt";
+    const std::size_t seam = files::FileReader::kPieceSize;
+    const std::string line = K("가나다라마바사 아자차카타파하.");
+    std::string body;
+    while (body.size() < 3 * seam) body += line + "\r\n";
+    struct Seam {
+        const char* name;
+        std::string at; // bytes written at the end of the first piece
+    };
+    const Seam seams[] = {{"CR LF split", "\r\n"}, {"lone CR, then a letter", "\rx"}, {"lone CR, then CR", "\r\r"},
+                          {"LF first", "\nx"},      {"zero byte", "x\0"s},          {"no break at the end", "xy"}};
+    for (const Seam& s : seams) {
+        std::string bytes = body;
+        bytes.replace(seam - 1, s.at.size(), s.at);
+        if (std::string(s.name) == "no break at the end") bytes.resize(2 * seam + 7);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        // Not EXPECT_EQ: a difference would print megabytes.
+        EXPECT_TRUE(ReadDocumentText(path) == DocumentTextFromBytes(bytes)) << s.name;
+    }
     std::filesystem::remove_all(folder);
 }
 
