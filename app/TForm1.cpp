@@ -18,7 +18,6 @@
 #include "app/Glyphs.h"
 #include "app/HintTiming.h"
 #include "app/Look.h"
-#include "app/OptionControls.h"
 #include "app/PreviewText.h"
 #include "app/QtDropIntake.h"
 #include "app/QueueView.h"
@@ -28,7 +27,6 @@
 #include "app/WindowGeometry.h"
 #include "app/aboutbox/TTheAbout.h"
 #include "documents/StatusLine.h"
-#include "platform/Cp949.h"
 #include "platform/Version.h"
 #include "settings/SettingsFile.h"
 
@@ -269,34 +267,9 @@ void TForm1::ShowTxt(const std::string& text, Pane pane) {
 
 // --- Option snapshots ---
 
-StyledCheckBox& TForm1::CheckBoxNamed(std::string_view name) const {
-    auto* box = findChild<StyledCheckBox*>(Q(name));
-    if (!box) throw std::logic_error("no check box named " + std::string(name));
-    return *box;
-}
+ReflowOptions TForm1::Rules() const { return optionControls_.Values().Rules(); }
 
-SideButtonEdit& TForm1::EditNamed(std::string_view name) const {
-    auto* edit = findChild<SideButtonEdit*>(Q(name));
-    if (!edit) throw std::logic_error("no edit field named " + std::string(name));
-    return *edit;
-}
-
-ReflowOptions TForm1::Rules() const {
-    ReflowOptions rules;
-    for (const RuleSwitch& rule : kRuleSwitches) rules.*rule.Field = CheckBoxNamed(rule.Control).isChecked();
-    for (const RuleList& list : kRuleLists)
-        rules.*list.Field = cp949::FromUtf8(EditNamed(list.Control).text().toStdString());
-    return rules;
-}
-
-ProgramOptions TForm1::Options() const {
-    ProgramOptions options;
-    for (const ProgramSwitch& option : kProgramSwitches)
-        options.*option.Field = CheckBoxNamed(option.Control).isChecked();
-    for (const ProgramText& option : kProgramTexts)
-        options.*option.Field = EditNamed(option.Control).text().toStdString();
-    return options;
-}
+ProgramOptions TForm1::Options() const { return optionControls_.Values().Program(); }
 
 BackupControls TForm1::BackupState() const {
     return {ChkDelOriginal->isChecked(), ChkBackup->isChecked(), ChkBackup->isEnabled(),
@@ -442,12 +415,9 @@ void TForm1::BK_DragDragDropFile(const std::vector<std::string>& files) {
 
 SettingsModel TForm1::CurrentSettings() const {
     SettingsModel settings;
+    static_cast<OptionValues&>(settings) = optionControls_.Values();
     settings.Width = width();
     settings.Height = height();
-    for (const SettingsEntry& entry : kSettingsEntries) {
-        if (auto* flag = FindSwitch(settings, entry.Key)) *flag = CheckBoxNamed(entry.Key).isChecked();
-        if (auto* text = FindText(settings, entry.Key)) *text = EditNamed(entry.Key).text().toStdString();
-    }
     return settings;
 }
 
@@ -455,10 +425,7 @@ SettingsModel TForm1::CurrentSettings() const {
 void TForm1::ApplySettings(const SettingsModel& settings) {
     const WindowSize size = OpeningSize(settings);
     resize(size.Width, size.Height);
-    for (const SettingsEntry& entry : kSettingsEntries) {
-        if (const auto* flag = FindSwitch(settings, entry.Key)) CheckBoxNamed(entry.Key).setChecked(*flag);
-        if (const auto* text = FindText(settings, entry.Key)) EditNamed(entry.Key).setText(Q(*text));
-    }
+    optionControls_.Show(settings);
     // "원본 삭제시 백업" only means something while "저장후 원본 삭제" is on.
     ChkBackup->setEnabled(ChkDelOriginal->isChecked());
 }

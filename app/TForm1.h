@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/AnchorLayout.h"
+#include "app/OptionControls.h"
 #include "documents/Document.h"
 #include "documents/DocumentCommands.h"
 #include "documents/FileQueue.h"
-#include "documents/ProgramOptions.h"
 #include "documents/QueueCommands.h"
 #include "documents/QuickSaveSettings.h"
 #include "documents/Shell.h"
@@ -215,8 +215,6 @@ private:
     SettingsModel CurrentSettings() const;
     void ApplySettings(const SettingsModel& settings);
 
-    StyledCheckBox& CheckBoxNamed(std::string_view name) const;
-    SideButtonEdit& EditNamed(std::string_view name) const;
     BackupControls BackupState() const;
     void ApplyBackupState(const BackupControls& state);
 
@@ -230,6 +228,7 @@ private:
     QtDropIntake* dropIntake_ = nullptr;
     WindowChrome* chrome_;
     AnchorLayout anchors_;
+    OptionControls optionControls_;
     int queueWidth_;
     int queueWidthAtPress_ = 0;
     bool formShowArmed_ = true;

@@ -10,21 +10,16 @@
 
 #include "app/DividerHandle.h"
 #include "app/Glyphs.h"
-#include "app/HintTiming.h"
 #include "app/Look.h"
-#include "app/OptionControls.h"
 #include "app/QueueView.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
 #include "app/TForm1.h"
 #include "app/WindowGeometry.h"
-#include "platform/Cp949.h"
 
 namespace tessaline {
 namespace {
 
-constexpr int kEditHeight = 21;
-constexpr int kSideButtonWidth = 60;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -125,28 +120,6 @@ QLabel* MakeCaptionTab(QWidget* page, std::string_view name, const QString& capt
     return tab;
 }
 
-const CheckBoxColours kQueueCheckColours{look::kLightText, look::kLightText, look::kWindow, look::kGold};
-const CheckBoxColours kSettingsCheckColours{look::kInk, look::kInk, look::kPreview, look::kGold};
-
-StyledCheckBox* MakeCheckBox(QWidget* parent, std::string_view name, std::string_view caption, const QPoint& at,
-                             const CheckBoxColours& colours) {
-    auto* box = Named(new StyledCheckBox(Q(caption), colours, parent), name);
-    box->setFont(look::UiFont());
-    box->move(at);
-    box->resize(box->sizeHint());
-    return box;
-}
-
-SideButtonEdit* MakeSideButtonEdit(QWidget* parent, std::string_view name, std::string_view buttonCaption,
-                                   const QRect& geometry, const QColor& buttonText) {
-    auto* edit = Named(new SideButtonEdit(Q(buttonCaption), kSideButtonWidth,
-                                          {look::kGold, look::kPreview, look::kGold, buttonText}, parent),
-                       name);
-    edit->setFont(look::UiFont());
-    edit->setGeometry(geometry);
-    return edit;
-}
-
 } // namespace
 
 void TForm1::CreateTitleBar() {
@@ -183,10 +156,8 @@ void TForm1::CreateQueueColumn() {
     Panel4 = MakePanel(this, "Panel4", look::kWindow, design.QueueColumn);
     Label2 = MakeLabel(Panel4, "Label2", QStringLiteral("대기열 :"), {8, 1}, true, look::kLightText);
 
-    ChkFastOpen = MakeCheckBox(Panel4, "ChkFastOpen", ProgramOptionText("ChkFastOpen").Caption, {61, 0},
-                               kQueueCheckColours);
-    ChkFastOpen->setChecked(ProgramOptions{}.ChkFastOpen);
-    ChkFastOpen->setCursor(Qt::PointingHandCursor);
+    optionControls_.Create(OptionGroup::Queue, Panel4);
+    ChkFastOpen = optionControls_.CheckBox("ChkFastOpen");
 
     LstQueue = Named(new QListView(Panel4), "LstQueue");
     queueModel_ = new QueueListModel(queue_, LstQueue);
@@ -312,37 +283,20 @@ void TForm1::CreateRuleGroup() {
     anchors_.Anchor(PnlRules, kTopLeft | kRight);
     AlPanel = MakeCaptionTab(PnlSettings, "AlPanel", QStringLiteral("변환 규칙 설정"), {3, 4});
 
-    auto check = [this](std::string_view name, QPoint at) {
-        const RuleControlText& texts = ControlEntry(kRuleControlTexts, name);
-        StyledCheckBox* box = MakeCheckBox(PnlRules, name, texts.Caption, at, kSettingsCheckColours);
-        box->setCursor(Qt::PointingHandCursor);
-        if (!texts.Hint.empty()) SetHint(box, Q(texts.Hint));
-        return box;
-    };
-    auto list = [this](std::string_view name, QPoint at, std::string_view defaultList) {
-        const RuleControlText& texts = ControlEntry(kRuleControlTexts, name);
-        SideButtonEdit* edit = MakeSideButtonEdit(PnlRules, name, texts.Caption, {at.x(), at.y(), 246, kEditHeight},
-                                                  look::kInk);
-        edit->setText(Q(cp949::ToUtf8(defaultList)));
-        SetHint(edit, Q(texts.Hint));
-        return edit;
-    };
-    ChkDoubleReturn = check("ChkDoubleReturn", {8, 19});
-    ChkIndent = check("ChkIndent", {8, 42});
-    ChkLineEndSpace = check("ChkLineEndSpace", {8, 65});
-    ChkDoubleSpace = check("ChkDoubleSpace", {8, 88});
-    ChkDelMarks = check("ChkDelMarks", {8, 111});
-    EdtLineHead = list("EdtLineHead", {131, 17}, kDefaultLineHead);
-    EdtLineEnd = list("EdtLineEnd", {131, 42}, kDefaultLineEnd);
-    ChkPrsv3 = check("ChkPrsv3", {135, 65});
-    ChkDelFlag = check("ChkDelFlag", {135, 88});
-    ChkDblResult = check("ChkDblResult", {135, 111});
-    ChkNumBreak = check("ChkNumBreak", {260, 65});
-    ChkShortTitle = check("ChkShortTitle", {260, 88});
-    ChkDot = check("ChkDot", {260, 111});
-
-    const ReflowOptions defaults;
-    for (const RuleSwitch& rule : kRuleSwitches) CheckBoxNamed(rule.Control).setChecked(defaults.*rule.Field);
+    optionControls_.Create(OptionGroup::Rules, PnlRules);
+    ChkDoubleReturn = optionControls_.CheckBox("ChkDoubleReturn");
+    ChkIndent = optionControls_.CheckBox("ChkIndent");
+    ChkLineEndSpace = optionControls_.CheckBox("ChkLineEndSpace");
+    ChkDoubleSpace = optionControls_.CheckBox("ChkDoubleSpace");
+    ChkDelMarks = optionControls_.CheckBox("ChkDelMarks");
+    EdtLineHead = optionControls_.Edit("EdtLineHead");
+    EdtLineEnd = optionControls_.Edit("EdtLineEnd");
+    ChkPrsv3 = optionControls_.CheckBox("ChkPrsv3");
+    ChkDelFlag = optionControls_.CheckBox("ChkDelFlag");
+    ChkDblResult = optionControls_.CheckBox("ChkDblResult");
+    ChkNumBreak = optionControls_.CheckBox("ChkNumBreak");
+    ChkShortTitle = optionControls_.CheckBox("ChkShortTitle");
+    ChkDot = optionControls_.CheckBox("ChkDot");
 }
 
 void TForm1::CreateProgramGroup() {
@@ -350,33 +304,18 @@ void TForm1::CreateProgramGroup() {
     anchors_.Anchor(PnlProgram, kTopLeft | kRight);
     AlPanelProgram = MakeCaptionTab(PnlSettings, "AlPanelProgram", QStringLiteral("프로그램 설정"), {3, 151});
 
-    auto check = [this](std::string_view name, QPoint at) {
-        const OptionText& texts = ProgramOptionText(name);
-        StyledCheckBox* box = MakeCheckBox(PnlProgram, name, texts.Caption, at, kSettingsCheckColours);
-        SetHint(box, Q(texts.Tooltip));
-        return box;
-    };
-    auto field = [this](std::string_view name, QRect geometry, const QColor& buttonText) {
-        const OptionText& texts = ProgramOptionText(name);
-        SideButtonEdit* edit = MakeSideButtonEdit(PnlProgram, name, texts.Caption, geometry, buttonText);
-        SetHint(edit, Q(texts.Tooltip));
-        return edit;
-    };
-    ChkAutoConvert = check("ChkAutoConvert", {8, 19});
-    ChkAutoSave = check("ChkAutoSave", {8, 42});
-    ChkWordwrap = check("ChkWordwrap", {8, 65});
-    ChkFastPreview = check("ChkFastPreview", {8, 88});
-    ChkAutoOpen = check("ChkAutoOpen", {130, 19});
-    ChkDelOriginal = check("ChkDelOriginal", {130, 42});
-    ChkBackup = check("ChkBackup", {130, 65});
-    EdtBackupFolder = field("EdtBackupFolder", {130, 88, 247, kEditHeight}, look::kGold);
-    EdtFileHeader = field("EdtFileHeader", {245, 17, 132, kEditHeight}, look::kInk);
-    ChkAutoDelQueue = check("ChkAutoDelQueue", {245, 42});
-    ChkHideOnBatch = check("ChkHideOnBatch", {245, 65});
-
-    const ProgramOptions defaults;
-    for (const ProgramSwitch& option : kProgramSwitches) CheckBoxNamed(option.Control).setChecked(defaults.*option.Field);
-    for (const ProgramText& option : kProgramTexts) EditNamed(option.Control).setText(Q(defaults.*option.Field));
+    optionControls_.Create(OptionGroup::Program, PnlProgram);
+    ChkAutoConvert = optionControls_.CheckBox("ChkAutoConvert");
+    ChkAutoSave = optionControls_.CheckBox("ChkAutoSave");
+    ChkWordwrap = optionControls_.CheckBox("ChkWordwrap");
+    ChkFastPreview = optionControls_.CheckBox("ChkFastPreview");
+    ChkAutoOpen = optionControls_.CheckBox("ChkAutoOpen");
+    ChkDelOriginal = optionControls_.CheckBox("ChkDelOriginal");
+    ChkBackup = optionControls_.CheckBox("ChkBackup");
+    EdtBackupFolder = optionControls_.Edit("EdtBackupFolder");
+    EdtFileHeader = optionControls_.Edit("EdtFileHeader");
+    ChkAutoDelQueue = optionControls_.CheckBox("ChkAutoDelQueue");
+    ChkHideOnBatch = optionControls_.CheckBox("ChkHideOnBatch");
 }
 
 } // namespace tessaline

@@ -12,12 +12,12 @@
 #include "platform/DocumentFile.h"
 #include "platform/Files.h"
 #include "reflow/Pipeline.h"
-#include "reflow/ReflowOptions.h"
+#include "options/OptionValues.h"
 
 namespace tessaline::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
     "\n"
     "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
@@ -28,24 +28,63 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
     "                   a rule that FILE does not hold keeps its value\n"
-    "  --set KEY=VALUE  change one rule. KEY is a switch with VALUE 0 or 1:\n"
-    "                     ChkPrsv3 ChkDoubleReturn ChkDelFlag ChkDoubleSpace ChkIndent\n"
-    "                     ChkLineEndSpace ChkShortTitle ChkNumBreak ChkDelMarks ChkDot\n"
-    "                     ChkDblResult\n"
-    "                   or a character list with VALUE as UTF-8 text (may be empty):\n"
-    "                     EdtLineHead EdtLineEnd\n"
+    "  --set KEY=VALUE  change one rule.";
+
+constexpr std::string_view kUsageTail =
     "  --progress       write every progress text to standard error, one a line\n"
     "  -o OUTPUT        write the converted text to OUTPUT\n"
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 usage error.\n";
 
+// The rule keys of one kind, wrapped under the --set line.
+std::string KeyLines(OptionKind kind) {
+    constexpr std::size_t kIndent = 21, kWidth = 80;
+    std::string lines, line;
+    for (const Option& option : kOptions) {
+        if (option.Use() != OptionUse::Rule || option.Kind() != kind) continue;
+        std::string word(option.Key);
+        if (kind == OptionKind::Choice) {
+            word += " (";
+            for (const OptionChoice& choice : option.Choices) word += std::string(choice.Word) + (&choice == &option.Choices.back() ? ")" : " ");
+        }
+        if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
+            lines += std::string(kIndent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines += std::string(kIndent, ' ') + line + "\n";
+    return lines;
+}
+
+std::string Usage() {
+    struct KindIntro {
+        OptionKind Kind;
+        std::string_view Intro;
+    };
+    constexpr KindIntro kinds[] = {
+        {OptionKind::Switch, "a switch with VALUE 0 or 1"},
+        {OptionKind::Text, "a character list with VALUE as UTF-8 text (may be empty)"},
+        {OptionKind::Choice, "a choice with VALUE one of the words in brackets"},
+    };
+    std::string usage(kUsageHead);
+    const char* joint = " KEY is ";
+    for (const KindIntro& kind : kinds) {
+        const std::string keys = KeyLines(kind.Kind);
+        if (keys.empty()) continue;
+        usage += std::string(joint) + std::string(kind.Intro) + ":\n" + keys;
+        joint = "                   or ";
+    }
+    return usage + std::string(kUsageTail);
+}
+
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // One change of the rules, applied in command-line order once the whole line is parsed.
-using RuleChange = std::function<void(ReflowOptions&)>;
+using RuleChange = std::function<void(OptionValues&)>;
 
 struct Invocation {
     std::vector<RuleChange> RuleChanges;
@@ -61,19 +100,29 @@ RuleChange ParseSetting(const std::string& setting) {
     const std::string key = setting.substr(0, eq);
     const std::string value = setting.substr(eq + 1);
 
-    for (const RuleSwitch& rule : kRuleSwitches) {
-        if (rule.Control != key) continue;
+    const Option* option = FindOption(key);
+    if (!option || option->Use() != OptionUse::Rule) throw UsageError("unknown rule key \"" + key + "\"");
+    OptionValue parsed;
+    switch (option->Kind()) {
+    case OptionKind::Switch:
         if (value != "0" && value != "1")
             throw UsageError("the value of " + key + " must be 0 or 1, got \"" + value + "\"");
-        return [field = rule.Field, on = value == "1"](ReflowOptions& options) { options.*field = on; };
+        parsed = value == "1";
+        break;
+    case OptionKind::Text:
+        if (!cp949::FromUtf8Exact(value))
+            throw UsageError("the value of " + key + " has a character that code page 949 lacks");
+        parsed = value;
+        break;
+    case OptionKind::Choice: {
+        const auto& choices = option->Choices;
+        const auto word = std::find_if(choices.begin(), choices.end(), [&](const OptionChoice& c) { return c.Word == value; });
+        if (word == choices.end()) throw UsageError("the value of " + key + " is none of its words, got \"" + value + "\"");
+        parsed = static_cast<int>(word - choices.begin());
+        break;
     }
-    for (const RuleList& rule : kRuleLists) {
-        if (rule.Control != key) continue;
-        auto list = cp949::FromUtf8Exact(value);
-        if (!list) throw UsageError("the value of " + key + " has a character that code page 949 lacks");
-        return [field = rule.Field, list = std::move(*list)](ReflowOptions& options) { options.*field = list; };
     }
-    throw UsageError("unknown rule key \"" + key + "\"");
+    return [option, parsed](OptionValues& rules) { rules[*option] = parsed; };
 }
 
 Invocation Parse(const std::vector<std::string>& args) {
@@ -95,7 +144,7 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.RuleChanges.push_back(ParseSetting(valueOf("--set")));
         } else if (!optionsEnded && arg == "--settings") {
             call.RuleChanges.push_back(
-                [path = valueOf("--settings")](ReflowOptions& options) { ReadRules(path, options); });
+                [path = valueOf("--settings")](OptionValues& rules) { ReadRules(path, rules); });
         } else if (!optionsEnded && arg == "-o") {
             if (call.Output) throw UsageError("-o given twice");
             call.Output = valueOf("-o");
@@ -121,13 +170,14 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kUsageError;
     }
     if (call.Help) {
-        out << kUsage;
+        out << Usage();
         return out ? kSuccess : kFileError;
     }
 
     try {
-        ReflowOptions rules;
-        for (const RuleChange& change : call.RuleChanges) change(rules);
+        OptionValues settings;
+        for (const RuleChange& change : call.RuleChanges) change(settings);
+        const ReflowOptions rules = settings.Rules();
         // The text is converted where it was read and written from there: one buffer in all.
         std::string converted = ReadDocumentText(*call.Input);
         ProgressSink progress;

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "reflow/ReflowOptions.h"
+#include "options/OptionValues.h"
 
 namespace tessaline::cli {
 
-// Every rule entry the file at `path` holds replaces its rule in `rules`; an absent entry, or a
-// switch whose value is no integer, leaves its rule as it is. Throws AppError when the file
-// cannot be read or a list holds a character that code page 949 lacks.
-void ReadRules(const std::string& path, ReflowOptions& rules);
+// Every rule the file at `path` holds replaces its value in `settings`; an absent entry, or a
+// switch whose value is no integer, leaves it as it is, and the program's other settings are
+// not touched. Throws AppError when the file cannot be read or a list holds a character that
+// code page 949 lacks.
+void ReadRules(const std::string& path, OptionValues& settings);
 
 } // namespace tessaline::cli

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "documents/Document.h"
-#include "documents/ProgramOptions.h"
+#include "options/ProgramOptions.h"
 #include "documents/Shell.h"
 #include "reflow/ReflowOptions.h"
 

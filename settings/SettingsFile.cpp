@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -26,40 +27,48 @@ constexpr std::string_view kWindowSizeSection = "\xC3\xA2 \xC5\xA9\xB1\xE2";
 constexpr std::string_view kSwitchSection = "\xB3\xED\xB8\xAE\xB0\xAA";
 constexpr std::string_view kTextSection = "\xB9\xAE\xC0\xDA\xBF\xAD";
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
+// The window size is no setting of the option table; it comes first in its own section.
+struct SizeEntry {
+    std::string_view Key;
+    int SettingsModel::*Field;
 };
+constexpr SizeEntry kSizeEntries[] = {{"Width", &SettingsModel::Width}, {"Height", &SettingsModel::Height}};
 
-std::string_view SectionOf(const SettingsEntry& entry) {
-    return std::visit(Overloaded{
-                          [](int SettingsModel::*) { return kWindowSizeSection; },
-                          [](bool SettingsModel::*) { return kSwitchSection; },
-                          [](std::string SettingsModel::*) { return kTextSection; },
-                      },
-                      entry.Field);
+std::string_view SectionOf(const Option& option) {
+    return option.Kind() == OptionKind::Switch ? kSwitchSection : kTextSection;
 }
 
-std::string StoredValue(const SettingsModel& settings, const SettingsEntry& entry) {
-    return std::visit(Overloaded{
-                          [&](int SettingsModel::*f) { return std::to_string(settings.*f); },
-                          [&](bool SettingsModel::*f) { return std::string(settings.*f ? "1" : "0"); },
-                          [&](std::string SettingsModel::*f) { return ini::EncodeText(settings.*f); },
-                      },
-                      entry.Field);
+bool SameWord(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-void ApplyStoredValue(const std::string& value, const SettingsEntry& entry, SettingsModel& settings) {
-    std::visit(Overloaded{
-                   [&](int SettingsModel::*f) {
-                       if (auto number = ini::ReadInteger(value)) settings.*f = *number;
-                   },
-                   [&](bool SettingsModel::*f) {
-                       if (auto number = ini::ReadInteger(value)) settings.*f = *number != 0;
-                   },
-                   [&](std::string SettingsModel::*f) { settings.*f = ini::DecodeText(value); },
-               },
-               entry.Field);
+std::string StoredValue(const Option& option, const OptionValue& value) {
+    switch (option.Kind()) {
+    case OptionKind::Switch:
+        return std::get<bool>(value) ? "1" : "0";
+    case OptionKind::Text:
+        return ini::EncodeText(std::get<std::string>(value));
+    case OptionKind::Choice:
+        return std::string(option.Choices[static_cast<std::size_t>(std::get<int>(value))].Word);
+    }
+    return {};
+}
+
+// A switch whose value is no integer, and a choice whose word is none of its words, keep their value.
+void ApplyStoredValue(const std::string& stored, const Option& option, OptionValue& value) {
+    switch (option.Kind()) {
+    case OptionKind::Switch:
+        if (auto number = ini::ReadInteger(stored)) value = *number != 0;
+        break;
+    case OptionKind::Text:
+        value = ini::DecodeText(stored);
+        break;
+    case OptionKind::Choice:
+        for (std::size_t i = 0; i < option.Choices.size(); ++i)
+            if (SameWord(option.Choices[i].Word, stored)) value = static_cast<int>(i);
+        break;
+    }
 }
 
 enum class Presence { Absent, Present, Unknown };
@@ -110,11 +119,17 @@ std::string SettingsPath() {
 FoundKeys SettingsFile::Read(SettingsModel& settings) const {
     const ini::IniDocument document(files::ReadAll(path_));
     FoundKeys found;
-    for (const SettingsEntry& entry : kSettingsEntries) {
-        const auto value = document.Value(SectionOf(entry), entry.Key);
+    for (const SizeEntry& entry : kSizeEntries) {
+        const auto value = document.Value(kWindowSizeSection, entry.Key);
         if (!value) continue;
-        ApplyStoredValue(*value, entry, settings);
+        if (auto number = ini::ReadInteger(*value)) settings.*entry.Field = *number;
         found.push_back(entry.Key);
+    }
+    for (const Option& option : kOptions) {
+        const auto value = document.Value(SectionOf(option), option.Key);
+        if (!value) continue;
+        ApplyStoredValue(*value, option, settings[option]);
+        found.push_back(option.Key);
     }
     return found;
 }
@@ -145,8 +160,9 @@ void SettingsFile::Write(const SettingsModel& settings) const {
     }
 
     ini::IniDocument document(existing);
-    for (const SettingsEntry& entry : kSettingsEntries)
-        document.Set(SectionOf(entry), entry.Key, StoredValue(settings, entry));
+    for (const SizeEntry& entry : kSizeEntries)
+        document.Set(kWindowSizeSection, entry.Key, std::to_string(settings.*entry.Field));
+    for (const Option& option : kOptions) document.Set(SectionOf(option), option.Key, StoredValue(option, settings[option]));
     // The user's configuration folder is made on the first save.
     const std::vector<std::string> made = MakeMissingFolders(fs::path(target).parent_path(), unableToWrite);
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: an INI text in CP949 with CR LF line breaks and three sections, the
-// window size ("창 크기"), the check boxes ("논리값", 1 or 0) and the edit fields ("문자열").
+// window size ("창 크기"), the switches ("논리값", 1 or 0) and the texts and choices ("문자열",
+// a choice by its word).
 
 #include <optional>
 #include <string>

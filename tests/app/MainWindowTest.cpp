@@ -43,18 +43,9 @@ TEST_F(WindowTest, StartsAtTheDesignSizeWithTheSourceTabAndTheBareTitle) {
 }
 
 TEST_F(WindowTest, TheControlsStartWithTheDefaultOptions) {
-    const ReflowOptions rules = form.Rules();
-    const ReflowOptions defaults;
-    for (const RuleSwitch& rule : kRuleSwitches) EXPECT_EQ(rules.*rule.Field, defaults.*rule.Field) << rule.Control;
-    EXPECT_EQ(rules.LineHead, defaults.LineHead);
-    EXPECT_EQ(rules.LineEnd, defaults.LineEnd);
-
-    const ProgramOptions options = form.Options();
-    const ProgramOptions programDefaults;
-    for (const ProgramSwitch& option : kProgramSwitches)
-        EXPECT_EQ(options.*option.Field, programDefaults.*option.Field) << option.Control;
-    for (const ProgramText& option : kProgramTexts)
-        EXPECT_EQ(options.*option.Field, programDefaults.*option.Field) << option.Control;
+    const OptionValues shown(form.Rules(), form.Options());
+    const OptionValues defaults;
+    for (const Option& option : kOptions) EXPECT_EQ(shown[option], defaults[option]) << option.Key;
 }
 
 TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsShowHints) {

@@ -32,13 +32,13 @@ TEST_F(SettingsWindowTest, WithoutAFileEveryControlShowsTheDefaultTheFileWouldHo
     form.show();
     const SettingsModel defaults;
     EXPECT_EQ(form.size(), QSize(defaults.Width, defaults.Height));
-    for (const SettingsEntry& entry : kSettingsEntries) {
-        const QString name = QString::fromUtf8(entry.Key.data(), static_cast<qsizetype>(entry.Key.size()));
-        if (const bool* flag = FindSwitch(defaults, entry.Key)) {
-            EXPECT_EQ(form.findChild<StyledCheckBox*>(name)->isChecked(), *flag) << entry.Key;
+    for (const Option& option : kOptions) {
+        const QString name = QString::fromUtf8(option.Key.data(), static_cast<qsizetype>(option.Key.size()));
+        if (const bool* flag = std::get_if<bool>(&defaults[option])) {
+            EXPECT_EQ(form.findChild<StyledCheckBox*>(name)->isChecked(), *flag) << option.Key;
         }
-        if (const std::string* text = FindText(defaults, entry.Key)) {
-            EXPECT_EQ(form.findChild<SideButtonEdit*>(name)->text().toStdString(), *text) << entry.Key;
+        if (const std::string* text = std::get_if<std::string>(&defaults[option])) {
+            EXPECT_EQ(form.findChild<SideButtonEdit*>(name)->text().toStdString(), *text) << option.Key;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cli/ConvertCli.h"
+#include "options/OptionTable.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "support/Korean.h"
@@ -90,8 +91,8 @@ TEST_F(ConvertCli, SettingsTakesTheRulesFromASettingsFileInCommandLineOrder) {
     const std::string lists = Write("lists.ini", K("[문자열]⏎EdtLineHead=가⏎EdtLineEnd=⏎"));
     const std::string notAnInteger = Write("yes.ini", K("[논리값]⏎ChkDot=yes⏎ChkIndent=0x0⏎"));
     SettingsModel saved;
-    saved.ChkDot = true;
-    saved.EdtLineEnd = "";
+    saved.Switch("ChkDot") = true;
+    saved.Text("EdtLineEnd") = "";
     const std::string written = (dir_ / "Settings.ini").string();
     SettingsFile(written).Write(saved);
 
@@ -207,6 +208,12 @@ TEST_F(ConvertCli, HelpPrintsTheUsage) {
     EXPECT_NE(out_.str().find("tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT "
                               "[-o OUTPUT]"),
               std::string::npos);
+    // The keys come from the option table: every rule, and no program setting.
+    for (const Option& option : kOptions) {
+        std::string word(option.Key);
+        word.insert(word.begin(), ' ');
+        EXPECT_EQ(out_.str().find(word) != std::string::npos, option.Use() == OptionUse::Rule) << option.Key;
+    }
 }
 
 } // namespace

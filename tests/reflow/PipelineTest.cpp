@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reflow/Pipeline.h"
+#include "options/OptionValues.h"
 #include "reflow/ReflowOptions.h"
 #include "support/Korean.h"
 #include "tests/reflow/ReferencePipeline.h"
@@ -169,8 +170,10 @@ ReflowOptions RandomOptions(std::mt19937& rng) {
     static const std::vector<std::string> lists = {
         std::string(kDefaultLineEnd), std::string(kDefaultLineHead), "", "}", "{", " ", "\n", "A", "\xB0",
         ".\xA1\xB1}", "1\xB0\xA1", "\r", "''"};
-    ReflowOptions o;
-    for (const RuleSwitch& rule : kRuleSwitches) o.*rule.Field = rng() % 4 != 0;
+    OptionValues values;
+    for (const Option& option : kOptions)
+        if (option.Use() == OptionUse::Rule && option.Kind() == OptionKind::Switch) values[option] = rng() % 4 != 0;
+    ReflowOptions o = values.Rules();
     o.Dot = rng() % 3 == 0;
     o.DblResult = rng() % 3 == 0;
     o.LineEnd = lists[rng() % lists.size()];

@@ -27,12 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::K;
 
-// The two character lists' defaults as the file must hold them.
-const std::string kLineHeadBytes =
-    "\x2A\x28\x2D\x5F\x2B\x3D\x5B\x7B\x27\x27\xA1\xAE\x22\xA1\xB0\x3C\xA1\xB8\xA1\xBA" "0123456789";
-const std::string kLineEndBytes =
-    "\x2E\x2A\x7E\x21\x29\x2D\x5F\x3D\x5D\x7D\x22\xA1\xB1\x27\x27\xA1\xAF\x3B\x3E\x3F\x2F\xA1\xB9\xA1\xBB"
-    "0123456789";
+// The two character lists' defaults as the file must hold them: the rules' own CP949 bytes.
+const std::string kLineHeadBytes{kDefaultLineHead};
+const std::string kLineEndBytes{kDefaultLineEnd};
 
 const std::string kSwitchDefaults = K(
     "ChkFastOpen=1⏎ChkDoubleReturn=1⏎ChkIndent=1⏎ChkLineEndSpace=1⏎ChkDoubleSpace=1⏎ChkDot=0⏎"
@@ -89,18 +86,18 @@ SettingsModel EveryEntryChanged() {
     SettingsModel s;
     s.Width = 1024;
     s.Height = -3;
-    for (const SettingsEntry& entry : kSettingsEntries)
-        if (auto field = std::get_if<bool SettingsModel::*>(&entry.Field)) s.*(*field) = !(s.*(*field));
-    s.EdtLineHead = "「『가";
-    s.EdtLineEnd = "」』.";
-    s.EdtFileHeader = "(변환)";
-    s.EdtBackupFolder = "/home/독자/백업";
+    for (const Option& option : kOptions)
+        if (auto* flag = std::get_if<bool>(&s[option])) *flag = !*flag;
+    s.Text("EdtLineHead") = "「『가";
+    s.Text("EdtLineEnd") = "」』.";
+    s.Text("EdtFileHeader") = "(변환)";
+    s.Text("EdtBackupFolder") = "/home/독자/백업";
     return s;
 }
 
 SettingsModel EveryTextEmpty() {
     SettingsModel s;
-    s.EdtLineHead = s.EdtLineEnd = s.EdtFileHeader = s.EdtBackupFolder = "";
+    s.Text("EdtLineHead") = s.Text("EdtLineEnd") = s.Text("EdtFileHeader") = s.Text("EdtBackupFolder") = "";
     return s;
 }
 
@@ -110,14 +107,14 @@ TEST_F(SettingsFileTest, WritesTheDefaultsIntoANewFileInEntryOrder) {
 }
 
 TEST_F(SettingsFileTest, EveryEntryReadsBackAsWritten) {
-    std::vector<std::string_view> everyKey;
-    for (const SettingsEntry& entry : kSettingsEntries) everyKey.push_back(entry.Key);
+    std::vector<std::string_view> everyKey{"Width", "Height"};
+    for (const Option& option : kOptions) everyKey.push_back(option.Key);
 
     const SettingsModel models[] = {EveryEntryChanged(), EveryTextEmpty(), SettingsModel{}};
     for (const SettingsModel& saved : models) {
         SettingsFile(path_).Write(saved);
         SettingsModel read = EveryEntryChanged();
-        read.EdtFileHeader = "changed after the save";
+        read.Text("EdtFileHeader") = "changed after the save";
         EXPECT_EQ(SettingsFile(path_).Read(read), everyKey);
         EXPECT_EQ(read, saved);
     }
@@ -147,10 +144,10 @@ TEST_F(SettingsFileTest, TextsReadBackUnchangedAndCp949TextsAreStoredAsTheyAre) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         SettingsModel saved;
-        saved.EdtBackupFolder = c.text;
+        saved.Text("EdtBackupFolder") = c.text;
         SettingsFile(path_).Write(saved);
         EXPECT_NE(Read(path_).find("\r\nEdtBackupFolder=" + c.stored + "\r\n"), std::string::npos);
-        EXPECT_EQ(ReadBack().EdtBackupFolder, c.text);
+        EXPECT_EQ(ReadBack().Text("EdtBackupFolder"), c.text);
     }
 }
 
@@ -159,7 +156,7 @@ TEST_F(SettingsFileTest, AFileWithOneKeyChangesOnlyThatEntry) {
     SettingsModel read;
     EXPECT_EQ(SettingsFile(path_).Read(read), std::vector<std::string_view>{"ChkDot"});
     SettingsModel expected;
-    expected.ChkDot = true;
+    expected.Switch("ChkDot") = true;
     EXPECT_EQ(read, expected);
 }
 
@@ -179,9 +176,9 @@ TEST_F(SettingsFileTest, ASwitchIsOnForANonZeroIntegerAndKeepsItsStateOtherwise)
         Create(path_, K("[논리값]⏎ChkDot=") + c.value + "\r\n");
         for (bool start : {false, true}) {
             SettingsModel read;
-            read.ChkDot = start;
+            read.Switch("ChkDot") = start;
             SettingsFile(path_).Read(read);
-            EXPECT_EQ(read.ChkDot, start ? c.fromOn : c.fromOff);
+            EXPECT_EQ(read.Switch("ChkDot"), start ? c.fromOn : c.fromOff);
         }
     }
 }
@@ -216,10 +213,10 @@ TEST_F(SettingsFileTest, KeysAreReadInAnyOrderAndLetterCaseButOnlyInTheirSection
     Create(path_, K("[문자열]\nedtfileheader=\n[논리값]\n  chkwordwrap = 1\nCHKDOT=1\nChkIndent=0\n"
                     "EdtBackupFolder=/misplaced\n[창 크기]\nwidth=800\n"));
     SettingsModel expected;
-    expected.EdtFileHeader = "";
-    expected.ChkWordwrap = true;
-    expected.ChkDot = true;
-    expected.ChkIndent = false;
+    expected.Text("EdtFileHeader") = "";
+    expected.Switch("ChkWordwrap") = true;
+    expected.Switch("ChkDot") = true;
+    expected.Switch("ChkIndent") = false;
     expected.Width = 800;
     EXPECT_EQ(ReadBack(), expected);
 }

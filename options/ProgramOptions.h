@@ -1,0 +1,25 @@
+#pragma once
+// The program-behaviour settings, as a command reads them. Each field bears the name of its
+// control, which is also its key in the settings file; the option table says which is which.
+// The initialisers are the settings' defaults.
+
+#include <string>
+
+namespace tessaline {
+
+struct ProgramOptions {
+    bool ChkAutoConvert = false;
+    bool ChkAutoSave = false;
+    bool ChkWordwrap = false;
+    bool ChkFastPreview = true;
+    bool ChkAutoOpen = true;
+    bool ChkDelOriginal = true;
+    bool ChkBackup = false;
+    std::string EdtFileHeader = "[#]";
+    std::string EdtBackupFolder;
+    bool ChkAutoDelQueue = true;
+    bool ChkHideOnBatch = true;
+    bool ChkFastOpen = true;
+};
+
+} // namespace tessaline

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "options/OptionValues.h"
+
+namespace tessaline {
+namespace {
+
+TEST(OptionTable, EveryKeyStandsOnceAndEveryChoiceHasItsValues) {
+    std::set<std::string_view> keys;
+    for (const Option& option : kOptions) {
+        EXPECT_TRUE(keys.insert(option.Key).second) << option.Key;
+        EXPECT_EQ(option.Kind() == OptionKind::Choice, !option.Choices.empty()) << option.Key;
+        EXPECT_EQ(FindOption(option.Key), &option);
+    }
+    EXPECT_EQ(FindOption("chkdot"), nullptr);
+    EXPECT_THROW(OptionNamed("NoSuchControl"), std::logic_error);
+}
+
+TEST(OptionTable, ControlsBeyondTheQueueStandInTheSettingsPageGroups) {
+    int queue = 0;
+    for (const Option& option : kOptions) {
+        if (option.Place.Group == OptionGroup::Queue) ++queue;
+        EXPECT_EQ(option.Kind() != OptionKind::Switch, option.Place.Width > 0) << option.Key;
+    }
+    EXPECT_EQ(queue, 1);
+}
+
+TEST(OptionValues, TheRecordsComeBackAsTheyWent) {
+    ReflowOptions rules;
+    rules.Dot = true;
+    rules.Indent = false;
+    rules.LineHead = "\xA1\xB8" "a"; // 「a
+    rules.LineEnd = "";
+    ProgramOptions program;
+    program.ChkFastOpen = false;
+    program.EdtBackupFolder = "/home/독자";
+
+    const OptionValues values(rules, program);
+    EXPECT_EQ(values.Text("EdtLineHead"), "「a");
+    EXPECT_EQ(OptionValues(values.Rules(), values.Program()), values);
+    EXPECT_TRUE(values.Rules().Dot);
+    EXPECT_EQ(values.Rules().LineHead, rules.LineHead);
+    EXPECT_EQ(values.Program().EdtBackupFolder, program.EdtBackupFolder);
+    EXPECT_FALSE(values.Program().ChkFastOpen);
+}
+
+TEST(OptionValues, StartAtTheRecordsDefaultsAndRefuseTheWrongKind) {
+    OptionValues values;
+    EXPECT_EQ(values, OptionValues(ReflowOptions{}, ProgramOptions{}));
+    EXPECT_FALSE(values.Switch("ChkDot"));
+    EXPECT_EQ(values.Text("EdtFileHeader"), "[#]");
+    EXPECT_THROW(values.Text("ChkDot"), std::logic_error);
+    EXPECT_THROW(values.Switch("NoSuchControl"), std::logic_error);
+}
+
+TEST(OptionValues, ARuleListCharacterCodePage949LacksBecomesAQuestionMark) {
+    OptionValues values;
+    values.Text("EdtLineEnd") = "。😀";
+    EXPECT_EQ(values.Rules().LineEnd, "\xA1\xA3?");
+}
+
+} // namespace
+} // namespace tessaline
