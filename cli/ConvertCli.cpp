@@ -1,29 +1,44 @@
 #include "cli/ConvertCli.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
+#include <system_error>
 
+#include "cli/BatchPlan.h"
+#include "cli/BatchReport.h"
+#include "cli/ConvertFile.h"
+#include "cli/JobPool.h"
 #include "cli/SettingsRules.h"
+#include "options/OptionValues.h"
 #include "platform/AppError.h"
 #include "platform/Cp949.h"
-#include "platform/DocumentFile.h"
-#include "platform/Files.h"
 #include "reflow/Pipeline.h"
-#include "options/OptionValues.h"
 
 namespace tessaline::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kUsageHead =
     "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
+    "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n"
     "\n"
     "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
     "is converted with the default rules, changed by --settings and --set in the order\n"
     "given, and written in code page 949 with CR LF line breaks to OUTPUT, or to standard\n"
-    "output when OUTPUT is absent or \"-\". The program's own Settings.ini is not read.\n"
+    "output when OUTPUT is absent or \"-\". INPUT \"-\" is standard input. The program's own\n"
+    "Settings.ini is not read.\n"
+    "\n"
+    "With --out-dir, every INPUT is converted into DIR under its own name. A folder INPUT\n"
+    "needs -r: its text files (\"*.txt\", letter case ignored, in every subfolder, in name\n"
+    "order; links to folders are not followed) go to DIR/<folder name>/, their subfolders\n"
+    "kept. An input is never overwritten. A file that fails is reported and the others are\n"
+    "still converted; a summary line ends the run.\n"
     "\n"
     "Options:\n"
     "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
@@ -31,9 +46,16 @@ constexpr std::string_view kUsageHead =
     "  --set KEY=VALUE  change one rule.";
 
 constexpr std::string_view kUsageTail =
-    "  --progress       write every progress text to standard error, one a line\n"
+    "  --progress       write every progress text to standard error, one a line (with\n"
+    "                   --out-dir, after the name of its file)\n"
     "  -o OUTPUT        write the converted text to OUTPUT\n"
+    "  --out-dir DIR    convert every INPUT into the folder DIR, made when missing\n"
+    "  -r, --recursive  convert the text files below folder INPUTs (with --out-dir)\n"
+    "  -j, --jobs N     convert N files at once (default: the number of processor cores)\n"
     "  --help           show this help\n"
+    "\n"
+    "Standard error shows a progress bar while several files are converted, when it is a\n"
+    "terminal.\n"
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 usage error.\n";
 
@@ -90,8 +112,11 @@ struct Invocation {
     std::vector<RuleChange> RuleChanges;
     bool Progress = false;
     bool Help = false;
-    std::optional<std::string> Input;
+    std::vector<std::string> Inputs;
     std::optional<std::string> Output;
+    std::optional<std::string> OutDir;
+    bool Recursive = false;
+    unsigned Jobs = 0; // 0: one per core
 };
 
 RuleChange ParseSetting(const std::string& setting) {
@@ -125,6 +150,15 @@ RuleChange ParseSetting(const std::string& setting) {
     return [option, parsed](OptionValues& rules) { rules[*option] = parsed; };
 }
 
+unsigned ParseJobs(const std::string& value) {
+    constexpr unsigned kMostJobs = 1024;
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > kMostJobs)
+        throw UsageError("--jobs expects a number from 1 to " + std::to_string(kMostJobs) + ", got \"" + value + "\"");
+    return jobs;
+}
+
 Invocation Parse(const std::vector<std::string>& args) {
     Invocation call;
     bool optionsEnded = false;
@@ -148,54 +182,112 @@ Invocation Parse(const std::vector<std::string>& args) {
         } else if (!optionsEnded && arg == "-o") {
             if (call.Output) throw UsageError("-o given twice");
             call.Output = valueOf("-o");
+        } else if (!optionsEnded && arg == "--out-dir") {
+            if (call.OutDir) throw UsageError("--out-dir given twice");
+            call.OutDir = valueOf("--out-dir");
+            if (call.OutDir->empty()) throw UsageError("--out-dir expects a folder");
+        } else if (!optionsEnded && (arg == "-r" || arg == "--recursive")) {
+            call.Recursive = true;
+        } else if (!optionsEnded && (arg == "-j" || arg == "--jobs")) {
+            call.Jobs = ParseJobs(valueOf("--jobs"));
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {
-            if (call.Input) throw UsageError("only one INPUT may be given");
-            call.Input = arg;
+            call.Inputs.push_back(arg);
         }
     }
-    if (!call.Help && !call.Input) throw UsageError("no INPUT given");
+    if (call.Help) return call;
+    if (call.Inputs.empty()) throw UsageError("no INPUT given");
+    if (call.OutDir) {
+        if (call.Output) throw UsageError("-o and --out-dir exclude each other");
+        if (std::ranges::find(call.Inputs, kStandardStream) != call.Inputs.end())
+            throw UsageError("standard input has no name to take into --out-dir; use -o");
+    } else {
+        if (call.Inputs.size() > 1) throw UsageError("several INPUTs need --out-dir DIR");
+        if (call.Recursive) throw UsageError("-r needs --out-dir DIR");
+    }
     return call;
+}
+
+// The folders on the way to a converted file below --out-dir.
+void MakeFolderFor(const std::string& output) {
+    const fs::path folder = fs::path(output).parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw AppError("Cannot create file \"" + output + "\". " + error.message());
+}
+
+ReflowOptions RulesOf(const Invocation& call) {
+    OptionValues settings;
+    for (const RuleChange& change : call.RuleChanges) change(settings);
+    return settings.Rules();
+}
+
+int RunSingle(const Invocation& call, const Console& console) {
+    try {
+        ProgressSink progress;
+        if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
+        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), progress, console.In,
+                    console.Out);
+    } catch (const AppError& e) {
+        console.Err << ErrorBoxText(e.what()) << '\n';
+        return kFileError;
+    }
+    return kSuccess;
+}
+
+int RunBatch(const Invocation& call, const Console& console) {
+    ReflowOptions rules;
+    try {
+        rules = RulesOf(call);
+    } catch (const AppError& e) {
+        console.Err << ErrorBoxText(e.what()) << '\n';
+        return kFileError;
+    }
+    const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir);
+    BatchReport report(console.Err, plan.Files.size(), console.ErrIsTerminal && plan.Files.size() > 1);
+    for (const RefusedFile& refused : plan.Refused) report.Refused(refused.Reason);
+
+    RunJobs(plan.Files.size(), call.Jobs ? call.Jobs : AvailableCores(), [&](std::size_t i) {
+        const PlannedFile& file = plan.Files[i];
+        ProgressSink progress;
+        if (call.Progress)
+            progress = [&report, &file](const std::string& text) { report.Note(file.Input + ": " + text); };
+        try {
+            MakeFolderFor(file.Output);
+            ConvertFile(file.Input, file.Output, rules, progress, console.In, console.Out);
+            report.Converted();
+        } catch (const AppError& e) {
+            report.Failed(e.what());
+        } catch (const std::exception& e) {
+            // Running out of memory included: this file fails, the others go on.
+            report.Failed("Cannot convert \"" + file.Input + "\". " + e.what());
+        }
+    });
+    report.Finish();
+    return report.FailedCount() == 0 ? kSuccess : kFileError;
 }
 
 } // namespace
 
-int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunConvert(const std::vector<std::string>& args, const Console& console) {
     Invocation call;
     try {
         call = Parse(args);
     } catch (const UsageError& e) {
-        err << "tessaline-convert: " << e.what() << "\nTry 'tessaline-convert --help'.\n";
+        console.Err << "tessaline-convert: " << e.what() << "\nTry 'tessaline-convert --help'.\n";
         return kUsageError;
     }
     if (call.Help) {
-        out << Usage();
-        return out ? kSuccess : kFileError;
+        console.Out << Usage();
+        return console.Out ? kSuccess : kFileError;
     }
 
-    try {
-        OptionValues settings;
-        for (const RuleChange& change : call.RuleChanges) change(settings);
-        const ReflowOptions rules = settings.Rules();
-        // The text is converted where it was read and written from there: one buffer in all.
-        std::string converted = ReadDocumentText(*call.Input);
-        ProgressSink progress;
-        if (call.Progress) progress = [&err](const std::string& text) { err << text << '\n'; };
-        ConvertTextInPlace(converted, rules, progress);
+    return call.OutDir ? RunBatch(call, console) : RunSingle(call, console);
+}
 
-        if (call.Output && *call.Output != "-") {
-            files::WriteAtomically(*call.Output, converted);
-        } else {
-            out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
-            out.flush();
-            if (!out) throw AppError("Cannot write to standard output");
-        }
-    } catch (const AppError& e) {
-        err << ErrorBoxText(e.what()) << '\n';
-        return kFileError;
-    }
-    return kSuccess;
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunConvert(args, Console{std::cin, out, err});
 }
 
 } // namespace tessaline::cli

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli/ConvertCli.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return tessaline::cli::RunConvert(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    const tessaline::cli::Console console{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
+    return tessaline::cli::RunConvert(std::vector<std::string>(argv + 1, argv + argc), console);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Which files a run over several INPUTs converts, and where each result goes.
+
+#include <string>
+#include <vector>
+
+namespace tessaline::cli {
+
+// One file to convert: `Output` is where its converted text goes.
+struct PlannedFile {
+    std::string Input;
+    std::string Output;
+};
+
+// An INPUT, or a file found below one, that is not converted, with the reason (the program's
+// message, without a final full stop).
+struct RefusedFile {
+    std::string Input;
+    std::string Reason;
+};
+
+struct BatchPlan {
+    std::vector<PlannedFile> Files; // in the order of the INPUTs, each folder in name order
+    std::vector<RefusedFile> Refused;
+};
+
+// A file INPUT is converted into `outDir` under its own name. A folder INPUT is searched with
+// `recursive` as the window searches a dropped folder ("*.txt", every subfolder, name order);
+// its files go below `outDir`/<folder name>, with their subfolders kept. Files inside
+// `outDir` are not taken as inputs. A file whose output would be one of the inputs, or the
+// output of an earlier file, is refused, and so is an INPUT that does not exist or is a folder
+// without `recursive`.
+BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir);
+
+} // namespace tessaline::cli

@@ -1,0 +1,45 @@
+#pragma once
+// What a run over many files tells on standard error: each failure as it happens, an optional
+// progress bar, and one summary line at the end. Safe to call from several threads.
+
+#include <cstddef>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace tessaline::cli {
+
+class BatchReport {
+public:
+    // `total` files are to be converted; the bar is drawn only when `progressBar` is set.
+    BatchReport(std::ostream& err, std::size_t total, bool progressBar);
+
+    // One of the `total` files is done.
+    void Converted();
+    void Failed(const std::string& message); // the program's message
+    // A file refused before converting began: a failure, but none of the `total`.
+    void Refused(const std::string& message);
+    // A line of text that is no result (the pipeline's progress texts).
+    void Note(const std::string& line);
+
+    // Takes the bar away and writes "tessaline-convert: N files, C converted, F failed".
+    void Finish();
+
+    std::size_t FailedCount() const;
+
+private:
+    void CountFailure(const std::string& message);
+    void Write(const std::string& line);
+    void DrawBar();
+
+    std::ostream& err_;
+    const std::size_t total_;
+    const bool progressBar_;
+    std::size_t converted_ = 0;
+    std::size_t failed_ = 0;
+    std::size_t doneOfTotal_ = 0;
+    bool barShown_ = false;
+    mutable std::mutex mutex_;
+};
+
+} // namespace tessaline::cli
