@@ -67,6 +67,14 @@ void WorkingText::ReplaceRepeatedly(std::string_view pattern, std::string_view r
             return;
         }
     }
+    // A replacement that holds no byte of the pattern cannot take part in a new occurrence,
+    // and whole characters replaced by whole characters leave every other boundary where it
+    // was: one replace-all leaves no occurrence behind.
+    if (replacement.find_first_of(pattern) == std::string_view::npos && BoundarySpan(pattern) == pattern.size() &&
+        BoundarySpan(replacement) == replacement.size()) {
+        ReplaceOnce(pattern, replacement);
+        return;
+    }
     while (ReplaceOnce(pattern, replacement)) {
     }
 }
