@@ -1,0 +1,82 @@
+#include "app/TextLines.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace tessaline {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The first CR or LF in [from, limit), or limit.
+std::size_t FindBreak(std::string_view text, std::size_t from, std::size_t limit) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= limit; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; from < limit; ++from)
+        if (text[from] == '\r' || text[from] == '\n') return from;
+    return limit;
+}
+
+bool IsLeadByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x81 && b <= 0xFE;
+}
+
+} // namespace
+
+TextLines::TextLines(std::string_view text) : text_(text), count_(0) {
+    std::size_t begin = 0;
+    for (;;) {
+        if (count_ % kStride == 0) starts_.push_back(begin);
+        std::size_t next = 0;
+        const Line line = LineFrom(begin, next);
+        longest_ = std::max(longest_, line.End - line.Begin);
+        ++count_;
+        if (next == kNone) break;
+        begin = next;
+    }
+}
+
+TextLines::Line TextLines::LineFrom(std::size_t begin, std::size_t& next) const {
+    const std::size_t size = text_.size();
+    const std::size_t at = FindBreak(text_, begin, std::min(size, begin + kMaxLineBytes + 1));
+    if (at < size && at <= begin + kMaxLineBytes) {
+        next = at + (text_[at] == '\r' && at + 1 < size && text_[at + 1] == '\n' ? 2 : 1);
+        return {begin, at};
+    }
+    if (size - begin <= kMaxLineBytes) {
+        next = kNone;
+        return {begin, size};
+    }
+    // Too long: cut before the character that would pass the limit.
+    std::size_t cut = begin;
+    for (;;) {
+        const std::size_t width = IsLeadByte(text_[cut]) && cut + 1 < size ? 2 : 1;
+        if (cut + width > begin + kMaxLineBytes) break;
+        cut += width;
+    }
+    next = cut;
+    return {begin, cut};
+}
+
+TextLines::Line TextLines::At(std::size_t index) const {
+    std::size_t begin = starts_[index / kStride];
+    std::size_t next = 0;
+    for (std::size_t skip = index % kStride; skip > 0; --skip) {
+        LineFrom(begin, next);
+        begin = next;
+    }
+    return LineFrom(begin, next);
+}
+
+} // namespace tessaline

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/TextLines.h"
+#include "app/TextViewer.h"
+#include "support/Korean.h"
+
+namespace tessaline {
+namespace {
+
+using test::K;
+
+std::vector<std::string> LinesOf(const TextLines& lines) {
+    std::vector<std::string> out;
+    lines.Walk(0, lines.Count() - 1,
+               [&](std::size_t, const TextLines::Line& line) { out.emplace_back(lines.Bytes(line)); });
+    return out;
+}
+
+TEST(TextLines, SplitsAtEveryKindOfBreak) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\n", {"a", ""}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\n\r\nd", {"a", "b", "c", "", "d"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\r\n", {"", "", ""}},
+        {K("가나⏎다"), {K("가나"), K("다")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesOf(TextLines(c.text)), c.lines) << c.text;
+}
+
+TEST(TextLines, CutsOverlongLinesOnCharacterBoundaries) {
+    const std::size_t max = TextLines::kMaxLineBytes;
+    // An odd start puts a two-byte character across the limit.
+    const std::string text = "a" + std::string(max, '\xB0') + "\r\nb";
+    const std::vector<std::string> lines = LinesOf(TextLines(text));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "a" + std::string(max - 2, '\xB0'));
+    EXPECT_EQ(lines[1], std::string(2, '\xB0'));
+    EXPECT_EQ(lines[2], "b");
+    EXPECT_EQ(TextLines(text).LongestLine(), max - 1);
+    // A line of exactly the limit stays whole.
+    EXPECT_EQ(LinesOf(TextLines(std::string(max, 'x') + "\n")).size(), 2u);
+}
+
+TEST(TextLines, FindsAnyLineAsAWalkFromTheStartDoes) {
+    std::mt19937 rng(3);
+    const std::string pieces[] = {"\xB0\xA1", "a", "\r\n", "\r", "\n", " ", "\xB0"};
+    for (int round = 0; round < 20; ++round) {
+        std::string text;
+        for (int i = rng() % 3000; i > 0; --i) text += pieces[rng() % std::size(pieces)];
+        const TextLines lines(text);
+        std::size_t index = 0;
+        lines.Walk(0, lines.Count() - 1, [&](std::size_t i, const TextLines::Line& line) {
+            ASSERT_EQ(i, index++);
+            const TextLines::Line direct = lines.At(i);
+            ASSERT_EQ(direct.Begin, line.Begin) << "line " << i;
+            ASSERT_EQ(direct.End, line.End) << "line " << i;
+        });
+        EXPECT_EQ(index, lines.Count());
+    }
+}
+
+// A pane of the preview's size with `lines` numbered lines.
+class TextViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewer.resize(401, 312);
+        viewer.show();
+    }
+    void Fill(int lines, const std::string& body = K("가나다라 마바사")) {
+        text.clear();
+        for (int i = 0; i < lines; ++i) text += std::to_string(i) + " " + body + "\r\n";
+        viewer.SetText(text);
+    }
+    QPoint RowPoint(int row, int x = 6) const {
+        return {x, 4 + static_cast<int>((row + 0.5) * viewer.fontMetrics().height())};
+    }
+
+    std::string text;
+    TextViewer viewer;
+};
+
+TEST_F(TextViewerTest, ShowsTheTextItWasGivenWithoutKeepingACopy) {
+    Fill(3);
+    EXPECT_TRUE(viewer.Shows(text));
+    EXPECT_EQ(viewer.LineCount(), 4u);
+    EXPECT_EQ(viewer.PlainText(), QString::fromUtf8("0 가나다라 마바사\n1 가나다라 마바사\n2 가나다라 마바사\n"));
+
+    text += "more";
+    EXPECT_FALSE(viewer.Shows(text));
+    EXPECT_EQ(viewer.PlainText(), QString()) << "a text that changed under the pane is not read";
+
+    viewer.SetOwnedText(K("가\r\n나"));
+    EXPECT_FALSE(viewer.Shows(text));
+    EXPECT_EQ(viewer.PlainText(), QString::fromUtf8("가\n나"));
+}
+
+TEST_F(TextViewerTest, KeysAndWheelScroll) {
+    Fill(1000);
+    QTest::keyClick(&viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer.TopLine(), 1u);
+    QTest::keyClick(&viewer, Qt::Key_PageDown);
+    const std::size_t page = viewer.TopLine() - 1;
+    EXPECT_GT(page, 10u);
+    QTest::keyClick(&viewer, Qt::Key_End);
+    EXPECT_EQ(viewer.TopLine(), 1001 - page);
+    EXPECT_EQ(viewer.verticalScrollBar()->value(), viewer.verticalScrollBar()->maximum());
+    QTest::keyClick(&viewer, Qt::Key_Home);
+    EXPECT_EQ(viewer.TopLine(), 0u);
+
+    QWheelEvent down(QPointF(50, 50), viewer.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer.viewport(), &down);
+    EXPECT_EQ(viewer.TopLine(), static_cast<std::size_t>(QApplication::wheelScrollLines()));
+
+    viewer.verticalScrollBar()->setValue(500);
+    EXPECT_EQ(viewer.TopLine(), 500u);
+}
+
+TEST_F(TextViewerTest, WrapsLongLinesAndScrollsThroughTheirRows) {
+    std::string paragraph;
+    for (int i = 0; i < 40; ++i) paragraph += K("가나다 라마 ");
+    Fill(50, paragraph);
+    viewer.horizontalScrollBar()->setValue(30);
+    viewer.SetWordWrap(true);
+    EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
+    QTest::keyClick(&viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer.TopLine(), 0u);
+    EXPECT_EQ(viewer.TopRow(), 1) << "a wrapped line scrolls row by row";
+    QTest::keyClick(&viewer, Qt::Key_End);
+    const std::size_t last = viewer.TopLine();
+    QTest::keyClick(&viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer.TopLine(), last) << "the end stays the end";
+
+    viewer.SetWordWrap(false);
+    EXPECT_GT(viewer.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(viewer.TopRow(), 0);
+}
+
+TEST_F(TextViewerTest, SelectsWithTheMouseAndCopies) {
+    Fill(20);
+    QWidget* area = viewer.viewport();
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, RowPoint(1, 2));
+    QTest::mouseMove(area, RowPoint(2, 2));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, RowPoint(2, 2));
+    EXPECT_EQ(viewer.SelectedText(), QString::fromUtf8("1 가나다라 마바사\n"));
+
+    QTest::keyClick(&viewer, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("1 가나다라 마바사\n"));
+
+    QTest::keyClick(&viewer, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(viewer.SelectedText(), viewer.PlainText());
+
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, RowPoint(0, 30));
+    EXPECT_EQ(viewer.SelectedText(), QString::fromUtf8("가나다라"));
+}
+
+} // namespace
+} // namespace tessaline
