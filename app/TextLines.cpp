@@ -34,17 +34,65 @@ bool IsLeadByte(char c) {
 
 } // namespace
 
-TextLines::TextLines(std::string_view text) : text_(text), count_(0) {
-    std::size_t begin = 0;
-    for (;;) {
-        if (count_ % kStride == 0) starts_.push_back(begin);
-        std::size_t next = 0;
-        const Line line = LineFrom(begin, next);
-        longest_ = std::max(longest_, line.End - line.Begin);
-        ++count_;
-        if (next == kNone) break;
-        begin = next;
+// Bit i set where byte i of the 64 at `p` is a CR or an LF.
+std::uint64_t BreakMask(const char* p) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const auto bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        if (p[i] == '\r' || p[i] == '\n') mask |= std::uint64_t{1} << i;
+    return mask;
+#endif
+}
+
+// One pass over the break bytes, 64 at a time; the lines come out as LineFrom finds them.
+TextLines::TextLines(std::string_view text) : text_(text) {
+    const std::size_t size = text_.size();
+    std::size_t begin = 0; // of the line being read
+    auto startLine = [&](std::size_t at) {
+        if (count_ % kStride == 0) starts_.push_back(at);
+        ++count_;
+        begin = at;
+    };
+    // Lines too long end at cuts until what is left of them fits.
+    auto cutUntilFits = [&](std::size_t end) {
+        while (end - begin > kMaxLineBytes) {
+            std::size_t next = 0;
+            LineFrom(begin, next);
+            longest_ = std::max(longest_, next - begin);
+            startLine(next);
+        }
+        longest_ = std::max(longest_, end - begin);
+    };
+    startLine(0);
+    std::size_t skipUntil = 0; // past the LF of a CR LF
+    for (std::size_t block = 0; block < size; block += 64) {
+        std::uint64_t mask = 0;
+        if (size - block >= 64) {
+            mask = BreakMask(text_.data() + block);
+        } else {
+            for (std::size_t i = block; i < size; ++i)
+                if (text_[i] == '\r' || text_[i] == '\n') mask |= std::uint64_t{1} << (i - block);
+        }
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (at < skipUntil) continue;
+            cutUntilFits(at);
+            skipUntil = at + (text_[at] == '\r' && at + 1 < size && text_[at + 1] == '\n' ? 2 : 1);
+            startLine(skipUntil);
+        }
+    }
+    cutUntilFits(size);
 }
 
 TextLines::Line TextLines::LineFrom(std::size_t begin, std::size_t& next) const {

@@ -17,7 +17,7 @@ class TextLines {
 public:
     static constexpr std::size_t kMaxLineBytes = 32 * 1024;
 
-    TextLines() = default;
+    TextLines() : TextLines(std::string_view()) {}
     // One pass over `text`, which must stay alive and unchanged while this index is used.
     explicit TextLines(std::string_view text);
 
@@ -56,7 +56,7 @@ private:
 
     std::string_view text_;
     std::vector<std::uint64_t> starts_; // of lines 0, kStride, 2 kStride, ...
-    std::size_t count_ = 1;
+    std::size_t count_ = 0;
     std::size_t longest_ = 0;
 };
 

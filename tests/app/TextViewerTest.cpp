@@ -18,10 +18,13 @@ namespace {
 
 using test::K;
 
+// The lines as a walk from the start finds them; finding each one directly must agree.
 std::vector<std::string> LinesOf(const TextLines& lines) {
     std::vector<std::string> out;
-    lines.Walk(0, lines.Count() - 1,
-               [&](std::size_t, const TextLines::Line& line) { out.emplace_back(lines.Bytes(line)); });
+    lines.Walk(0, lines.Count() - 1, [&](std::size_t i, const TextLines::Line& line) {
+        out.emplace_back(lines.Bytes(line));
+        EXPECT_EQ(lines.Bytes(lines.At(i)), out.back()) << "line " << i;
+    });
     return out;
 }
 
@@ -46,15 +49,24 @@ TEST(TextLines, SplitsAtEveryKindOfBreak) {
 TEST(TextLines, CutsOverlongLinesOnCharacterBoundaries) {
     const std::size_t max = TextLines::kMaxLineBytes;
     // An odd start puts a two-byte character across the limit.
-    const std::string text = "a" + std::string(max, '\xB0') + "\r\nb";
+    std::string text = "a";
+    text.append(max, '\xB0');
+    text.append("\r\nb");
     const std::vector<std::string> lines = LinesOf(TextLines(text));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "a" + std::string(max - 2, '\xB0'));
+    EXPECT_EQ(lines[0], text.substr(0, max - 1));
     EXPECT_EQ(lines[1], std::string(2, '\xB0'));
     EXPECT_EQ(lines[2], "b");
     EXPECT_EQ(TextLines(text).LongestLine(), max - 1);
     // A line of exactly the limit stays whole.
     EXPECT_EQ(LinesOf(TextLines(std::string(max, 'x') + "\n")).size(), 2u);
+    // Many cuts, then many short lines, with and without a final break.
+    std::string mixed = std::string(5 * max + 7, 'y');
+    for (int i = 0; i < 200; ++i) mixed += "z\r\n";
+    // (the last 7 y share their line with the first z)
+    EXPECT_EQ(LinesOf(TextLines(mixed)).size(), 5u + 200u + 1u);
+    mixed.append(3 * max, 'w');
+    EXPECT_EQ(LinesOf(TextLines(mixed)).size(), 5u + 200u + 3u);
 }
 
 TEST(TextLines, FindsAnyLineAsAWalkFromTheStartDoes) {
