@@ -5,19 +5,17 @@
 #include <exception>
 #include <utility>
 
-#include "app/Dialogs.h"
+#include "documents/Shell.h"
 #include "platform/AppError.h"
 
 namespace tessaline {
 
-inline constexpr const char* kApplicationTitle = "Tessaline 2";
-
 template <typename Handler>
-void RunHandler(Dialogs& dialogs, Handler&& handler) {
+void RunHandler(Shell& shell, Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        dialogs.ShowError(kApplicationTitle, ErrorBoxText(error.what()));
+        shell.ShowError(ErrorBoxText(error.what()));
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-
 namespace tessaline {
 namespace {
 
@@ -65,12 +64,12 @@ std::optional<std::string> QtDialogs::AskText(const std::string& title, const st
     return dialog.textValue().toStdString();
 }
 
-void QtDialogs::ShowInformation(const std::string& title, const std::string& message) {
-    QMessageBox::information(QApplication::activeWindow(), Q(title), Q(message));
+void QtDialogs::ShowInformation(const std::string& message) {
+    QMessageBox::information(QApplication::activeWindow(), Q(kApplicationTitle), Q(message));
 }
 
-void QtDialogs::ShowError(const std::string& title, const std::string& message) {
-    QMessageBox::critical(QApplication::activeWindow(), Q(title), Q(message));
+void QtDialogs::ShowError(const std::string& message) {
+    QMessageBox::critical(QApplication::activeWindow(), Q(kApplicationTitle), Q(message));
 }
 
 } // namespace tessaline

@@ -1,20 +1,26 @@
 #pragma once
-// The platform's own file dialogs, folder chooser and message boxes.
+// The dialogs of the Shell as the platform's own file dialogs, folder chooser and message
+// boxes. The main window is one; tests replace these with a script.
 
-#include "app/Dialogs.h"
+#include "documents/Shell.h"
 
 namespace tessaline {
 
-class QtDialogs : public Dialogs {
+inline constexpr const char* kApplicationTitle = "Tessaline 2";
+
+class QtDialogs : public Shell {
 public:
+    // Starts with the name chosen the last time; does not ask before replacing a file.
     std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
     std::optional<std::string> AskFolder(const std::string& caption) override;
     Answer AskYesNoCancel(const std::string& title, const std::string& question) override;
-    void ShowError(const std::string& title, const std::string& message) override;
+    // Starts with the first file chosen the last time.
     std::vector<std::string> AskOpenFileNames(const FileFilter& filter) override;
+    // The text field starts with `text` selected and takes up to 255 characters.
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& text) override;
-    void ShowInformation(const std::string& title, const std::string& message) override;
+    void ShowInformation(const std::string& message) override;
+    void ShowError(const std::string& message) override;
 
 private:
     std::string lastSaveName_;

@@ -44,9 +44,8 @@ std::string TypedText(const QString& keyText) {
 
 } // namespace
 
-TForm1::TForm1(Dialogs& dialogs, std::string settingsPath, QWidget* parent)
+TForm1::TForm1(std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
       commands_(document_, *this),
       queueCommands_(queue_, document_, commands_, *this),
@@ -76,7 +75,7 @@ TForm1::~TForm1() = default;
 
 template <typename Handler>
 void TForm1::Run(Handler&& handler) {
-    RunHandler(dialogs_, std::forward<Handler>(handler));
+    RunHandler(*this, std::forward<Handler>(handler));
 }
 
 template <typename Signal, typename Sender>
@@ -123,7 +122,6 @@ void TForm1::WireControls() {
 
 void TForm1::FormCreate() {
     BK_Drag.AllExt = true;
-    BK_Drag.SourceDragTypes = {TDragType::dtLink};
     BK_Drag.OnDragDropFile = [this](TBK_Drag&, const std::vector<std::string>& files) { BK_DragDragDropFile(files); };
     dropIntake_ = new QtDropIntake(BK_Drag, [this](const std::function<void()>& call) { Run(call); }, this);
     dropIntake_->Register(LstQueue);
@@ -222,23 +220,6 @@ void TForm1::RedrawQueue() {
 void TForm1::TidyQueueBeforePainting() {
     if (!ChkAutoDelQueue->isChecked() || queue_.RemoveMissing() == 0) return;
     PushQueue(*LstQueue, *queueModel_, queue_);
-}
-
-std::vector<std::string> TForm1::AskOpenFileNames(const FileFilter& filter) { return dialogs_.AskOpenFileNames(filter); }
-
-std::optional<std::string> TForm1::AskText(const std::string& title, const std::string& prompt,
-                                           const std::string& text) {
-    return dialogs_.AskText(title, prompt, text);
-}
-
-void TForm1::ShowInformation(const std::string& message) { dialogs_.ShowInformation(kApplicationTitle, message); }
-
-std::optional<std::string> TForm1::AskSaveFileName(const FileFilter& filter) { return dialogs_.AskSaveFileName(filter); }
-
-std::optional<std::string> TForm1::AskFolder(const std::string& caption) { return dialogs_.AskFolder(caption); }
-
-Answer TForm1::AskYesNoCancel(const std::string& title, const std::string& question) {
-    return dialogs_.AskYesNoCancel(title, question);
 }
 
 void TForm1::SelectSourceTab() { TabSet1->setCurrentIndex(0); }
@@ -483,23 +464,23 @@ void TForm1::Splitter1Moved() {
     anchors_.Rebase(PnlSettings);
 }
 
-void TForm1::EdtFileHeaderKeyDown(const QString& typed) { tessaline::EdtFileHeaderKeyDown(TypedText(typed), *this); }
+void TForm1::EdtFileHeaderKeyDown(const QString& typed) { CheckPrefixKey(TypedText(typed), *this); }
 
 void TForm1::EdtBackupFolderButtonClick() {
     BackupControls state = BackupState();
-    tessaline::EdtBackupFolderButtonClick(state, *this);
+    ChooseBackupFolder(state, *this);
     ApplyBackupState(state);
 }
 
 void TForm1::ChkDelOriginalClick() {
     BackupControls state = BackupState();
-    tessaline::ChkDelOriginalClick(state);
+    FollowDeletion(state);
     ApplyBackupState(state);
 }
 
 void TForm1::ChkBackupClick() {
     BackupControls state = BackupState();
-    tessaline::ChkBackupClick(state, *this);
+    AskForMissingBackupFolder(state, *this);
     ApplyBackupState(state);
 }
 

@@ -10,11 +10,12 @@
 
 #include "app/AnchorLayout.h"
 #include "app/OptionControls.h"
+#include "app/QtDialogs.h"
 #include "documents/Document.h"
 #include "documents/DocumentCommands.h"
 #include "documents/FileQueue.h"
 #include "documents/QueueCommands.h"
-#include "documents/QuickSaveSettings.h"
+#include "documents/QuickSaveControls.h"
 #include "documents/Shell.h"
 #include "dropintake/BK_Drag.h"
 #include "reflow/ReflowOptions.h"
@@ -31,7 +32,6 @@ class QTabBar;
 
 namespace tessaline {
 
-class Dialogs;
 class DividerHandle;
 class QtDropIntake;
 class QueueListModel;
@@ -39,26 +39,19 @@ class SideButtonEdit;
 class StyledCheckBox;
 class WindowChrome;
 
-class TForm1 : public QWidget, public Shell {
+class TForm1 : public QWidget, public QtDialogs {
 public:
     // `settingsPath` is the settings file the window reads when first shown and writes on request.
-    TForm1(Dialogs& dialogs, std::string settingsPath, QWidget* parent = nullptr);
+    explicit TForm1(std::string settingsPath, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void setVisible(bool visible) override;
 
-    // Shell
+    // Shell: what the document commands ask of the window; the dialogs come from QtDialogs.
     void SetStatusLine(const std::string& caption) override;
     void RedrawQueue() override;
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
-    std::optional<std::string> AskFolder(const std::string& caption) override;
-    Answer AskYesNoCancel(const std::string& title, const std::string& question) override;
     void ShowTxt(const std::string& text, Pane pane) override;
     void SelectSourceTab() override;
-    std::vector<std::string> AskOpenFileNames(const FileFilter& filter) override;
-    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
-                                       const std::string& text) override;
-    void ShowInformation(const std::string& message) override;
 
     void ShowStatus(std::string_view message);
 
@@ -218,7 +211,6 @@ private:
     BackupControls BackupState() const;
     void ApplyBackupState(const BackupControls& state);
 
-    Dialogs& dialogs_;
     std::string settingsPath_;
     DocumentState document_;
     DocumentCommands commands_;

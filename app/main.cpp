@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "app/CommandGuard.h"
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
 #include "settings/SettingsFile.h"
@@ -14,8 +13,7 @@ int main(int, char* argv[]) {
     // The name only: a display name would be appended to every window's title, "About" included.
     QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
 
-    tessaline::QtDialogs dialogs;
-    tessaline::TForm1 form(dialogs, tessaline::SettingsPath());
+    tessaline::TForm1 form(tessaline::SettingsPath());
     form.show();
     return QApplication::exec();
 }

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/QtDialogs.h"
 #include "app/StyledCheckBox.h"
 #include "app/TForm1.h"
 #include "bench/NovelText.h"
@@ -80,8 +79,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
 
-    tessaline::QtDialogs dialogs;
-    tessaline::TForm1 form(dialogs, "/nonexistent/Settings.ini");
+    tessaline::TForm1 form("/nonexistent/Settings.ini");
     PaintWaiter windowPainted(&form);
     form.show();
     windowPainted.WaitForPaint();

@@ -1,7 +1,8 @@
 #pragma once
-// Everything the document commands need from the window: the status line, the queue's
-// redraw and every dialog. The Qt window implements it; tests script it.
-// All texts and paths are UTF-8.
+// Everything the document commands need from the window: the status line, the previews, the
+// queue's redraw and every dialog. The Qt window implements the first three and takes the
+// dialogs from QtDialogs; tests script the dialogs and record the rest. All texts and paths
+// are UTF-8.
 
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ public:
 
     // An information box titled with the application's title.
     virtual void ShowInformation(const std::string& message) = 0;
+
+    // The error box titled with the application's title, for an error that ended a command.
+    virtual void ShowError(const std::string& message) = 0;
 };
 
 } // namespace tessaline

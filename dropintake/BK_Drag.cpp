@@ -24,14 +24,6 @@ TDropTarget* TBK_Drag::TargetOf(TargetHandle window) const {
     return found == registrations_.end() ? nullptr : found->target.get();
 }
 
-void TBK_Drag::SetSourceFiles(const std::vector<std::string>& files) {
-    std::vector<std::string> unique;
-    for (const auto& name : files) {
-        if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
-    }
-    sourceFiles_ = std::move(unique);
-}
-
 void TBK_Drag::SetFilter(const std::vector<std::string>& entries) {
     // Built aside so that passing Filter() itself keeps it.
     std::vector<std::string> upper;

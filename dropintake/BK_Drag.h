@@ -4,9 +4,7 @@
 // by an opaque handle; a platform adapter registers its widgets and feeds each drag's
 // notifications to the TDropTarget that RegisterTarget returned.
 
-#include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,26 +13,6 @@
 
 namespace tessaline {
 
-enum class TDragType : std::uint8_t { dtCopy, dtMove, dtLink };
-
-// A set of drag types in one byte, bit n for type n.
-class TDragTypes {
-public:
-    constexpr TDragTypes() = default;
-    constexpr TDragTypes(std::initializer_list<TDragType> types) {
-        for (const auto type : types) bits_ |= Bit(type);
-    }
-    constexpr bool Contains(TDragType type) const { return (bits_ & Bit(type)) != 0; }
-    constexpr std::uint8_t Bits() const { return bits_; }
-    friend constexpr bool operator==(TDragTypes, TDragTypes) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TDragType type) {
-        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type));
-    }
-    std::uint8_t bits_ = 0;
-};
-
 // Identifies a registered window; the adapter chooses what it points at.
 using TargetHandle = const void*;
 
@@ -42,8 +20,6 @@ class TBK_Drag;
 // Files is owned by the drop target and refilled at its next drag: read it during the call only.
 using TDragFileEvent = std::function<void(TBK_Drag& Sender, const std::vector<std::string>& Files)>;
 using TNotifyEvent = std::function<void(TBK_Drag& Sender)>;
-using TSourceDropEvent = std::function<void(TBK_Drag& Sender, TDragType DragType, bool& ContinueDrop)>;
-using TSourceFeedbackEvent = std::function<void(TBK_Drag& Sender, int Effect, bool& UseDefaultCursors)>;
 
 class TBK_Drag {
 public:
@@ -60,9 +36,6 @@ public:
     // drag service keeps a window's first registration. Null for an unregistered window.
     TDropTarget* TargetOf(TargetHandle window) const;
 
-    const std::vector<std::string>& SourceFiles() const { return sourceFiles_; }
-    // Replaces the list with a copy of files, keeping the first of equal names.
-    void SetSourceFiles(const std::vector<std::string>& files);
     // Accepted extensions without their dot, upper-case.
     const std::vector<std::string>& Filter() const { return filter_; }
     // Stores every non-empty entry upper-cased (a to z only), in order.
@@ -70,23 +43,8 @@ public:
     // Registered windows in registration order, each once.
     const std::vector<TargetHandle>& TargetWindows() const { return targetWindows_; }
 
-    // The settings, in the order the component declares them. The drag-source settings are kept
-    // but nothing starts a drag from the program's windows, so they are never consulted or raised.
-    TDragTypes SourceDragTypes{TDragType::dtCopy};
-
-private:
-    std::vector<std::string> sourceFiles_;
-    std::vector<std::string> filter_;
-
-public:
     // True: every dropped file and folder passes without looking at Filter.
     bool AllExt = false;
-
-private:
-    std::vector<TargetHandle> targetWindows_;
-
-public:
-    TSourceDropEvent OnSourceDrop;
     // Raised when an acceptable drag enters a registered window.
     TDragFileEvent OnDragEnterFile;
     // Raised on every movement of an acceptable drag.
@@ -96,11 +54,12 @@ public:
     // Raised on an accepted drop, with a list that is never empty; Sender is this component,
     // whichever window took the drop.
     TDragFileEvent OnDragDropFile;
-    TSourceFeedbackEvent OnSourceFeedback;
     // False: every drag is refused and no event is raised.
     bool Enabled = true;
 
 private:
+    std::vector<std::string> filter_;
+    std::vector<TargetHandle> targetWindows_;
     struct Registration {
         TargetHandle window;
         std::unique_ptr<TDropTarget> target;

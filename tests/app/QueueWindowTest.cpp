@@ -198,7 +198,7 @@ TEST_F(QueueWindowTest, JoiningAsksForANameAndReportsInABox) {
               "파일 이어붙이기|파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.|[합침]a.txt");
     EXPECT_TRUE(fs::exists(folder / "[합침]a.txt"));
     ASSERT_EQ(dialogs.Information.size(), 1u);
-    EXPECT_EQ(dialogs.Information[0], std::make_pair(std::string("Tessaline 2"), std::string("파일 이어붙이기 완료!")));
+    EXPECT_EQ(dialogs.Information[0], "파일 이어붙이기 완료!");
 }
 
 // Drags go to the platform window at a widget's place, as the desktop sends them.

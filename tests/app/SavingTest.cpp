@@ -98,8 +98,7 @@ TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {
     const QString before = form.Label1->text();
     Click(form.BtnSave);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0].first, "Tessaline 2");
-    EXPECT_EQ(dialogs.Errors[0].second, "Cannot create file \"" + unreachable + "\". No such file or directory.");
+    EXPECT_EQ(dialogs.Errors[0], "Cannot create file \"" + unreachable + "\". No such file or directory.");
     dialogs.Errors.clear();
 
     Click(form.BtnQuickSave);

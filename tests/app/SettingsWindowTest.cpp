@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 // The settings file is written before the window is first shown.
 class SettingsWindowTest : public ::testing::Test {
 protected:
-    ScriptedDialogs dialogs;
     TempFolder folder;
     std::string path = folder / "Settings.ini";
 
@@ -28,7 +27,7 @@ protected:
 };
 
 TEST_F(SettingsWindowTest, WithoutAFileEveryControlShowsTheDefaultTheFileWouldHold) {
-    RecordingForm form(dialogs, path);
+    RecordingForm form(path);
     form.show();
     const SettingsModel defaults;
     EXPECT_EQ(form.size(), QSize(defaults.Width, defaults.Height));
@@ -46,28 +45,28 @@ TEST_F(SettingsWindowTest, WithoutAFileEveryControlShowsTheDefaultTheFileWouldHo
 TEST_F(SettingsWindowTest, TheFirstShowingLoadsTheFileWithoutClickReactions) {
     WriteSettings("[창 크기]\nWidth=300\nHeight=900\n[논리값]\nChkDot=1\nChkWordwrap=1\nChkDelOriginal=0\nChkBackup=1\n"
                   "ChkFastOpen=0\n[문자열]\nEdtFileHeader=\nEdtBackupFolder=\n");
-    RecordingForm form(dialogs, path);
+    RecordingForm form(path);
     form.show();
     EXPECT_EQ(form.size(), QSize(590, 900));
     EXPECT_TRUE(form.ChkDot->isChecked());
     EXPECT_TRUE(form.ChkWordwrap->isChecked());
     EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap); // the box only, not its reaction
     EXPECT_TRUE(form.ChkBackup->isChecked());
-    EXPECT_TRUE(dialogs.FolderCaptions.empty()); // no folder chooser for the stored backup box
+    EXPECT_TRUE(form.FolderCaptions.empty()); // no folder chooser for the stored backup box
     EXPECT_EQ(form.EdtFileHeader->text(), "");
     EXPECT_FALSE(form.ChkFastOpen->isChecked());
     EXPECT_TRUE(form.ChkIndent->isChecked()); // absent keys keep their defaults
-    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_TRUE(form.Errors.empty());
 }
 
 TEST_F(SettingsWindowTest, SaveAndResetReportOnTheStatusLine) {
-    RecordingForm form(dialogs, path);
+    RecordingForm form(path);
     form.show();
     form.EdtBackupFolder->setText("/backup/폴더");
     QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
     EXPECT_EQ(form.Label1->text().toStdString(), Status("Settings.ini파일에 설정을 저장하였습니다."));
 
-    RecordingForm again(dialogs, path);
+    RecordingForm again(path);
     again.show();
     EXPECT_EQ(again.EdtBackupFolder->text().toStdString(), "/backup/폴더");
 
@@ -77,19 +76,19 @@ TEST_F(SettingsWindowTest, SaveAndResetReportOnTheStatusLine) {
                   Status("설정을 삭제하였습니다. 프로그램을 재시작하면 초기값으로 되돌아갑니다."));
         EXPECT_FALSE(fs::exists(path));
     }
-    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_TRUE(form.Errors.empty());
+    EXPECT_TRUE(again.Errors.empty());
 }
 
 TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenShowsTheError) {
     std::ofstream(folder / "a-file") << "not a folder";
     const std::string unwritable = folder / "a-file/Settings.ini";
-    RecordingForm form(dialogs, unwritable);
+    RecordingForm form(unwritable);
     form.show();
     const QString before = form.Label1->text();
     QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
-    ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0].first, "Tessaline 2");
-    EXPECT_EQ(dialogs.Errors[0].second, "Unable to write to " + unwritable + ".");
+    ASSERT_EQ(form.Errors.size(), 1u);
+    EXPECT_EQ(form.Errors[0], "Unable to write to " + unwritable + ".");
     EXPECT_EQ(form.Label1->text(), before);
 }
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedDialogs.h"
+#include "support/ScriptedShell.h"
 #include "app/TForm1.h"
 
 namespace tessaline::test {
 
-class RecordingForm : public TForm1 {
+class RecordingWindow : public TForm1 {
 public:
     using TForm1::TForm1;
     std::vector<std::string> Statuses;
@@ -26,6 +26,9 @@ public:
         TForm1::SetStatusLine(caption);
     }
 };
+
+// The real window with scripted dialogs.
+using RecordingForm = ScriptedDialogs<RecordingWindow>;
 
 inline std::string Status(std::string_view message) { return "Tessaline 2.2.3.80 : " + std::string(message); }
 
@@ -59,12 +62,13 @@ inline std::string ReadBytes(const std::string& path) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    ScriptedDialogs dialogs;
     TempFolder settingsFolder;
-    RecordingForm form{dialogs, settingsFolder / "Settings.ini"};
+    RecordingForm form{settingsFolder / "Settings.ini"};
+    // The window's dialogs, as the tests script them.
+    RecordingForm& dialogs = form;
 
     WindowTest() { form.show(); }
-    void TearDown() override { EXPECT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front().second; }
+    void TearDown() override { EXPECT_TRUE(form.Errors.empty()) << form.Errors.front(); }
 };
 
 } // namespace tessaline::test

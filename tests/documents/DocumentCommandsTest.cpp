@@ -17,7 +17,7 @@
 #include "support/Korean.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
-#include "tests/documents/ScriptedShell.h"
+#include "support/ScriptedShell.h"
 
 namespace tessaline {
 namespace {
@@ -63,10 +63,10 @@ TEST_F(Documents, OpeningReplacesTheDocument) {
     EXPECT_EQ(doc_.CurrentFile, path);
     EXPECT_FALSE(doc_.ResultValid);
     EXPECT_EQ(doc_.ResultText, "old result");
-    ASSERT_EQ(shell_.statusLines.size(), 2u);
-    EXPECT_EQ(shell_.statusLines[0], StatusLineText("a.txt 여는중..."));
-    EXPECT_EQ(shell_.statusLines[1], StatusLineText("a.txt 열기 완료."));
-    EXPECT_EQ(shell_.queueRedraws, 1);
+    ASSERT_EQ(shell_.StatusLines.size(), 2u);
+    EXPECT_EQ(shell_.StatusLines[0], StatusLineText("a.txt 여는중..."));
+    EXPECT_EQ(shell_.StatusLines[1], StatusLineText("a.txt 열기 완료."));
+    EXPECT_EQ(shell_.QueueRedraws, 1);
 }
 
 TEST_F(Documents, OpeningNothingOrAFolderChangesNothing) {
@@ -75,8 +75,8 @@ TEST_F(Documents, OpeningNothingOrAFolderChangesNothing) {
         EXPECT_FALSE(commands_.LoadTxt(path));
         EXPECT_EQ(doc_.SourceText, "kept\r\n");
         EXPECT_EQ(doc_.CurrentFile, "");
-        EXPECT_TRUE(shell_.statusLines.empty());
-        EXPECT_EQ(shell_.queueRedraws, 0);
+        EXPECT_TRUE(shell_.StatusLines.empty());
+        EXPECT_EQ(shell_.QueueRedraws, 0);
     }
 }
 
@@ -130,8 +130,8 @@ TEST_F(Documents, ConvertingStoresTheResultAndReportsProgress) {
     EXPECT_TRUE(commands_.ConvertText(rules_));
     EXPECT_TRUE(doc_.ResultValid);
     EXPECT_EQ(doc_.ResultText, Converted("ab\r\n"));
-    EXPECT_EQ(shell_.statusLines.size(), 71u);
-    EXPECT_EQ(shell_.statusLines[1], StatusLineText("약 [1.45%] 변환중... (이중 엔터 병합)"));
+    EXPECT_EQ(shell_.StatusLines.size(), 71u);
+    EXPECT_EQ(shell_.StatusLines[1], StatusLineText("약 [1.45%] 변환중... (이중 엔터 병합)"));
 
     DocumentState empty;
     empty.ResultText = "stays";
@@ -150,26 +150,26 @@ TEST_F(Documents, ViewingConvertsOnlyWhenNeededAndAutoSavesANewConversion) {
     EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
 
     fs::remove(Path("[#]a.txt"));
-    const std::size_t statuses = shell_.statusLines.size();
+    const std::size_t statuses = shell_.StatusLines.size();
     commands_.ConvertForViewing(rules_, options_); // current already: no conversion, no save
-    EXPECT_EQ(shell_.statusLines.size(), statuses);
+    EXPECT_EQ(shell_.StatusLines.size(), statuses);
     EXPECT_FALSE(fs::exists(Path("[#]a.txt")));
 }
 
 TEST_F(Documents, SaveAsAsksFirstAndConvertsOnlyAfterwards) {
     commands_.SaveAs(rules_); // no document: no dialog
-    EXPECT_TRUE(shell_.saveFilters.empty());
+    EXPECT_TRUE(shell_.SaveFilters.empty());
 
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
-    const std::size_t statusesBefore = shell_.statusLines.size();
-    shell_.saveNames = {std::nullopt};
+    const std::size_t statusesBefore = shell_.StatusLines.size();
+    shell_.SaveNames = {std::nullopt};
     commands_.SaveAs(rules_);
-    EXPECT_EQ(shell_.saveFilters, std::vector<std::string>{"텍스트 파일|*.txt"});
+    EXPECT_EQ(shell_.SaveFilters, std::vector<std::string>{"텍스트 파일|*.txt"});
     EXPECT_FALSE(doc_.ResultValid);
-    EXPECT_EQ(shell_.statusLines.size(), statusesBefore);
+    EXPECT_EQ(shell_.StatusLines.size(), statusesBefore);
 
     const std::string chosen = Path("out");
-    shell_.saveNames = {chosen};
+    shell_.SaveNames = {chosen};
     commands_.SaveAs(rules_);
     EXPECT_EQ(Read(chosen), Converted("ab\r\n"));
     EXPECT_TRUE(doc_.ResultValid);
@@ -180,10 +180,10 @@ TEST_F(Documents, SavingACurrentResultWritesItUnchanged) {
     doc_.SourceText = "ab\r\n";
     doc_.ResultText = "stored result";
     doc_.ResultValid = true;
-    shell_.saveNames = {Path("out.txt")};
+    shell_.SaveNames = {Path("out.txt")};
     commands_.SaveAs(rules_);
     EXPECT_EQ(Read(Path("out.txt")), "stored result");
-    EXPECT_EQ(shell_.statusLines.size(), 1u); // no progress: nothing was converted
+    EXPECT_EQ(shell_.StatusLines.size(), 1u); // no progress: nothing was converted
 }
 
 struct QuickSaveCase {
@@ -219,8 +219,8 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         options_.ChkDelOriginal = c.delOriginal;
         options_.ChkBackup = c.backup;
         options_.EdtBackupFolder = c.backupFolderSet ? Path("backup") : "";
-        shell_.questions.clear();
-        if (c.answer) shell_.answers = {*c.answer};
+        shell_.Questions.clear();
+        if (c.answer) shell_.Answers = {*c.answer};
 
         commands_.QuickSave(rules_, options_);
 
@@ -229,9 +229,9 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         if (c.files.count("backup/a.txt")) {
             EXPECT_EQ(Read(Path("backup/a.txt")), c.backupContent);
         }
-        EXPECT_EQ(shell_.questions.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(shell_.Questions.size(), c.answer ? 1u : 0u);
         if (c.answer) {
-            EXPECT_EQ(shell_.questions[0], "Confirm|백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?");
+            EXPECT_EQ(shell_.Questions[0], "Confirm|백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?");
         }
         EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
         EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
@@ -244,7 +244,7 @@ TEST_F(Documents, QuickSaveReplacesAnEarlierTargetWithoutAsking) {
     options_.ChkDelOriginal = false;
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
-    EXPECT_TRUE(shell_.questions.empty());
+    EXPECT_TRUE(shell_.Questions.empty());
 }
 
 TEST_F(Documents, QuickSaveNeverDisposesOfTheFileItHasJustWritten) {
@@ -260,7 +260,7 @@ TEST_F(Documents, QuickSaveNeverDisposesOfTheFileItHasJustWritten) {
     options_.EdtFileHeader = "sub/";
     options_.ChkBackup = true;
     options_.EdtBackupFolder = Path("sub");
-    shell_.answers = {Answer::Yes};
+    shell_.Answers = {Answer::Yes};
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Read(Path("sub/a.txt")), Converted("ab\r\n"));
     EXPECT_EQ(Read(Path("a.txt")), "ab\r\n");
@@ -275,11 +275,11 @@ TEST_F(Documents, QuickSaveAgainFindsNothingToDisposeOf) {
     Write("backup/a.txt", "older");
     options_.ChkBackup = true;
     options_.EdtBackupFolder = Path("backup");
-    shell_.answers = {Answer::Yes};
+    shell_.Answers = {Answer::Yes};
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "backup/a.txt"}));
     EXPECT_EQ(Read(Path("backup/a.txt")), "older");
-    EXPECT_TRUE(shell_.questions.empty());
+    EXPECT_TRUE(shell_.Questions.empty());
 }
 
 TEST_F(Documents, QuickSaveOfAnAppendedDocumentUsesThePrefixAlone) {
@@ -294,7 +294,7 @@ TEST_F(Documents, QuickSaveOfAnAppendedDocumentUsesThePrefixAlone) {
 TEST_F(Documents, QuickSaveWithoutADocumentDoesNothing) {
     commands_.QuickSave(rules_, options_);
     EXPECT_TRUE(Files().empty());
-    EXPECT_TRUE(shell_.statusLines.empty());
+    EXPECT_TRUE(shell_.StatusLines.empty());
 }
 
 TEST_F(Documents, AFailedSaveKeepsTheOriginal) {

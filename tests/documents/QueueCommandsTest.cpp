@@ -13,7 +13,7 @@
 #include "platform/AppError.h"
 #include "reflow/Pipeline.h"
 #include "support/FolderTest.h"
-#include "tests/documents/ScriptedShell.h"
+#include "support/ScriptedShell.h"
 
 namespace tessaline {
 namespace {
@@ -45,16 +45,16 @@ TEST_F(Queue, OpensTheFocusedEntryAndShowsItOnTheSourceTab) {
     queue_.SetFocused(1);
     commands_.OpenFocused();
     EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
-    ASSERT_EQ(shell_.shown.size(), 1u);
-    EXPECT_EQ(shell_.shown[0].text, "cd\r\n");
-    EXPECT_EQ(shell_.shown[0].pane, Pane::Source);
-    EXPECT_EQ(shell_.sourceTabSelections, 1);
+    ASSERT_EQ(shell_.Shown.size(), 1u);
+    EXPECT_EQ(shell_.Shown[0].Text, "cd\r\n");
+    EXPECT_EQ(shell_.Shown[0].Where, Pane::Source);
+    EXPECT_EQ(shell_.SourceTabSelections, 1);
 
     fs::remove(Path("a.txt"));
     queue_.SetFocused(0);
     commands_.OpenFocused(); // gone: nothing happens
     EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
-    EXPECT_EQ(shell_.sourceTabSelections, 1);
+    EXPECT_EQ(shell_.SourceTabSelections, 1);
 }
 
 TEST_F(Queue, CommandsOnAnEmptyQueueDoNothing) {
@@ -63,7 +63,7 @@ TEST_F(Queue, CommandsOnAnEmptyQueueDoNothing) {
     commands_.QuickSaveFocused(rules_, options_);
     commands_.MoveFocused(-1);
     commands_.ProcessQueue(rules_, options_);
-    EXPECT_TRUE(shell_.statusLines.empty());
+    EXPECT_TRUE(shell_.StatusLines.empty());
     EXPECT_EQ(doc_.SourceText, "");
 }
 
@@ -75,7 +75,7 @@ TEST_F(Queue, AppendsTheFocusedEntry) {
     commands_.AppendFocused(options_);
     EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n");
     EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
-    EXPECT_EQ(shell_.shown.back().text, "x\r\n\r\ny\r\n");
+    EXPECT_EQ(shell_.Shown.back().Text, "x\r\n\r\ny\r\n");
 
     fs::remove(Path("b.txt"));
     EXPECT_THROW(commands_.AppendFocused(options_), AppError);
@@ -85,7 +85,7 @@ TEST_F(Queue, QuickSavesTheFocusedEntry) {
     queue_.Append(Write("a.txt", "ab\r\n"));
     commands_.QuickSaveFocused(rules_, options_);
     EXPECT_EQ(Files(), std::set<std::string>{"[#]a.txt"});
-    EXPECT_TRUE(shell_.shown.empty());
+    EXPECT_TRUE(shell_.Shown.empty());
 }
 
 TEST_F(Queue, MovesTheFocusedEntryUpAndDownButNotPastTheEnds) {
@@ -139,16 +139,16 @@ TEST_F(Queue, AddingFromTheDialogOpensTheFirstChosenFile) {
         queue_.Clear();
         doc_ = {};
         options_.ChkAutoOpen = autoOpen;
-        shell_.openNames = {chosen};
+        shell_.OpenNames = {chosen};
         commands_.AddFromDialog(rules_, options_);
         EXPECT_EQ(queue_.Paths(), chosen);
         EXPECT_EQ(doc_.CurrentFile, autoOpen ? chosen[0] : "");
     }
-    EXPECT_EQ(shell_.openFilters.front(), "텍스트 파일|*.txt");
-    EXPECT_EQ(shell_.sourceTabSelections, 0); // the tab stays as it was
+    EXPECT_EQ(shell_.OpenFilters.front(), "텍스트 파일|*.txt");
+    EXPECT_EQ(shell_.SourceTabSelections, 0); // the tab stays as it was
 
-    shell_.openNames = {};
-    commands_.AddFromDialog(rules_, options_); // cancelled
+    shell_.OpenNames = {{}}; // cancelled: no names
+    commands_.AddFromDialog(rules_, options_);
     EXPECT_EQ(queue_.Size(), 3u);
 }
 
@@ -211,7 +211,7 @@ TEST_F(Queue, AutomaticConversionAndSavingFollowAnAutomaticOpen) {
         commands_.AddDropped({Write("a.txt", "ab\r\n")}, rules_, options_);
         EXPECT_EQ(doc_.ResultValid, c.converted);
         EXPECT_EQ(Files(), c.files);
-        EXPECT_EQ(shell_.shown.back().pane, Pane::Source); // the tab stays on the source
+        EXPECT_EQ(shell_.Shown.back().Where, Pane::Source); // the tab stays on the source
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(Queue, BatchConvertsAndQuickSavesEveryQueuedFile) {
     EXPECT_EQ(Read(Path("[#]b.txt")), Converted("b1\r\n"));
     EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료");
     EXPECT_EQ(queue_.Size(), 3u);
-    EXPECT_TRUE(shell_.shown.empty()); // previews are off during batch work by default
+    EXPECT_TRUE(shell_.Shown.empty()); // previews are off during batch work by default
     EXPECT_EQ(doc_.CurrentFile, Path("c.txt"));
     EXPECT_TRUE(doc_.ResultValid);
 }
@@ -247,7 +247,7 @@ TEST_F(Queue, BatchSkipsMissingFilesAndClearsTheQueueWhenAsked) {
         EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
         EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]c.txt"}));
         EXPECT_EQ(queue_.Size(), autoDel ? 0u : 3u);
-        EXPECT_EQ(shell_.shown.back().pane, Pane::Converted);
+        EXPECT_EQ(shell_.Shown.back().Where, Pane::Converted);
     }
 }
 
@@ -257,10 +257,10 @@ TEST_F(Queue, BatchMovesOriginalsIntoTheBackupFolderAndAsksOnlyAboutOlderBackups
     Write("backup/b.txt", "older b");
     // Two originals named a.txt: the second must not replace the backup the batch just made.
     queue_.Append({Write("one/a.txt", "first\r\n"), Write("two/a.txt", "second\r\n"), Write("b.txt", "b1\r\n")});
-    shell_.answers = {Answer::Yes};
+    shell_.Answers = {Answer::Yes};
     commands_.ProcessQueue(rules_, options_);
 
-    EXPECT_EQ(shell_.questions.size(), 1u); // about b.txt only
+    EXPECT_EQ(shell_.Questions.size(), 1u); // about b.txt only
     EXPECT_EQ(Read(Path("backup/a.txt")), "first\r\n");
     EXPECT_EQ(Read(Path("two/a.txt")), "second\r\n"); // stays where it was
     EXPECT_EQ(Read(Path("backup/b.txt")), "b1\r\n");
@@ -286,16 +286,16 @@ TEST_F(Queue, AFailingSaveEndsTheBatchAndKeepsTheOriginals) {
 TEST_F(Queue, JoinsTheSelectedEntriesInQueueOrder) {
     queue_.Append({Write("a.txt", "x\r\n"), Write("skip.txt", "s\r\n"), Write("b.txt", "y\r\n")});
     Select({0, 2});
-    shell_.texts = {std::string("[합침]a.txt")};
+    shell_.Texts = {std::string("[합침]a.txt")};
     commands_.JoinSelected(rules_, options_);
 
     EXPECT_EQ(doc_.SourceText, "x\r\n\r\ny\r\n");
     EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
-    ASSERT_EQ(shell_.inputBoxes.size(), 1u);
-    EXPECT_EQ(shell_.inputBoxes[0],
+    ASSERT_EQ(shell_.Prompts.size(), 1u);
+    EXPECT_EQ(shell_.Prompts[0],
               "파일 이어붙이기|파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.|[합침]a.txt");
     EXPECT_EQ(Read(Path("[합침]a.txt")), Converted("x\r\n\r\ny\r\n"));
-    EXPECT_EQ(shell_.information, std::vector<std::string>{"파일 이어붙이기 완료!"});
+    EXPECT_EQ(shell_.Information, std::vector<std::string>{"파일 이어붙이기 완료!"});
     EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "skip.txt", "b.txt", "[합침]a.txt"}));
     EXPECT_EQ(queue_.Size(), 3u);
 }
@@ -303,7 +303,7 @@ TEST_F(Queue, JoinsTheSelectedEntriesInQueueOrder) {
 TEST_F(Queue, JoiningTakesTheNameRelativeToTheFirstFilesFolder) {
     queue_.Append(Write("novel/a.txt", "x\r\n"));
     Select({0});
-    shell_.texts = {std::string("sub/joined"), Path("elsewhere.txt")};
+    shell_.Texts = {std::string("sub/joined"), Path("elsewhere.txt")};
     Write("novel/sub/.keep", "");
     commands_.JoinSelected(rules_, options_);
     EXPECT_TRUE(fs::exists(Path("novel/sub/joined")));
@@ -314,18 +314,18 @@ TEST_F(Queue, JoiningTakesTheNameRelativeToTheFirstFilesFolder) {
 TEST_F(Queue, JoiningWithNothingSelectedWritesTheCurrentDocument) {
     ASSERT_TRUE(documents_.LoadTxt(Write("a.txt", "x\r\n")));
     queue_.Append(Path("a.txt"));
-    shell_.texts = {std::string("out.txt")};
+    shell_.Texts = {std::string("out.txt")};
     commands_.JoinSelected(rules_, options_);
-    EXPECT_EQ(shell_.inputBoxes[0].substr(shell_.inputBoxes[0].rfind('|') + 1), "[합침]a.txt");
+    EXPECT_EQ(shell_.Prompts[0].substr(shell_.Prompts[0].rfind('|') + 1), "[합침]a.txt");
     EXPECT_EQ(Read(Path("out.txt")), Converted("x\r\n"));
 }
 
 TEST_F(Queue, CancellingAJoinWritesNothing) {
     queue_.Append({Write("a.txt", "x\r\n"), Write("b.txt", "y\r\n")});
     Select({0, 1});
-    shell_.texts = {std::nullopt};
+    shell_.Texts = {std::nullopt};
     commands_.JoinSelected(rules_, options_);
-    EXPECT_EQ(shell_.information, std::vector<std::string>{"파일 이어붙이기 취소됨"});
+    EXPECT_EQ(shell_.Information, std::vector<std::string>{"파일 이어붙이기 취소됨"});
     EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt"}));
     EXPECT_FALSE(doc_.ResultValid);
 }
@@ -335,7 +335,7 @@ TEST_F(Queue, AJoinWhoseFirstEntryIsGoneStopsBeforeAsking) {
     queue_.Append({Path("gone.txt"), Write("b.txt", "y\r\n")});
     Select({0, 1});
     EXPECT_THROW(commands_.JoinSelected(rules_, options_), AppError);
-    EXPECT_TRUE(shell_.inputBoxes.empty());
+    EXPECT_TRUE(shell_.Prompts.empty());
     EXPECT_EQ(doc_.SourceText, "o\r\n");
     EXPECT_EQ(Files(), (std::set<std::string>{"open.txt", "b.txt"}));
 }

@@ -72,14 +72,11 @@ protected:
     Names log_;
 };
 
-TEST(TBK_DragCreation, StartsEnabledWithNoFilterAndCopyAsSourceType) {
+TEST(TBK_DragCreation, StartsEnabledWithNoFilter) {
     TBK_Drag drag;
     EXPECT_TRUE(drag.Enabled);
     EXPECT_FALSE(drag.AllExt);
-    EXPECT_EQ(drag.SourceDragTypes, TDragTypes{TDragType::dtCopy});
-    EXPECT_EQ(drag.SourceDragTypes.Bits(), 1);
     EXPECT_TRUE(drag.Filter().empty());
-    EXPECT_TRUE(drag.SourceFiles().empty());
     EXPECT_TRUE(drag.TargetWindows().empty());
     EXPECT_FALSE(drag.OnDragDropFile);
 }
@@ -90,14 +87,6 @@ TEST(TBK_DragSettings, FilterIsStoredUpperCasedWithoutEmptyEntries) {
     EXPECT_EQ(drag.Filter(), (Names{"TXT", "MD", "한글", "äB"}));
     drag.SetFilter(drag.Filter());
     EXPECT_EQ(drag.Filter(), (Names{"TXT", "MD", "한글", "äB"}));
-}
-
-TEST(TBK_DragSettings, SourceFilesAreReplacedAndKeepNoDuplicates) {
-    TBK_Drag drag;
-    drag.SetSourceFiles({"/a", "/b", "/a"});
-    EXPECT_EQ(drag.SourceFiles(), (Names{"/a", "/b"}));
-    drag.SetSourceFiles({"/c"});
-    EXPECT_EQ(drag.SourceFiles(), (Names{"/c"}));
 }
 
 // What one drag, carried from entering to dropping, hands to the events.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "documents/QuickSaveSettings.h"
-#include "tests/documents/ScriptedShell.h"
+#include "documents/QuickSaveControls.h"
+#include "support/ScriptedShell.h"
 
 namespace tessaline {
 namespace {
 
-TEST(EdtFileHeaderKeyDown, WarnsOnlyForCharactersAFileNameCannotHold) {
+TEST(CheckPrefixKey, WarnsOnlyForCharactersAFileNameCannotHold) {
     const struct {
         const char* typed;
         bool warns;
@@ -16,9 +16,9 @@ TEST(EdtFileHeaderKeyDown, WarnsOnlyForCharactersAFileNameCannotHold) {
     };
     for (const auto& c : cases) {
         test::ScriptedShell shell;
-        EdtFileHeaderKeyDown(c.typed, shell);
-        ASSERT_EQ(shell.statusLines.size(), 1u);
-        EXPECT_EQ(shell.statusLines[0], c.warns ? "Tessaline 2.2.3.80 : 파일명으로 부적합한 문자가 입력되었습니다."
+        CheckPrefixKey(c.typed, shell);
+        ASSERT_EQ(shell.StatusLines.size(), 1u);
+        EXPECT_EQ(shell.StatusLines[0], c.warns ? "Tessaline 2.2.3.80 : 파일명으로 부적합한 문자가 입력되었습니다."
                                                 : "Tessaline 2.2.3.80")
             << c.typed;
     }
@@ -26,12 +26,12 @@ TEST(EdtFileHeaderKeyDown, WarnsOnlyForCharactersAFileNameCannotHold) {
 
 TEST(BackupControls, UncheckingDeletionUnchecksAndDisablesTheBackup) {
     BackupControls controls{.DelOriginal = false, .Backup = true, .BackupEnabled = true, .BackupFolder = "/b"};
-    ChkDelOriginalClick(controls);
+    FollowDeletion(controls);
     EXPECT_FALSE(controls.Backup);
     EXPECT_FALSE(controls.BackupEnabled);
 
     controls.DelOriginal = true;
-    ChkDelOriginalClick(controls);
+    FollowDeletion(controls);
     EXPECT_FALSE(controls.Backup);
     EXPECT_TRUE(controls.BackupEnabled);
 }
@@ -39,25 +39,25 @@ TEST(BackupControls, UncheckingDeletionUnchecksAndDisablesTheBackup) {
 TEST(BackupControls, CheckingTheBackupWithoutAFolderOpensTheChooser) {
     test::ScriptedShell shell;
     BackupControls controls{.DelOriginal = true, .Backup = true, .BackupEnabled = true, .BackupFolder = ""};
-    shell.folders = {std::nullopt};
-    ChkBackupClick(controls, shell);
-    EXPECT_EQ(shell.folderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
+    shell.Folders = {std::nullopt};
+    AskForMissingBackupFolder(controls, shell);
+    EXPECT_EQ(shell.FolderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
     EXPECT_TRUE(controls.Backup); // cancelled: still checked, still no folder
     EXPECT_EQ(controls.BackupFolder, "");
 
-    shell.folders = {"/home/reader/backup"};
-    ChkBackupClick(controls, shell);
+    shell.Folders = {"/home/reader/backup"};
+    AskForMissingBackupFolder(controls, shell);
     EXPECT_EQ(controls.BackupFolder, "/home/reader/backup");
 
-    ChkBackupClick(controls, shell); // a folder is set: no chooser
-    EXPECT_EQ(shell.folderCaptions.size(), 2u);
+    AskForMissingBackupFolder(controls, shell); // a folder is set: no chooser
+    EXPECT_EQ(shell.FolderCaptions.size(), 2u);
 }
 
 TEST(BackupControls, TheSideButtonKeepsTheFolderWhenCancelled) {
     test::ScriptedShell shell;
     BackupControls controls{.BackupFolder = "/kept"};
-    shell.folders = {std::nullopt};
-    EdtBackupFolderButtonClick(controls, shell);
+    shell.Folders = {std::nullopt};
+    ChooseBackupFolder(controls, shell);
     EXPECT_EQ(controls.BackupFolder, "/kept");
 }
 
