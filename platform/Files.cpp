@@ -55,6 +55,23 @@ bool WriteFully(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes in pieces and has the system start putting each on disk at once, so that the flush
+// that follows waits for the last pieces only instead of all of them.
+bool WriteStartingFlush(int fd, std::string_view bytes) {
+    constexpr std::size_t kPiece = 8u << 20;
+    off_t written = 0;
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, kPiece);
+        if (!WriteFully(fd, piece)) return false;
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(fd, written, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE); // only a hint
+#endif
+        written += static_cast<off_t>(piece.size());
+        bytes.remove_prefix(piece.size());
+    }
+    return true;
+}
+
 std::string FolderPart(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -92,7 +109,7 @@ bool CopyPermissions(int fd, const std::string& source) {
 
 // Writes, flushes and closes the temporary file; false with errno set on the first failure.
 bool FillTemporary(FileDescriptor& fd, const std::string& modeSource, std::string_view bytes) {
-    if (!CopyPermissions(fd.get(), modeSource) || !WriteFully(fd.get(), bytes) || ::fsync(fd.get()) != 0)
+    if (!CopyPermissions(fd.get(), modeSource) || !WriteStartingFlush(fd.get(), bytes) || ::fsync(fd.get()) != 0)
         return false;
     return ::close(fd.release()) == 0;
 }
