@@ -15,25 +15,25 @@ constexpr int kBeforeShift = 11;
 constexpr int kAfterShift = 2;
 } // namespace
 
-// Counts the breaks first, so that the index is allocated once at its final size.
 LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
+    // Room for lines of 16 bytes on average, which prose never comes near: the pages beyond
+    // the last entry are never touched, and a text of shorter lines grows the array by moving
+    // its pages, not by copying them.
+    entries_.Resize(text_.size() / 16 + 64);
     std::size_t count = 0;
-    ByteFinder counter(text_, kCrLf);
-    for (std::size_t at = counter.Next(0); at != kNone; at = counter.Next(at + 2)) ++count;
-    if (count >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
-    entries_ = LargeArray<Entry>(count);
-
     std::size_t known = 0;
-    std::size_t i = 0;
     ByteFinder breaks(text_, kCrLf);
     for (std::size_t at = breaks.Next(0); at != kNone; at = breaks.Next(at + 2)) {
+        if (count == entries_.size()) entries_.Resize(entries_.size() * 2);
         const bool boundary = IsBoundaryFrom(text_, known, at);
         const Entry before = at > 0 ? static_cast<unsigned char>(text_[at - 1]) : 256;
         const Entry after = at + 2 < text_.size() ? static_cast<unsigned char>(text_[at + 2]) : 256;
-        entries_[i++] = static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
-                        (boundary ? 1u : 0u);
+        entries_[count++] = static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
+                            (boundary ? 1u : 0u);
         known = at + 2; // an LF always ends a character
     }
+    entries_.Resize(count);
+    if (count >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
 }
 
 void LineBreakIndex::Group(ByteGroups& groups, int shift) const {

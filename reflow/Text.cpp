@@ -14,7 +14,7 @@
 namespace tessaline {
 namespace detail {
 
-void AdviseLargePages(const void* data, std::size_t bytes) {
+void AdviseLargePages(void* data, std::size_t bytes) {
 #ifdef __linux__
     constexpr std::uintptr_t kLargePage = 2u << 20;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
