@@ -129,7 +129,7 @@ void LineBreakIndex::MarkAfter(std::string_view ch) {
         const std::size_t p = Pos(i);
         if (!Live(i) || p < ch.size()) return;
         const std::size_t s = p - ch.size();
-        if (s < scan || std::memcmp(text_.data() + s, ch.data(), ch.size()) != 0 || !BoundaryBefore(i, s)) return;
+        if (s < scan || !SameBytes(text_.data() + s, ch.data(), ch.size()) || !BoundaryBefore(i, s)) return;
         Mark(i);
         scan = p + 2;
     });
@@ -142,7 +142,7 @@ void LineBreakIndex::MarkBefore(std::string_view ch) {
     ForEachNeighbour(after_, static_cast<unsigned char>(ch.front()), '{', '\r', [&](std::size_t i) {
         const std::size_t p = Pos(i);
         if (p < scan || !Findable(i) || p + 2 + ch.size() > text_.size() ||
-            std::memcmp(text_.data() + p + 2, ch.data(), ch.size()) != 0)
+            !SameBytes(text_.data() + p + 2, ch.data(), ch.size()))
             return;
         Mark(i);
         scan = p + 2 + ch.size();

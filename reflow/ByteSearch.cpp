@@ -71,14 +71,6 @@ const ScanFn kScan = __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
 constexpr auto kScan = ScanTail;
 #endif
 
-// The pipeline's patterns are a few bytes long: a library call would cost more than the test.
-inline bool MiddleEqual(const char* a, const char* b, std::size_t n) {
-    if (n > 8) return std::memcmp(a, b, n) == 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 } // namespace
 
 ByteFinder::ByteFinder(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
@@ -95,7 +87,7 @@ std::size_t ByteFinder::Next(std::size_t from) {
         }
         while (mask_ != 0) {
             const std::size_t at = block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
-            if (m <= 2 || MiddleEqual(text_.data() + at + 1, pattern_.data() + 1, m - 2)) return at;
+            if (m <= 2 || SameBytes(text_.data() + at + 1, pattern_.data() + 1, m - 2)) return at;
             mask_ &= mask_ - 1;
         }
         from = block_ + kBlock;

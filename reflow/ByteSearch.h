@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "reflow/Text.h"
@@ -27,6 +28,14 @@ private:
     std::size_t block_ = kNone; // start of the block whose candidates `mask_` holds
     std::uint32_t mask_ = 0;
 };
+
+// The pipeline's patterns are a few bytes long: a library call would cost more than the test.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n > 8) return std::memcmp(a, b, n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // First byte-equal occurrence of `pattern` (non-empty) at or after `from`, or kNone.
 std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from);

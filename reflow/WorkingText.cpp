@@ -31,7 +31,7 @@ std::string_view RepeatedUnit(std::string_view pattern, std::string_view replace
 }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
-    return text.size() - at >= part.size() && text.compare(at, part.size(), part) == 0;
+    return text.size() - at >= part.size() && SameBytes(text.data() + at, part.data(), part.size());
 }
 
 } // namespace
