@@ -1,6 +1,7 @@
 // Times tessaline::ConvertText on generated novels and reports throughput and peak memory.
 //   reflow_bench [size in MB ...]                 novels, default 1 10 100
 //   reflow_bench --pathological [size in MB ...]  degenerate texts, default 50
+//   --smart                                       with the smart paragraph mode on
 // Each case runs in its own child process so its peak RSS is not hidden by an earlier case's.
 
 #include <sys/resource.h>
@@ -82,12 +83,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Figures MeasureConversion(const std::string& text, int runs)
+Figures MeasureConversion(const std::string& text, int runs, const tessaline::ReflowOptions& options)
 {
     Figures figures;
     figures.InputBytes = static_cast<double>(text.size());
     figures.Runs = runs;
-    const tessaline::ReflowOptions options;
     // Not empty: real callers pass a sink, so building the progress texts is part of the cost.
     const tessaline::ProgressSink sink = [](const std::string&) {};
     ResetPeakRss();
@@ -229,17 +229,23 @@ int RunsFor(double megabytes) { return megabytes >= 50 ? 2 : 3; }
 
 std::size_t BytesFor(double megabytes) { return static_cast<std::size_t>(megabytes * kMB); }
 
-bool BenchNovels(const std::vector<double>& sizes)
+const char* Describe(const tessaline::ReflowOptions& options)
 {
-    std::printf("reflow_bench: ConvertText on generated novels, default options, no-op progress sink\n"
+    return options.SmartReflow ? "smart paragraph mode" : "default options";
+}
+
+bool BenchNovels(const std::vector<double>& sizes, const tessaline::ReflowOptions& options)
+{
+    std::printf("reflow_bench: ConvertText on generated novels, %s, no-op progress sink\n"
                 "  (MB = 10^6 bytes; best wall time of the runs; peak = VmHWM of the converting process,"
-                " input text included)\n");
+                " input text included)\n",
+                Describe(options));
     bool allConverted = true;
     for (const double megabytes : sizes) {
         const Figures figures = RunInChild(
             [&] {
                 const std::string text = tessaline::bench::MakeSerialisedNovel(BytesFor(megabytes));
-                return MeasureConversion(text, RunsFor(megabytes));
+                return MeasureConversion(text, RunsFor(megabytes), options);
             },
             0);
         PrintNovelLine(megabytes, figures);
@@ -257,20 +263,20 @@ std::string Repeated(std::string_view unit, std::size_t bytes)
     return text;
 }
 
-bool BenchPathological(const std::vector<double>& sizes)
+bool BenchPathological(const std::vector<double>& sizes, const tessaline::ReflowOptions& options)
 {
     struct Case {
         std::string_view Name;
         std::string_view Unit;
     };
     constexpr Case kCases[] = {{"spaces", " "}, {"CR LF", "\r\n"}, {"{}", "{}"}};
-    std::printf("reflow_bench --pathological: one conversion each, default options (stopped after %u s)\n",
+    std::printf("reflow_bench --pathological: one conversion each, %s (stopped after %u s)\n", Describe(options),
                 kPathologicalLimitSeconds);
     bool allConverted = true;
     for (const double megabytes : sizes) {
         for (const Case& c : kCases) {
             const Figures figures = RunInChild(
-                [&] { return MeasureConversion(Repeated(c.Unit, BytesFor(megabytes)), 1); },
+                [&] { return MeasureConversion(Repeated(c.Unit, BytesFor(megabytes)), 1, options); },
                 kPathologicalLimitSeconds);
             PrintPathologicalLine(c.Name, megabytes, figures);
             allConverted = allConverted && figures.Error[0] == '\0';
@@ -281,6 +287,7 @@ bool BenchPathological(const std::vector<double>& sizes)
 
 struct Arguments {
     bool Pathological = false;
+    tessaline::ReflowOptions Options;
     std::vector<double> Sizes;
     bool Valid = true;
 };
@@ -292,6 +299,10 @@ Arguments ParseArguments(int argc, char** argv)
         const std::string_view arg = argv[i];
         if (arg == "--pathological") {
             args.Pathological = true;
+            continue;
+        }
+        if (arg == "--smart") {
+            args.Options.SmartReflow = true;
             continue;
         }
         char* end = nullptr;
@@ -313,9 +324,10 @@ int main(int argc, char** argv)
 {
     const Arguments args = ParseArguments(argc, argv);
     if (!args.Valid) {
-        std::fprintf(stderr, "usage: reflow_bench [--pathological] [size in MB ...]\n");
+        std::fprintf(stderr, "usage: reflow_bench [--pathological] [--smart] [size in MB ...]\n");
         return 2;
     }
-    const bool allConverted = args.Pathological ? BenchPathological(args.Sizes) : BenchNovels(args.Sizes);
+    const bool allConverted =
+        args.Pathological ? BenchPathological(args.Sizes, args.Options) : BenchNovels(args.Sizes, args.Options);
     return allConverted ? 0 : 1;
 }

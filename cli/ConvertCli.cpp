@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsageHead =
-    "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT [-o OUTPUT]\n"
+    "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT [-o OUTPUT]\n"
     "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n"
     "\n"
     "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
@@ -46,6 +46,8 @@ constexpr std::string_view kUsageHead =
     "  --set KEY=VALUE  change one rule.";
 
 constexpr std::string_view kUsageTail =
+    "  --smart          the same as --set ChkSmartReflow=1: paragraphs are found from the\n"
+    "                   layout of the whole text\n"
     "  --progress       write every progress text to standard error, one a line (with\n"
     "                   --out-dir, after the name of its file)\n"
     "  -o OUTPUT        write the converted text to OUTPUT\n"
@@ -172,6 +174,8 @@ Invocation Parse(const std::vector<std::string>& args) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
             call.Help = true;
+        } else if (!optionsEnded && arg == "--smart") {
+            call.RuleChanges.push_back(ParseSetting("ChkSmartReflow=1"));
         } else if (!optionsEnded && arg == "--progress") {
             call.Progress = true;
         } else if (!optionsEnded && arg == "--set") {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "reflow/BreakMarks.h"
+#include "reflow/SmartReflow.h"
 #include "reflow/Text.h"
 #include "reflow/WorkingText.h"
 
@@ -124,6 +125,11 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
 bool ConvertText(std::string_view source, const ReflowOptions& options, const ProgressSink& progress,
                  std::string& result) {
     if (source.empty()) return false;
+    if (options.SmartReflow) {
+        result.assign(source);
+        ConvertSmartInPlace(result, options, progress);
+        return true;
+    }
     detail::WorkingText work(source);
     RunPasses(work, options, progress);
     result = work.Take();
@@ -132,6 +138,10 @@ bool ConvertText(std::string_view source, const ReflowOptions& options, const Pr
 
 bool ConvertTextInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
     if (text.empty()) return false;
+    if (options.SmartReflow) {
+        ConvertSmartInPlace(text, options, progress);
+        return true;
+    }
     detail::WorkingText work(std::move(text));
     RunPasses(work, options, progress);
     text = work.Take();

@@ -29,6 +29,8 @@ struct ReflowOptions {
     bool DelMarks = true;
     bool Dot = false;
     bool DblResult = false;
+    // Paragraph ends found from the layout of the whole text (reflow/SmartReflow.h).
+    bool SmartReflow = false;
 };
 
 // The list's characters in order (one or two bytes each); duplicates stay.

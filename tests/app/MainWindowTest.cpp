@@ -57,7 +57,7 @@ TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsShowHints) {
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
-    EXPECT_EQ(hinted, 12 + 11); // ChkPrsv3 has none
+    EXPECT_EQ(hinted, 13 + 11); // ChkPrsv3 has none
     EXPECT_EQ(form.ChkDot->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.ChkDot), 100);
 }
 

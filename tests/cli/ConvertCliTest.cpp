@@ -85,6 +85,15 @@ TEST_F(ConvertCli, SetChangesTheRules) {
     EXPECT_EQ(out_.str(), kLong + "\r\n" + K("「") + kLong + " ");
 }
 
+TEST_F(ConvertCli, SmartFindsParagraphsFromTheLayout) {
+    // Two lines that no common width wrapped: each is a paragraph of its own.
+    const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "\r\n");
+    EXPECT_EQ(Run({input}), 0);
+    EXPECT_EQ(out_.str(), kLong + " " + kLong + " ");
+    EXPECT_EQ(Run({"--smart", input}), 0);
+    EXPECT_EQ(out_.str(), kLong + "\r\n" + kLong + "\r\n");
+}
+
 TEST_F(ConvertCli, SettingsTakesTheRulesFromASettingsFileInCommandLineOrder) {
     const std::string input = Write("in.txt", kLong + "\r\n" + kLong + "!!\r\n" + K("「") + kLong + "\r\n");
     const std::string dotNoMarks = Write("dot.ini", K("; by hand⏎[논리값]⏎chkdot=1⏎ChkDelMarks=0⏎"));
@@ -205,7 +214,7 @@ TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
 
 TEST_F(ConvertCli, HelpPrintsTheUsage) {
     EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out_.str().find("tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--progress] INPUT "
+    EXPECT_NE(out_.str().find("tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT "
                               "[-o OUTPUT]"),
               std::string::npos);
     // The keys come from the option table: every rule, and no program setting.

@@ -178,6 +178,7 @@ ReflowOptions RandomOptions(std::mt19937& rng) {
     o.DblResult = rng() % 3 == 0;
     o.LineEnd = lists[rng() % lists.size()];
     o.LineHead = lists[rng() % lists.size()];
+    o.SmartReflow = false; // the reference follows the line-by-line rules
     return o;
 }
 

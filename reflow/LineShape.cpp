@@ -1,0 +1,249 @@
+#include "reflow/LineShape.h"
+
+#include <algorithm>
+
+#include "reflow/Text.h"
+
+namespace tessaline::detail {
+namespace {
+
+// Bit (trail - 0xA1) set where the character of rows A1-AC is narrow on a terminal.
+constexpr std::uint64_t kNarrow[12][2] = {
+    {0xFFFFE3FFE001F778ULL, 0x000000001FFFFBFFULL}, // A1
+    {0x9FFFFFFFFFFFFFDFULL, 0x0000000000000072ULL}, // A2
+    {0, 0},                                         // A3 full-width forms
+    {0, 0},                                         // A4 Hangul letters
+    {0x00FFFFFF01FF83FFULL, 0x0000000000FFFFFFULL}, // A5
+    {0xFFFFFFFFFFFFFFFFULL, 0x000000000000000FULL}, // A6
+    {0x0100000000000008ULL, 0},                     // A7
+    {0xFFFFF00000007FAFULL, 0x000000003FFFFFFFULL}, // A8
+    {0xFFFFF0000000FFFFULL, 0x000000003FFFFFFFULL}, // A9
+    {0, 0},                                         // AA
+    {0, 0},                                         // AB
+    {0xFFFF0001FFFFFFFFULL, 0x000000000001FFFFULL}, // AC
+};
+
+bool Narrow(unsigned char lead, unsigned char trail) {
+    if (lead < 0xA1 || lead > 0xAC || trail < 0xA1 || trail > 0xFE) return false;
+    const unsigned bit = trail - 0xA1u;
+    return ((bit < 64 ? kNarrow[lead - 0xA1][0] >> bit : kNarrow[lead - 0xA1][1] >> (bit - 64)) & 1u) != 0;
+}
+
+constexpr std::uint16_t Pair(unsigned char a, unsigned char b) { return static_cast<std::uint16_t>(a << 8 | b); }
+
+// A character as one number: the byte, or lead << 8 | trail.
+std::uint16_t CodeAt(std::string_view text, std::size_t at, std::size_t size) {
+    const auto* c = reinterpret_cast<const unsigned char*>(text.data() + at);
+    return size == 2 ? Pair(c[0], c[1]) : c[0];
+}
+
+bool IsOneOf(std::uint16_t code, std::initializer_list<std::uint16_t> set) {
+    return std::find(set.begin(), set.end(), code) != set.end();
+}
+
+bool IsCloser(std::uint16_t c) {
+    return IsOneOf(c, {'"', '\'', ')', ']', '>', Pair(0xA1, 0xB1), Pair(0xA1, 0xAF), Pair(0xA1, 0xB9),
+                       Pair(0xA1, 0xBB), Pair(0xA1, 0xB5), Pair(0xA1, 0xB7), Pair(0xA1, 0xBD), Pair(0xA3, 0xA9),
+                       Pair(0xA3, 0xA2), Pair(0xA3, 0xA7)});
+}
+
+bool IsTerminal(std::uint16_t c) {
+    return IsOneOf(c, {'.', '?', '!', '~', Pair(0xA1, 0xA6), Pair(0xA1, 0xA5), Pair(0xA1, 0xA3), Pair(0xA3, 0xBF),
+                       Pair(0xA3, 0xA1), Pair(0xA2, 0xA6), Pair(0xA3, 0xAE)});
+}
+
+// Marks that go on a sentence: , ; : and their full-width forms.
+bool IsContinuing(std::uint16_t c) {
+    return IsOneOf(c, {',', ';', ':', Pair(0xA3, 0xAC), Pair(0xA3, 0xBB), Pair(0xA3, 0xBA), Pair(0xA1, 0xA2)});
+}
+
+// Quotes and the dashes that open a speech; brackets often follow a word directly.
+bool IsOpener(std::uint16_t c) {
+    return IsOneOf(c, {'"', '\'', Pair(0xA1, 0xB0), Pair(0xA1, 0xAE), Pair(0xA1, 0xB8), Pair(0xA1, 0xBA),
+                       Pair(0xA3, 0xA2), Pair(0xA3, 0xA7), Pair(0xA1, 0xAA), Pair(0xA6, 0xA1)});
+}
+
+// 다 요 죠 까 네 군 냐 니 지 라 자 오 래 걸 야 음 함 임 됨
+bool IsSoftEnding(std::uint16_t c) {
+    return IsOneOf(c, {0xB4D9, 0xBFE4, 0xC1D2, 0xB1EE, 0xB3D7, 0xB1BA, 0xB3C4, 0xB4CF, 0xC1F6, 0xB6F3, 0xC0DA,
+                       0xBFC0, 0xB7A1, 0xB0C9, 0xBEDF, 0xC0BD, 0xC7D4, 0xC0D3, 0xB5CA});
+}
+
+bool IsAsciiPunctuation(std::uint16_t c) {
+    return c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+// Punctuation and symbols: ASCII ones, the symbol rows, the full-width punctuation.
+bool IsPunctuation(std::uint16_t c) {
+    if (c < 0x100) return IsAsciiPunctuation(c);
+    const unsigned lead = c >> 8, trail = c & 0xFF;
+    if (trail < 0xA1) return false;
+    if (lead == 0xA1 || lead == 0xA2 || lead == 0xA6) return true;
+    if (lead == 0xA3) return IsAsciiPunctuation(static_cast<std::uint16_t>(trail - 0x80));
+    return false;
+}
+
+bool IsDigit(std::uint16_t c) { return (c >= '0' && c <= '9') || (c >= Pair(0xA3, 0xB0) && c <= Pair(0xA3, 0xB9)); }
+
+} // namespace
+
+Widths CharWidths(const unsigned char* c, std::size_t size) {
+    if (size == 1) return {1, 1, 1};
+    return {1, Narrow(c[0], c[1]) ? 1u : 2u, 2};
+}
+
+LineShape ReadLine(std::string_view text, std::size_t begin) {
+    LineShape line;
+    line.Begin = begin;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t at = begin;
+
+    // Indentation: spaces, tabs and ideographic spaces.
+    bool spaces = false, ideographic = false, tab = false;
+    std::uint32_t spaceCount = 0;
+    while (at < size) {
+        if (bytes[at] == ' ') {
+            spaces = true;
+            ++spaceCount;
+            ++at;
+            for (Metric m : {kChars, kColumns, kBytes}) line.Lead[m] += 1;
+        } else if (bytes[at] == '\t') {
+            tab = true;
+            ++at;
+            for (Metric m : {kChars, kColumns, kBytes}) line.Lead[m] += 1;
+        } else if (bytes[at] == 0xA1 && at + 1 < size && bytes[at + 1] == 0xA1) {
+            ideographic = true;
+            at += 2;
+            line.Lead[kChars] += 1;
+            line.Lead[kColumns] += 2;
+            line.Lead[kBytes] += 2;
+        } else {
+            break;
+        }
+    }
+    line.Indent = ideographic ? kIdeographic : tab ? kTab : spaceCount > 1 ? kSpaces : spaces ? kOneSpace : kNoIndent;
+    line.ContentBegin = at;
+
+    // Content; the last few character starts are kept to read the line's end backwards.
+    struct Recent {
+        std::size_t Pos;
+        std::size_t Size;
+    } recent[6] = {};
+    std::size_t recentCount = 0;
+    Widths running{};
+    bool inFirstWord = true;
+    std::size_t contentEnd = at;
+    bool first = true;
+    while (at < size) {
+        const unsigned char b = bytes[at];
+        if (b == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
+            line.HasBreak = true;
+            break;
+        }
+        const std::size_t width = IsLeadByte(b) && at + 1 < size ? 2 : 1;
+        if (first) {
+            line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : CharWidths(bytes + at, width);
+            const std::uint16_t code = CodeAt(text, at, width);
+            line.OpensQuote = IsOpener(code);
+            line.StartsPunctuation = IsPunctuation(code);
+            line.StartsClosing = IsTerminal(code) || IsContinuing(code) || (IsCloser(code) && !IsOpener(code));
+            if (code == '"' || code == '\'') {
+                // A straight quote closes when nothing but punctuation follows it.
+                const std::size_t after = at + 1;
+                const bool alone = after >= size || bytes[after] == '\r' || bytes[after] == ' ' ||
+                                   IsAsciiPunctuation(bytes[after]);
+                line.StartsClosing = alone;
+                line.OpensQuote = !alone;
+            }
+            first = false;
+        }
+        const bool space = b == ' ' || b == '\t';
+        if (space) {
+            inFirstWord = false;
+            running[kChars] += 1;
+            running[kColumns] += 1;
+            running[kBytes] += 1;
+        } else {
+            const Widths w = width == 1 ? Widths{1, 1, 1} : CharWidths(bytes + at, 2);
+            running[kChars] += w[kChars];
+            running[kColumns] += w[kColumns];
+            running[kBytes] += w[kBytes];
+            if (inFirstWord) line.FirstWord = running;
+            line.Content = running;
+            contentEnd = at + width;
+            recent[recentCount % 6] = {at, width};
+            ++recentCount;
+        }
+        at += width;
+    }
+    line.End = at;
+    line.ContentEnd = contentEnd;
+    line.Trailing = static_cast<std::uint32_t>(at - contentEnd);
+    if (first) line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : Widths{};
+
+    // The end: closers, then the mark or the syllable before them.
+    const std::size_t known = std::min<std::size_t>(recentCount, 6);
+    std::size_t k = 0;
+    auto codeBack = [&](std::size_t i) {
+        const Recent& r = recent[(recentCount - 1 - i) % 6];
+        return CodeAt(text, r.Pos, r.Size);
+    };
+    if (known > 0) line.EndsPunctuation = IsPunctuation(codeBack(0));
+    while (k < known && IsCloser(codeBack(k))) ++k;
+    if (k < known) {
+        const std::uint16_t last = codeBack(k);
+        if (IsTerminal(last))
+            line.EndsSentence = true;
+        else if (k > 0)
+            line.EndsClosing = true;
+        else if (IsSoftEnding(last))
+            line.EndsSoftly = true;
+    } else if (k > 0) {
+        line.EndsClosing = true;
+    }
+    return line;
+}
+
+bool LooksLikeTitle(std::string_view content) {
+    if (content.empty() || content.size() > 40) return false;
+    std::size_t at = 0;
+    auto next = [&](std::size_t& pos) {
+        const std::size_t width = IsLeadByte(static_cast<unsigned char>(content[pos])) && pos + 1 < content.size() ? 2 : 1;
+        const std::uint16_t code = CodeAt(content, pos, width);
+        pos += width;
+        return code;
+    };
+
+    // A line of symbols only.
+    bool symbolsOnly = true;
+    for (std::size_t pos = 0; pos < content.size() && symbolsOnly;) {
+        const std::uint16_t c = next(pos);
+        symbolsOnly = c == ' ' || IsPunctuation(c);
+    }
+    if (symbolsOnly) return true;
+
+    for (std::string_view word : {std::string_view("\xC7\xC1\xB7\xD1\xB7\xCE\xB1\xD7"), // 프롤로그
+                                  std::string_view("\xBF\xA1\xC7\xCA\xB7\xCE\xB1\xD7"), // 에필로그
+                                  std::string_view("\xBF\xDC\xC0\xFC"),                 // 외전
+                                  std::string_view("\xBC\xAD\xC0\xE5"),                 // 서장
+                                  std::string_view("\xC1\xBE\xC0\xE5"),                 // 종장
+                                  std::string_view("\xB8\xB7\xB0\xA3")})                // 막간
+        if (content.starts_with(word)) return true;
+
+    // [제] digits (화 장 부 편 권 절 막 회 . ) or the end)
+    if (content.starts_with("\xC1\xA6")) at = 2; // 제
+    const std::size_t digitsFrom = at;
+    std::size_t pos = at;
+    while (pos < content.size()) {
+        std::size_t probe = pos;
+        if (!IsDigit(next(probe))) break;
+        pos = probe;
+    }
+    if (pos == digitsFrom) return false;
+    if (pos == content.size()) return true;
+    const std::uint16_t unit = next(pos);
+    return IsOneOf(unit, {'.', ')', ':', 0xC8AD, 0xC0E5, 0xBACE, 0xC6ED, 0xB1C7, 0xC0FD, 0xB8B7, 0xC8B8});
+}
+
+} // namespace tessaline::detail

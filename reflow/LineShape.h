@@ -1,0 +1,56 @@
+#pragma once
+// What the paragraph analysis needs to know of one line: its edges, its widths under the three
+// ways serials count a line (characters, display columns, CP949 bytes), and the punctuation
+// at its ends. Internal to reflow/.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tessaline::detail {
+
+// Characters; display columns with the East Asian ambiguous characters (quotes, ellipsis,
+// middle dot, Greek, box drawing...) narrow; bytes, which are the columns with those wide.
+enum Metric : std::uint8_t { kChars, kColumns, kBytes, kMetricCount };
+using Widths = std::array<std::uint32_t, kMetricCount>;
+
+// The widths of the character that starts at `c` (`size` bytes: 1 or 2). Any two-byte pair
+// counts as one wide character, also one at a code point the code page leaves unassigned.
+Widths CharWidths(const unsigned char* c, std::size_t size);
+
+// What a line's indentation is made of; each kind may or may not mark paragraphs in a text.
+enum IndentKind : std::uint8_t { kNoIndent, kOneSpace, kSpaces, kIdeographic, kTab, kIndentKinds };
+
+struct LineShape {
+    std::size_t Begin = 0;        // first byte of the line
+    std::size_t ContentBegin = 0; // after the indentation
+    std::size_t ContentEnd = 0;   // before the trailing spaces
+    std::size_t End = 0;          // the CR of the line break, or the end of the text
+    bool HasBreak = false;        // a CR LF follows
+    IndentKind Indent = kNoIndent;
+    std::uint32_t Trailing = 0; // spaces and tabs after the content
+    Widths Lead{};              // of the indentation
+    Widths Content{};
+    Widths FirstChar{};  // of the first character, indentation included
+    Widths FirstWord{};  // of the content's first word
+    bool EndsSentence = false; // . ? ! … (and closing quotes after them)
+    bool EndsClosing = false;  // a closing quote or bracket without a full stop before it
+    bool EndsSoftly = false;   // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
+    bool EndsPunctuation = false; // any punctuation mark or symbol
+    bool OpensQuote = false;   // an opening quote or a speech dash
+    bool StartsPunctuation = false;
+    bool StartsClosing = false; // a mark that only ends or goes on a sentence: . , ” ) …
+
+    bool Blank() const { return ContentBegin == ContentEnd; }
+    std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Trailing; }
+};
+
+// Reads the line that starts at `begin`. Lines end at a CR LF that stands on a character
+// boundary; a lead byte takes the byte after it whatever it is.
+LineShape ReadLine(std::string_view text, std::size_t begin);
+
+// A heading that stands on a line of its own: "1화", "제3장", "3.", "프롤로그", "* * *".
+bool LooksLikeTitle(std::string_view content);
+
+} // namespace tessaline::detail

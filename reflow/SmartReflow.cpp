@@ -1,0 +1,153 @@
+#include "reflow/SmartReflow.h"
+
+#include <cstring>
+#include <vector>
+
+#include "reflow/LayoutAnalysis.h"
+#include "reflow/Text.h"
+#include "reflow/WorkingText.h"
+
+namespace tessaline {
+namespace {
+
+using detail::BreakKind;
+using detail::LineShape;
+
+constexpr std::string_view kMarker = "{}";
+constexpr std::string_view kMiddleDot = "\xA1\xA4";
+
+class StepReport {
+public:
+    StepReport(const ProgressSink& sink, const std::vector<std::string_view>& steps) : sink_(sink), steps_(steps) {}
+
+    // The last step reads 100.00%.
+    void Next() {
+        if (sink_) sink_(FormatProgress(step_, static_cast<int>(steps_.size()) - 1, steps_[step_]));
+        ++step_;
+    }
+
+private:
+    const ProgressSink& sink_;
+    const std::vector<std::string_view>& steps_;
+    int step_ = 0;
+};
+
+// Writes the lines with their breaks decided: a kept break as the marker, a wrap between words
+// as a CR LF (which the joining step turns into a space or a middle dot), a wrap inside a word
+// as nothing. Indents and trailing spaces go where a join removes them, and elsewhere as the
+// switches say. It writes over the text it reads: what it writes is never longer than what it
+// has read (a marker stands for a CR LF, a section break for at least three), so the text ahead
+// is still intact when it is read.
+class ParagraphWriter {
+public:
+    ParagraphWriter(std::string& text, const detail::Layout& layout, const ReflowOptions& options)
+        : text_(text), view_(text), layout_(layout), options_(options) {}
+
+    void Add(const LineShape& line) {
+        if (line.Blank()) {
+            ++blanks_;
+            sawBreak_ = sawBreak_ || line.HasBreak;
+            return;
+        }
+        if (!havePrevious_) {
+            WriteHead(line, true);
+        } else {
+            const BreakKind kind = detail::ClassifyBreak(layout_, view_, previous_, line, blanks_);
+            const bool joined = kind == BreakKind::JoinSpace || kind == BreakKind::JoinTight;
+            WriteTail(previous_, joined);
+            if (kind == BreakKind::JoinSpace) Write(kCrLf);
+            if (kind == BreakKind::Paragraph) Write(kMarker);
+            if (kind == BreakKind::Section) Write(options_.Prsv3 ? "{}{}{}" : "{}");
+            WriteHead(line, !joined);
+        }
+        previous_ = line;
+        havePrevious_ = true;
+        blanks_ = 0;
+        sawBreak_ = line.HasBreak;
+    }
+
+    // Ends the text after the last line.
+    void Finish() {
+        if (havePrevious_) WriteTail(previous_, false);
+        if (sawBreak_) Write(kMarker);
+        text_.resize(written_);
+    }
+
+private:
+    void Write(std::string_view bytes) { Copy(bytes.data(), bytes.size()); }
+    void Copy(const char* from, std::size_t size) {
+        std::memmove(text_.data() + written_, from, size);
+        written_ += size;
+    }
+
+    void WriteHead(const LineShape& line, bool startsParagraph) {
+        std::size_t from = line.ContentBegin;
+        if (startsParagraph) {
+            from = line.Begin;
+            if (options_.Indent)
+                while (from < line.ContentBegin && (view_[from] == ' ' || view_[from] == '\t')) ++from;
+        }
+        Copy(view_.data() + from, line.ContentEnd - from);
+    }
+
+    void WriteTail(const LineShape& line, bool joined) {
+        if (joined) return;
+        std::size_t end = line.End;
+        if (options_.LineEndSpace && line.HasBreak)
+            while (end > line.ContentEnd && view_[end - 1] == ' ') --end;
+        Copy(view_.data() + line.ContentEnd, end - line.ContentEnd);
+    }
+
+    std::string& text_;
+    const std::string_view view_; // the text as read; the part ahead of the writing is intact
+    const detail::Layout& layout_;
+    const ReflowOptions& options_;
+    std::size_t written_ = 0;
+    LineShape previous_;
+    bool havePrevious_ = false;
+    bool sawBreak_ = false;
+    std::uint32_t blanks_ = 0;
+};
+
+} // namespace
+
+void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
+    std::vector<std::string_view> steps = {"문단 구조 분석", "줄바꿈 판정", "·문자 삭제", "연속 공백 병합"};
+    if (options.DelMarks)
+        steps.insert(steps.end(), {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"});
+    steps.insert(steps.end(), {"분석 결과대로 줄 잇기", "결과물 최종 마무리"});
+    StepReport report(progress, steps);
+
+    report.Next();
+    const detail::Layout layout = detail::AnalyseLayout(text);
+
+    report.Next();
+    {
+        ParagraphWriter writer(text, layout, options);
+        detail::ForEachLine(std::string_view(text), [&](const LineShape& line) { writer.Add(line); });
+        writer.Finish();
+    }
+    detail::WorkingText work(std::move(text));
+
+    report.Next();
+    if (options.DelFlag) work.ReplaceOnce(kMiddleDot, " ");
+    report.Next();
+    if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
+    if (options.DelMarks) {
+        report.Next();
+        work.ReplaceRepeatedly("....", "...");
+        report.Next();
+        work.ReplaceRepeatedly("~~", "~");
+        report.Next();
+        work.ReplaceRepeatedly("!!", "!");
+        report.Next();
+        work.ReplaceRepeatedly("??", "?");
+    }
+    report.Next();
+    work.ReplaceOnce(kCrLf, options.Dot ? kMiddleDot : std::string_view(" "));
+    report.Next();
+    work.ReplaceOnce(kMarker, options.DblResult ? std::string_view("\r\n\r\n") : kCrLf);
+    text = work.Take();
+}
+
+} // namespace tessaline
