@@ -4,6 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/Cp949.h"
 #include "platform/Files.h"
 
@@ -45,6 +49,35 @@ const char* Find(const char* p, const char* end, char c) {
     return found ? static_cast<const char*>(found) : end;
 }
 
+// Whether `bytes` holds no zero byte and no line break but CR LF, and ends in no CR (whose LF
+// may open the next piece): the common case, in which the piece joins the text as it is.
+bool IsPlainCrLf(std::string_view bytes) {
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n == 0 || p[0] == '\n' || p[n - 1] == '\r') return false;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    // Byte k is a CR exactly where byte k + 1 is an LF: each CR has its LF and, the first byte
+    // being no LF, each LF its CR.
+    for (; i + 17 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)) != _mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)) ||
+            _mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)) != 0)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\0') return false;
+        if (p[i] == '\r' && p[i + 1] != '\n') return false; // p[n - 1] is no CR
+        if (p[i] == '\n' && p[i - 1] != '\r') return false; // p[0] is no LF
+    }
+    return true;
+}
+
 // Turns bytes, given in pieces, into lines that each end with CR LF; the text ends at the
 // first zero byte. Works on bytes, not characters: CR, LF and zero never occur inside a CP949
 // double-byte character anyway. Runs that need no change are appended whole.
@@ -54,6 +87,11 @@ public:
 
     // False once a zero byte has ended the text: nothing after it counts.
     bool Add(std::string_view bytes) {
+        if (!crPending_ && IsPlainCrLf(bytes)) {
+            out_.append(bytes);
+            endsWithBreak_ = bytes.back() == '\n';
+            return true;
+        }
         const std::size_t zero = bytes.find('\0');
         const bool ended = zero != std::string_view::npos;
         if (ended) bytes = bytes.substr(0, zero);

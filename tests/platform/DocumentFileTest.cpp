@@ -5,8 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -88,6 +90,36 @@ TEST(ReadDocumentTextTest, ReadsAndConvertsAFile) {
 
     EXPECT_EQ(ReadDocumentText(path), K("가⏎나⏎"));
     std::filesystem::remove_all(folder);
+}
+
+// The rule read byte by byte: cut at the first zero, every CR LF, lone CR and lone LF one CR LF,
+// and a final break after a last line without one.
+std::string NaiveLines(std::string_view bytes) {
+    bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            out += "\r\n";
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            out += bytes[i];
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') out += "\r\n";
+    return out;
+}
+
+TEST(DocumentTextFromBytes, AgreesWithTheRuleByteByByteOnRandomTexts) {
+    // Mostly CR LF text, so that whole stretches take the fast way, with the odd exception.
+    const std::string pieces[] = {"\r\n", "\r\n", "\r\n", "ab", "\xB0\xA1", "   ", "\r", "\n", "\0"s};
+    std::mt19937 rng(12);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const bool plain = round % 2 == 0;
+        for (int i = static_cast<int>(rng() % 120); i > 0; --i)
+            bytes += pieces[rng() % (plain ? 5 : std::size(pieces))];
+        ASSERT_EQ(DocumentTextFromBytes(bytes), NaiveLines(bytes)) << "round " << round;
+    }
 }
 
 // A file is read in pieces: a CR LF, a lone CR or a zero byte may fall on the seam.
