@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/QtDialogs.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "settings/SettingsFile.h"
 
 int main(int, char* argv[]) {
@@ -13,7 +13,7 @@ int main(int, char* argv[]) {
     // The name only: a display name would be appended to every window's title, "About" included.
     QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
 
-    tessaline::TForm1 form(tessaline::SettingsPath());
+    tessaline::MainWindow form(tessaline::SettingsPath());
     form.show();
     return QApplication::exec();
 }

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/StyledCheckBox.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "app/PreviewArea.h"
+#include "app/StyledCheckBox.h"
 #include "bench/NovelText.h"
 
 namespace {
@@ -79,7 +81,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
 
-    tessaline::TForm1 form("/nonexistent/Settings.ini");
+    tessaline::MainWindow form("/nonexistent/Settings.ini");
     PaintWaiter windowPainted(&form);
     form.show();
     windowPainted.WaitForPaint();
@@ -89,13 +91,13 @@ int main(int argc, char* argv[]) {
                 Seconds(Clock::now() - mainEntered));
 
     const std::string novel = tessaline::bench::MakeSerialisedNovel(static_cast<std::size_t>(megabytes * 1e6));
-    PaintWaiter panePainted(form.Memo->viewport());
+    PaintWaiter panePainted(form.Previews().PaneOf(tessaline::Pane::Source)->viewport());
     for (bool fast : {true, false}) {
-        form.ChkFastPreview->setChecked(fast);
+        form.Controls().CheckBox("ChkFastPreview")->setChecked(fast);
         std::vector<double> filled, painted;
         for (int run = 0; run < 3; ++run) {
-            form.TabSet1->setCurrentIndex(2); // empties both panes
-            form.TabSet1->setCurrentIndex(1); // nothing loaded: stays as it is
+            form.Previews().Tabs()->setCurrentIndex(2); // empties both panes
+            form.Previews().Tabs()->setCurrentIndex(1); // nothing loaded: stays as it is
             const Clock::time_point start = Clock::now();
             form.ShowTxt(novel, tessaline::Pane::Source);
             filled.push_back(Seconds(Clock::now() - start));
@@ -105,7 +107,7 @@ int main(int argc, char* argv[]) {
         std::printf("show %.1f MB, fast preview %-3s: ShowTxt %.3f s, painted %.3f s (best of 3; %d characters in the pane)\n",
                     static_cast<double>(novel.size()) / 1e6, fast ? "on" : "off",
                     *std::min_element(filled.begin(), filled.end()), *std::min_element(painted.begin(), painted.end()),
-                    static_cast<int>(form.Memo->toPlainText().size()));
+                    static_cast<int>(form.Previews().PaneOf(tessaline::Pane::Source)->toPlainText().size()));
     }
     return 0;
 }

@@ -32,13 +32,13 @@ constexpr std::string_view kFilling = "화면 구현중...";
 TEST_F(WindowTest, StartsAtTheDesignSizeWithTheSourceTabAndTheBareTitle) {
     EXPECT_EQ(form.size(), QSize(590, 417));
     EXPECT_EQ(form.minimumSize(), QSize(590, 417));
-    EXPECT_EQ(form.Label1->text(), QString("Tessaline 2.2.3.80"));
-    EXPECT_EQ(form.TabSet1->currentIndex(), 0);
-    EXPECT_EQ(form.TabSet1->tabText(1), QString("변환"));
-    EXPECT_FALSE(form.Memo->isHidden());
-    EXPECT_TRUE(form.MemoNew->isHidden());
-    EXPECT_TRUE(form.PnlSettings->isHidden());
-    EXPECT_EQ(form.PnlSettings->geometry(), QRect(182, 90, 401, 312));
+    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 0);
+    EXPECT_EQ(form.Previews().Tabs()->tabText(1), QString("변환"));
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_TRUE(form.Settings().isHidden());
+    EXPECT_EQ(form.Settings().geometry(), QRect(182, 90, 401, 312));
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
 }
 
@@ -53,12 +53,12 @@ TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsShowHints) {
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (widget->toolTip().isEmpty()) continue;
         ++hinted;
-        EXPECT_TRUE(form.PnlRules->isAncestorOf(widget) || form.PnlProgram->isAncestorOf(widget))
+        EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) || form.Settings().ProgramGroup()->isAncestorOf(widget))
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
     EXPECT_EQ(hinted, 13 + 11); // ChkPrsv3 has none
-    EXPECT_EQ(form.ChkDot->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.ChkDot), 100);
+    EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.Controls().CheckBox("ChkDot")), 100);
 }
 
 // --- Tabs ---
@@ -74,7 +74,7 @@ protected:
     }
     void Select(int tab) {
         form.Statuses.clear();
-        form.TabSet1->setCurrentIndex(tab);
+        form.Previews().Tabs()->setCurrentIndex(tab);
     }
 };
 
@@ -82,40 +82,40 @@ TEST_F(TabTest, ConvertedTabConvertsOnceAndShowsTheResult) {
     Select(1);
     EXPECT_TRUE(Contains(form.Statuses, kConverting));
     EXPECT_TRUE(form.Document().ResultValid);
-    EXPECT_TRUE(form.Memo->isHidden());
-    EXPECT_FALSE(form.MemoNew->isHidden());
-    EXPECT_FALSE(form.MemoNew->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->toPlainText().isEmpty());
 
     Select(0);
-    EXPECT_FALSE(form.Memo->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
     Select(1);
     EXPECT_TRUE(form.Statuses.empty()) << "neither converted nor refilled again";
-    EXPECT_FALSE(form.MemoNew->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->isHidden());
 }
 
 TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     Select(1);
     Select(2);
-    EXPECT_FALSE(form.PnlSettings->isHidden());
+    EXPECT_FALSE(form.Settings().isHidden());
     EXPECT_FALSE(form.Document().ResultValid);
-    EXPECT_TRUE(form.Memo->toPlainText().isEmpty());
-    EXPECT_TRUE(form.MemoNew->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->toPlainText().isEmpty());
 
     Select(1);
-    EXPECT_TRUE(form.PnlSettings->isHidden());
+    EXPECT_TRUE(form.Settings().isHidden());
     EXPECT_TRUE(Contains(form.Statuses, kConverting));
     Select(2);
     Select(0);
     EXPECT_TRUE(Contains(form.Statuses, kFilling)) << "the source pane is filled again";
-    EXPECT_FALSE(form.Memo->toPlainText().isEmpty());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->toPlainText().isEmpty());
 }
 
 TEST_F(WindowTest, ConvertedTabWithoutADocumentLeavesThePreviousPaneAndSaysNothing) {
     form.Statuses.clear();
-    form.TabSet1->setCurrentIndex(1);
-    EXPECT_EQ(form.TabSet1->currentIndex(), 1);
-    EXPECT_FALSE(form.Memo->isHidden());
-    EXPECT_TRUE(form.MemoNew->isHidden());
+    form.Previews().Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 1);
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
 
@@ -124,8 +124,8 @@ TEST_F(TabTest, SelectingTheSelectedTabRunsNothingAndOtherValuesOnlyHideTheSetti
     EXPECT_TRUE(form.Statuses.empty());
 
     Select(2);
-    form.TabSet1Change(3);
-    EXPECT_TRUE(form.PnlSettings->isHidden());
+    form.TabChosen(static_cast<Tab>(3));
+    EXPECT_TRUE(form.Settings().isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
 
@@ -145,19 +145,19 @@ TEST_F(PreviewTest, TheLimitIsShownWholeAndOneByteMoreIsCut) {
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (소요시간은 파일 크기에 비례)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (소요시간 : "))) << form.Statuses[1];
-    EXPECT_EQ(form.Memo->toPlainText().size(), 102400);
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().size(), 102400);
 
     Show(std::string(102401, 'x'), Pane::Source);
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (앞부분 최대 100kb만!)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (앞부분 잘라보기, 소요시간 : ")));
-    EXPECT_TRUE(form.Memo->toPlainText().endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->toPlainText().endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
 }
 
 TEST_F(PreviewTest, WithoutTheFastPreviewALongTextIsShownWhole) {
-    form.ChkFastPreview->setChecked(false);
+    form.Controls().CheckBox("ChkFastPreview")->setChecked(false);
     Show(std::string(3'000'000, 'x'), Pane::Source);
-    EXPECT_EQ(form.Memo->toPlainText().size(), 3'000'000);
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().size(), 3'000'000);
 }
 
 TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
@@ -166,13 +166,13 @@ TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
     Show(source, Pane::Source);
     Show(result, Pane::Converted);
     EXPECT_TRUE(Filled());
-    EXPECT_TRUE(form.Memo->isHidden());
-    EXPECT_EQ(form.Memo->toPlainText(), QString("원문\n"));
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText(), QString("원문\n"));
 
     Show(source, Pane::Source);
     EXPECT_FALSE(Filled());
-    EXPECT_FALSE(form.Memo->isHidden());
-    EXPECT_TRUE(form.MemoNew->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
 
     const std::string longText(200'000, 'y');
     Show(longText, Pane::Source);
@@ -183,21 +183,21 @@ TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
 TEST_F(PreviewTest, AnEmptyTextSwitchesNothing) {
     Show(K("원문⏎"), Pane::Source);
     Show("", Pane::Converted);
-    EXPECT_FALSE(form.Memo->isHidden());
-    EXPECT_TRUE(form.MemoNew->isHidden());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
 
 TEST_F(WindowTest, WordWrapClickSwitchesBothPanesAndReportsWhileItWorks) {
     form.Statuses.clear();
-    QTest::mouseClick(form.ChkWordwrap, Qt::LeftButton);
+    QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
     EXPECT_EQ(form.Statuses, (std::vector<std::string>{Status("워드랩 변경 적용중..."), "Tessaline 2.2.3.80"}));
-    for (QPlainTextEdit* pane : {form.Memo, form.MemoNew}) {
+    for (QPlainTextEdit* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
         EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
-    QTest::mouseClick(form.ChkWordwrap, Qt::LeftButton);
-    for (QPlainTextEdit* pane : {form.Memo, form.MemoNew}) {
+    QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
+    for (QPlainTextEdit* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
         EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
@@ -206,74 +206,74 @@ TEST_F(WindowTest, WordWrapClickSwitchesBothPanesAndReportsWhileItWorks) {
 // --- Settings page reactions ---
 
 TEST_F(WindowTest, UncheckingDeleteOriginalUnchecksAndGreysTheBackupBox) {
-    form.ChkBackup->setChecked(true);
-    QTest::mouseClick(form.ChkDelOriginal, Qt::LeftButton);
-    EXPECT_FALSE(form.ChkDelOriginal->isChecked());
-    EXPECT_FALSE(form.ChkBackup->isChecked());
-    EXPECT_FALSE(form.ChkBackup->isEnabled());
+    form.Controls().CheckBox("ChkBackup")->setChecked(true);
+    QTest::mouseClick(form.Controls().CheckBox("ChkDelOriginal"), Qt::LeftButton);
+    EXPECT_FALSE(form.Controls().CheckBox("ChkDelOriginal")->isChecked());
+    EXPECT_FALSE(form.Controls().CheckBox("ChkBackup")->isChecked());
+    EXPECT_FALSE(form.Controls().CheckBox("ChkBackup")->isEnabled());
 
-    QTest::mouseClick(form.ChkDelOriginal, Qt::LeftButton);
-    EXPECT_TRUE(form.ChkBackup->isEnabled());
-    EXPECT_FALSE(form.ChkBackup->isChecked());
+    QTest::mouseClick(form.Controls().CheckBox("ChkDelOriginal"), Qt::LeftButton);
+    EXPECT_TRUE(form.Controls().CheckBox("ChkBackup")->isEnabled());
+    EXPECT_FALSE(form.Controls().CheckBox("ChkBackup")->isChecked());
 }
 
 TEST_F(WindowTest, SettingTheBoxesFromCodeRunsNoReaction) {
-    form.ChkBackup->setChecked(true);
-    form.ChkDelOriginal->setChecked(false);
-    EXPECT_TRUE(form.ChkBackup->isChecked());
-    EXPECT_TRUE(form.ChkBackup->isEnabled());
+    form.Controls().CheckBox("ChkBackup")->setChecked(true);
+    form.Controls().CheckBox("ChkDelOriginal")->setChecked(false);
+    EXPECT_TRUE(form.Controls().CheckBox("ChkBackup")->isChecked());
+    EXPECT_TRUE(form.Controls().CheckBox("ChkBackup")->isEnabled());
     EXPECT_TRUE(dialogs.FolderCaptions.empty());
 }
 
 TEST_F(WindowTest, CheckingBackupWithoutAFolderOpensTheChooser) {
     dialogs.Folders = {"/srv/backup"};
-    QTest::mouseClick(form.ChkBackup, Qt::LeftButton);
+    QTest::mouseClick(form.Controls().CheckBox("ChkBackup"), Qt::LeftButton);
     EXPECT_EQ(dialogs.FolderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
-    EXPECT_EQ(form.EdtBackupFolder->text(), QString("/srv/backup"));
+    EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text(), QString("/srv/backup"));
 
     dialogs.Folders = {std::nullopt};
-    QTest::mouseClick(form.EdtBackupFolder->Button(), Qt::LeftButton);
-    EXPECT_EQ(form.EdtBackupFolder->text(), QString("/srv/backup"));
+    QTest::mouseClick(form.Controls().Edit("EdtBackupFolder")->Button(), Qt::LeftButton);
+    EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text(), QString("/srv/backup"));
 }
 
 TEST_F(WindowTest, ThePrefixFieldWarnsOfCharactersAFileNameCannotHold) {
-    QLineEdit* field = form.EdtFileHeader->Edit();
+    QLineEdit* field = form.Controls().Edit("EdtFileHeader")->Edit();
     QTest::keyClick(field, '?');
-    EXPECT_EQ(form.Label1->text().toStdString(), Status("파일명으로 부적합한 문자가 입력되었습니다."));
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("파일명으로 부적합한 문자가 입력되었습니다."));
     EXPECT_EQ(field->text(), QString("[#]?")) << "the character is typed all the same";
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(form.Label1->text(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
     QTest::keyClick(field, ';');
-    EXPECT_EQ(form.Label1->text(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
 }
 
 // --- Window chrome ---
 
 TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview) {
-    QTest::mousePress(form.Splitter1, Qt::LeftButton, {}, QPoint(1, 10));
-    QTest::mouseMove(form.Splitter1, QPoint(51, 10));
-    EXPECT_EQ(form.Panel4->width(), 227);
-    EXPECT_EQ(form.LstQueue->width(), 227);
-    EXPECT_EQ(form.Panel5->x(), 230);
-    EXPECT_EQ(form.PnlSettings->geometry(), QRect(form.Memo->mapTo(&form, QPoint(0, 0)), form.Memo->size()));
-    QTest::mouseMove(form.Splitter1, QPoint(-500, 10));
-    QTest::mouseRelease(form.Splitter1, Qt::LeftButton, {}, QPoint(-500, 10));
-    EXPECT_EQ(form.Panel4->width(), 30);
+    QTest::mousePress(form.Divider(), Qt::LeftButton, {}, QPoint(1, 10));
+    QTest::mouseMove(form.Divider(), QPoint(51, 10));
+    EXPECT_EQ(form.Queue().width(), 227);
+    EXPECT_EQ(form.Queue().List()->width(), 227);
+    EXPECT_EQ(form.Previews().x(), 230);
+    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)), form.Previews().PaneOf(Pane::Source)->size()));
+    QTest::mouseMove(form.Divider(), QPoint(-500, 10));
+    QTest::mouseRelease(form.Divider(), Qt::LeftButton, {}, QPoint(-500, 10));
+    EXPECT_EQ(form.Queue().width(), 30);
 }
 
 TEST_F(WindowTest, ResizingStretchesTheAnchoredControls) {
     form.resize(800, 600);
-    EXPECT_EQ(form.Panel2->geometry(), QRect(777, 5, 16, 16));
-    EXPECT_EQ(form.BtnAbout->x(), 714);
-    EXPECT_EQ(form.Memo->size(), QSize(401 + 210, 312 + 183));
-    EXPECT_EQ(form.PnlSettings->geometry(), QRect(form.Memo->mapTo(&form, QPoint(0, 0)), form.Memo->size()));
-    EXPECT_EQ(form.BtnSaveSettings->geometry().bottomRight(),
-              form.PnlSettings->rect().bottomRight() - QPoint(2, 2));
+    EXPECT_EQ(form.Title().CloseBox()->geometry(), QRect(777, 5, 16, 16));
+    EXPECT_EQ(form.Tools().Button(Tool::About)->x(), 714);
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->size(), QSize(401 + 210, 312 + 183));
+    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)), form.Previews().PaneOf(Pane::Source)->size()));
+    EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(),
+              form.Settings().rect().bottomRight() - QPoint(2, 2));
 }
 
 TEST_F(WindowTest, TheCloseBoxClosesTheWindow) {
     form.show();
-    QTest::mouseClick(form.Panel2, Qt::LeftButton);
+    QTest::mouseClick(form.Title().CloseBox(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
 }
 

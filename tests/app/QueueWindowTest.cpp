@@ -33,21 +33,21 @@ protected:
             WriteBytes(paths.back(), std::string(name) + "\r\n");
         }
         dialogs.OpenNames = {paths};
-        form.ChkAutoOpen->setChecked(false);
-        QTest::mouseClick(form.BtnOpen, Qt::LeftButton);
-        ASSERT_EQ(form.Queue().Paths(), paths);
+        form.Controls().CheckBox("ChkAutoOpen")->setChecked(false);
+        QTest::mouseClick(form.Tools().Button(Tool::Add), Qt::LeftButton);
+        ASSERT_EQ(form.Queue().Entries().Paths(), paths);
         ASSERT_EQ(Model().rowCount(), 3);
     }
 
-    QAbstractItemModel& Model() { return *form.LstQueue->model(); }
-    QItemSelectionModel& Selection() { return *form.LstQueue->selectionModel(); }
+    QAbstractItemModel& Model() { return *form.Queue().List()->model(); }
+    QItemSelectionModel& Selection() { return *form.Queue().List()->selectionModel(); }
     void Select(std::initializer_list<int> rows, int current) {
         Selection().clearSelection();
         for (int row : rows) Selection().select(Model().index(row, 0), QItemSelectionModel::Select);
         Selection().setCurrentIndex(Model().index(current, 0), QItemSelectionModel::NoUpdate);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(form.LstQueue, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(form.Queue().List(), static_cast<Qt::Key>(key), modifiers);
     }
     void Untick(StyledCheckBox* box) {
         if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton);
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(QueueWindowTest, RowsAreEighteenPixelsHigh) {
-    EXPECT_EQ(form.LstQueue->visualRect(Model().index(1, 0)).height(), kQueueRowHeight);
+    EXPECT_EQ(form.Queue().List()->visualRect(Model().index(1, 0)).height(), kQueueRowHeight);
 }
 
 // The picture at the start of a row: the mark of the current file differs from a plain sheet.
@@ -65,26 +65,26 @@ QImage RowMark(QListView* list, int row) {
 }
 
 TEST_F(QueueWindowTest, TheCurrentFilesRowsCarryTheMarkAndItMovesWithTheNextOpen) {
-    Untick(form.ChkFastOpen);
-    form.ChkFastOpenClick();
-    form.Queue().Append(paths[1]); // the same file twice: both rows carry the mark
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
+    form.Queue().Entries().Append(paths[1]); // the same file twice: both rows carry the mark
     form.RedrawQueue();
     Select({}, 1);
     Key(Qt::Key_Return);
-    const QImage plain = RowMark(form.LstQueue, 0);
-    const QImage marked = RowMark(form.LstQueue, 1);
+    const QImage plain = RowMark(form.Queue().List(), 0);
+    const QImage marked = RowMark(form.Queue().List(), 1);
     EXPECT_NE(plain, marked);
-    EXPECT_EQ(RowMark(form.LstQueue, 3), marked);
+    EXPECT_EQ(RowMark(form.Queue().List(), 3), marked);
 
     Select({}, 0);
     Key(Qt::Key_Return);
-    EXPECT_EQ(RowMark(form.LstQueue, 0), marked);
-    EXPECT_EQ(RowMark(form.LstQueue, 1), plain);
+    EXPECT_EQ(RowMark(form.Queue().List(), 0), marked);
+    EXPECT_EQ(RowMark(form.Queue().List(), 1), plain);
 }
 
 TEST_F(QueueWindowTest, TheKeysRunTheirCommands) {
-    Untick(form.ChkFastOpen);
-    form.ChkFastOpenClick();
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
 
     Select({}, 1);
     Key(Qt::Key_Return);
@@ -99,100 +99,100 @@ TEST_F(QueueWindowTest, TheKeysRunTheirCommands) {
     EXPECT_TRUE(fs::exists(folder / "[#]a.txt"));
     EXPECT_FALSE(fs::exists(paths[0]));
     // The deleted original's entry goes at the next redraw.
-    EXPECT_EQ(form.Queue().Paths(), (std::vector<std::string>{paths[1], paths[2]}));
+    EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{paths[1], paths[2]}));
 
     Select({1}, 1);
     Key(Qt::Key_Delete);
-    EXPECT_EQ(form.Queue().Paths(), std::vector<std::string>{paths[1]});
+    EXPECT_EQ(form.Queue().Entries().Paths(), std::vector<std::string>{paths[1]});
     EXPECT_EQ(Model().rowCount(), 1);
 }
 
 TEST_F(QueueWindowTest, SelectingOpensOnlyWhileQuickOpenIsOn) {
-    ASSERT_TRUE(form.ChkFastOpen->isChecked());
-    form.ChkFastOpenClick();
+    ASSERT_TRUE(form.Controls().CheckBox("ChkFastOpen")->isChecked());
+    form.Queue().FollowQuickOpen();
     Selection().setCurrentIndex(Model().index(2, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
-    EXPECT_EQ(form.TabSet1->currentIndex(), 0);
+    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 0);
 
-    Untick(form.ChkFastOpen);
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
     Selection().setCurrentIndex(Model().index(1, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
 
     // A double click is a click followed by a second press.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QPoint row0 = form.LstQueue->visualRect(Model().index(0, 0)).center();
-    QTest::mouseClick(form.LstQueue->viewport(), Qt::LeftButton, {}, row0);
+    const QPoint row0 = form.Queue().List()->visualRect(Model().index(0, 0)).center();
+    QTest::mouseClick(form.Queue().List()->viewport(), Qt::LeftButton, {}, row0);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]); // a click only selects
-    QTest::mouseDClick(form.LstQueue->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseDClick(form.Queue().List()->viewport(), Qt::LeftButton, {}, row0);
     EXPECT_EQ(Selection().currentIndex().row(), 0);
     EXPECT_EQ(form.Document().CurrentFile, paths[0]);
 }
 
 TEST_F(QueueWindowTest, TheRightButtonOpensTheMenuAndLeavesTheSelection) {
-    Untick(form.ChkFastOpen);
-    form.ChkFastOpenClick();
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
     Select({0}, 0);
-    QTest::mousePress(form.LstQueue->viewport(), Qt::RightButton, {},
-                      form.LstQueue->visualRect(Model().index(2, 0)).center());
-    EXPECT_TRUE(form.PopupMenu1->isVisible());
-    form.PopupMenu1->hide();
-    EXPECT_EQ(form.Queue().SelectedPaths(), std::vector<std::string>{paths[0]});
+    QTest::mousePress(form.Queue().List()->viewport(), Qt::RightButton, {},
+                      form.Queue().List()->visualRect(Model().index(2, 0)).center());
+    EXPECT_TRUE(form.Queue().Menu()->isVisible());
+    form.Queue().Menu()->hide();
+    EXPECT_EQ(form.Queue().Entries().SelectedPaths(), std::vector<std::string>{paths[0]});
     EXPECT_EQ(Selection().currentIndex().row(), 0);
 
-    EXPECT_EQ(form.PopupMenu1->defaultAction(), form.N1);
-    EXPECT_EQ(form.N1->shortcut().toString(QKeySequence::NativeText), "Enter");
-    EXPECT_EQ(form.N3->shortcut().toString(QKeySequence::NativeText), "Del");
-    EXPECT_TRUE(form.N2->isCheckable() && form.N2->isChecked());
+    EXPECT_EQ(form.Queue().Menu()->defaultAction(), form.Queue().Item(QueueItem::Open));
+    EXPECT_EQ(form.Queue().Item(QueueItem::Open)->shortcut().toString(QKeySequence::NativeText), "Enter");
+    EXPECT_EQ(form.Queue().Item(QueueItem::Remove)->shortcut().toString(QKeySequence::NativeText), "Del");
+    EXPECT_TRUE(form.Queue().Item(QueueItem::ShortenNames)->isCheckable() && form.Queue().Item(QueueItem::ShortenNames)->isChecked());
 
     Selection().clearSelection();
-    form.Queue().Clear();
+    form.Queue().Entries().Clear();
     form.RedrawQueue();
-    QTest::mousePress(form.LstQueue->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(form.PopupMenu1->isVisible());
+    QTest::mousePress(form.Queue().List()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(form.Queue().Menu()->isVisible());
 }
 
 TEST_F(QueueWindowTest, MenuItemsMoveRemoveAndTidy) {
-    Untick(form.ChkFastOpen);
-    form.ChkFastOpenClick();
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
     Select({0}, 0);
-    form.N9->trigger();
-    EXPECT_EQ(form.Queue().Paths(), (std::vector<std::string>{paths[1], paths[0], paths[2]}));
+    form.Queue().Item(QueueItem::MoveDown)->trigger();
+    EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{paths[1], paths[0], paths[2]}));
     EXPECT_EQ(Selection().currentIndex().row(), 1);
     EXPECT_TRUE(Selection().isRowSelected(1, {}));
 
     fs::remove(paths[2]);
-    Untick(form.ChkAutoDelQueue);
+    Untick(form.Controls().CheckBox("ChkAutoDelQueue"));
     form.RedrawQueue();
-    EXPECT_EQ(form.Queue().Size(), 3u); // kept until tidied
-    form.N7->trigger();
-    EXPECT_EQ(form.Queue().Size(), 2u);
-    EXPECT_EQ(form.Label1->text().toStdString(), Status("존재하지 않는 파일을 목록에서 정리하였습니다"));
+    EXPECT_EQ(form.Queue().Entries().Size(), 3u); // kept until tidied
+    form.Queue().Item(QueueItem::TidyMissing)->trigger();
+    EXPECT_EQ(form.Queue().Entries().Size(), 2u);
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("존재하지 않는 파일을 목록에서 정리하였습니다"));
 }
 
 TEST_F(QueueWindowTest, ARedrawDropsEntriesOfMissingFilesWhenTidyingIsOn) {
-    ASSERT_TRUE(form.ChkAutoDelQueue->isChecked());
+    ASSERT_TRUE(form.Controls().CheckBox("ChkAutoDelQueue")->isChecked());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     fs::remove(paths[1]);
-    form.LstQueue->viewport()->repaint(); // any repaint, not only one the program asks for
-    EXPECT_EQ(form.Queue().Paths(), (std::vector<std::string>{paths[0], paths[2]}));
+    form.Queue().List()->viewport()->repaint(); // any repaint, not only one the program asks for
+    EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{paths[0], paths[2]}));
     EXPECT_EQ(Model().rowCount(), 2);
 }
 
 TEST_F(QueueWindowTest, ProcessQueueConvertsAndSavesEveryFile) {
-    Untick(form.ChkDelOriginal);
-    QTest::mouseClick(form.ALButton1, Qt::LeftButton);
+    Untick(form.Controls().CheckBox("ChkDelOriginal"));
+    QTest::mouseClick(form.Tools().Button(Tool::ProcessQueue), Qt::LeftButton);
     for (const char* name : {"[#]a.txt", "[#]b.txt", "[#]c.txt"}) EXPECT_TRUE(fs::exists(folder / name)) << name;
-    EXPECT_EQ(form.Label1->text().toStdString(), Status("3 개 파일 변환 저장 완료"));
-    EXPECT_EQ(form.Queue().Size(), 0u); // tidied at the end
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("3 개 파일 변환 저장 완료"));
+    EXPECT_EQ(form.Queue().Entries().Size(), 0u); // tidied at the end
     EXPECT_EQ(Model().rowCount(), 0);
 }
 
 TEST_F(QueueWindowTest, JoiningAsksForANameAndReportsInABox) {
-    Untick(form.ChkFastOpen);
-    form.ChkFastOpenClick();
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
     Select({0, 2}, 0);
     dialogs.Texts = {std::string("[합침]a.txt")};
-    form.N4->trigger();
+    form.Queue().Item(QueueItem::JoinSelected)->trigger();
     ASSERT_EQ(dialogs.Prompts.size(), 1u);
     EXPECT_EQ(dialogs.Prompts[0],
               "파일 이어붙이기|파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.|[합침]a.txt");
@@ -223,29 +223,29 @@ bool DropFilesAt(QWidget& window, QWidget* under, const std::vector<std::string>
 TEST_F(QueueWindowTest, FilesAndFoldersDroppedOnTheQueueOrTheSourcePreviewAreQueued) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     WriteBytes(folder / "sub/d.txt", "d\r\n");
-    form.ChkAutoOpen->setChecked(true);
-    EXPECT_TRUE(DropFilesAt(form, form.LstQueue->viewport(), {folder / "sub"}));
-    EXPECT_EQ(form.Queue().Paths().back(), folder / "sub/d.txt");
+    form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
+    EXPECT_TRUE(DropFilesAt(form, form.Queue().List()->viewport(), {folder / "sub"}));
+    EXPECT_EQ(form.Queue().Entries().Paths().back(), folder / "sub/d.txt");
     EXPECT_EQ(form.Document().CurrentFile, ""); // a folder first opens nothing
 
-    EXPECT_TRUE(DropFilesAt(form, form.Memo->viewport(), {paths[1]}));
+    EXPECT_TRUE(DropFilesAt(form, form.Previews().PaneOf(Pane::Source)->viewport(), {paths[1]}));
     EXPECT_EQ(form.Document().CurrentFile, paths[1]);
-    EXPECT_EQ(form.Queue().Size(), 5u);
+    EXPECT_EQ(form.Queue().Entries().Size(), 5u);
 
-    QTest::mouseClick(form.TabSet1, Qt::LeftButton, {}, form.TabSet1->tabRect(1).center());
-    ASSERT_TRUE(form.MemoNew->isVisible());
-    EXPECT_FALSE(DropFilesAt(form, form.MemoNew->viewport(), {paths[2]}));
-    EXPECT_FALSE(DropFilesAt(form, form.BtnSave, {paths[2]}));
-    EXPECT_EQ(form.Queue().Size(), 5u);
+    QTest::mouseClick(form.Previews().Tabs(), Qt::LeftButton, {}, form.Previews().Tabs()->tabRect(1).center());
+    ASSERT_TRUE(form.Previews().PaneOf(Pane::Converted)->isVisible());
+    EXPECT_FALSE(DropFilesAt(form, form.Previews().PaneOf(Pane::Converted)->viewport(), {paths[2]}));
+    EXPECT_FALSE(DropFilesAt(form, form.Tools().Button(Tool::Save), {paths[2]}));
+    EXPECT_EQ(form.Queue().Entries().Size(), 5u);
 }
 
 TEST_F(QueueWindowTest, AddingOpensTheFirstChosenFileWhenAsked) {
-    form.ChkAutoOpen->setChecked(true);
+    form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
     dialogs.OpenNames = {{paths[2], paths[0]}};
-    QTest::mouseClick(form.BtnOpen, Qt::LeftButton);
-    EXPECT_EQ(form.Queue().Size(), 5u);
+    QTest::mouseClick(form.Tools().Button(Tool::Add), Qt::LeftButton);
+    EXPECT_EQ(form.Queue().Entries().Size(), 5u);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
-    EXPECT_TRUE(form.Memo->isVisible());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isVisible());
 }
 
 } // namespace

@@ -37,24 +37,24 @@ protected:
 TEST_F(SavingTest, SaveWritesTheConversionUnderTheChosenName) {
     const std::string chosen = folder / "chosen";
     dialogs.SaveNames = {chosen};
-    Click(form.BtnSave);
+    Click(form.Tools().Button(Tool::Save));
     EXPECT_EQ(ReadBytes(chosen), Converted());
-    EXPECT_EQ(form.Label1->text().toStdString(), Status(chosen + " 저장 완료"));
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status(chosen + " 저장 완료"));
     EXPECT_TRUE(fs::exists(original));
 }
 
 TEST_F(SavingTest, CancelledSaveWritesAndConvertsNothing) {
     dialogs.SaveNames = {std::nullopt};
-    Click(form.BtnSave);
+    Click(form.Tools().Button(Tool::Save));
     EXPECT_FALSE(form.Document().ResultValid);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SavingTest, SaveTakesTheRulesAsTheControlsShowThem) {
-    Click(form.ChkDot);
+    Click(form.Controls().CheckBox("ChkDot"));
     const std::string chosen = folder / "b.txt";
     dialogs.SaveNames = {chosen};
-    Click(form.BtnSave);
+    Click(form.Tools().Button(Tool::Save));
     ReflowOptions rules;
     rules.Dot = true;
     EXPECT_EQ(ReadBytes(chosen), Converted(rules));
@@ -62,15 +62,15 @@ TEST_F(SavingTest, SaveTakesTheRulesAsTheControlsShowThem) {
 }
 
 TEST_F(SavingTest, QuickSaveWritesThePrefixedCopyAndDeletesTheOriginal) {
-    Click(form.BtnQuickSave);
+    Click(form.Tools().Button(Tool::QuickSave));
     EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
     EXPECT_FALSE(fs::exists(original));
 }
 
 TEST_F(SavingTest, QuickSaveFollowsThePrefixAndTheDeleteSwitch) {
-    form.EdtFileHeader->setText("정리-");
-    Click(form.ChkDelOriginal);
-    Click(form.BtnQuickSave);
+    form.Controls().Edit("EdtFileHeader")->setText("정리-");
+    Click(form.Controls().CheckBox("ChkDelOriginal"));
+    Click(form.Tools().Button(Tool::QuickSave));
     EXPECT_EQ(ReadBytes(folder / "정리-a.txt"), Converted());
     EXPECT_EQ(ReadBytes(original), source);
 }
@@ -79,15 +79,15 @@ TEST_F(SavingTest, QuickSaveMovesTheOriginalIntoTheBackupFolder) {
     const std::string backup = folder / "backup";
     fs::create_directory(backup);
     dialogs.Folders = {backup};
-    Click(form.ChkBackup);
-    Click(form.BtnQuickSave);
+    Click(form.Controls().CheckBox("ChkBackup"));
+    Click(form.Tools().Button(Tool::QuickSave));
     EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
     EXPECT_FALSE(fs::exists(original));
 }
 
 TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
-    Click(form.ChkAutoSave);
-    form.TabSet1->setCurrentIndex(1);
+    Click(form.Controls().CheckBox("ChkAutoSave"));
+    form.Previews().Tabs()->setCurrentIndex(1);
     EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
     EXPECT_FALSE(fs::exists(original));
 }
@@ -95,13 +95,13 @@ TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
 TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {
     const std::string unreachable = folder / "missing/x.txt";
     dialogs.SaveNames = {unreachable};
-    const QString before = form.Label1->text();
-    Click(form.BtnSave);
+    const QString before = form.Title().StatusLine();
+    Click(form.Tools().Button(Tool::Save));
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     EXPECT_EQ(dialogs.Errors[0], "Cannot create file \"" + unreachable + "\". No such file or directory.");
     dialogs.Errors.clear();
 
-    Click(form.BtnQuickSave);
+    Click(form.Tools().Button(Tool::QuickSave));
     EXPECT_TRUE(fs::exists(folder / "[#]a.txt"));
 }
 

@@ -7,6 +7,7 @@
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
 #include "platform/Cp949.h"
+#include "settings/SettingsModel.h"
 
 namespace tessaline::test {
 namespace {
@@ -48,31 +49,31 @@ TEST_F(SettingsWindowTest, TheFirstShowingLoadsTheFileWithoutClickReactions) {
     RecordingForm form(path);
     form.show();
     EXPECT_EQ(form.size(), QSize(590, 900));
-    EXPECT_TRUE(form.ChkDot->isChecked());
-    EXPECT_TRUE(form.ChkWordwrap->isChecked());
-    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap); // the box only, not its reaction
-    EXPECT_TRUE(form.ChkBackup->isChecked());
+    EXPECT_TRUE(form.Controls().CheckBox("ChkDot")->isChecked());
+    EXPECT_TRUE(form.Controls().CheckBox("ChkWordwrap")->isChecked());
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->lineWrapMode(), QPlainTextEdit::NoWrap); // the box only, not its reaction
+    EXPECT_TRUE(form.Controls().CheckBox("ChkBackup")->isChecked());
     EXPECT_TRUE(form.FolderCaptions.empty()); // no folder chooser for the stored backup box
-    EXPECT_EQ(form.EdtFileHeader->text(), "");
-    EXPECT_FALSE(form.ChkFastOpen->isChecked());
-    EXPECT_TRUE(form.ChkIndent->isChecked()); // absent keys keep their defaults
+    EXPECT_EQ(form.Controls().Edit("EdtFileHeader")->text(), "");
+    EXPECT_FALSE(form.Controls().CheckBox("ChkFastOpen")->isChecked());
+    EXPECT_TRUE(form.Controls().CheckBox("ChkIndent")->isChecked()); // absent keys keep their defaults
     EXPECT_TRUE(form.Errors.empty());
 }
 
 TEST_F(SettingsWindowTest, SaveAndResetReportOnTheStatusLine) {
     RecordingForm form(path);
     form.show();
-    form.EdtBackupFolder->setText("/backup/폴더");
-    QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
-    EXPECT_EQ(form.Label1->text().toStdString(), Status("Settings.ini파일에 설정을 저장하였습니다."));
+    form.Controls().Edit("EdtBackupFolder")->setText("/backup/폴더");
+    QTest::mouseClick(form.Settings().SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("Settings.ini파일에 설정을 저장하였습니다."));
 
     RecordingForm again(path);
     again.show();
-    EXPECT_EQ(again.EdtBackupFolder->text().toStdString(), "/backup/폴더");
+    EXPECT_EQ(again.Controls().Edit("EdtBackupFolder")->text().toStdString(), "/backup/폴더");
 
     for (int time = 0; time < 2; ++time) {
-        QTest::mouseClick(form.BtnDefault, Qt::LeftButton);
-        EXPECT_EQ(form.Label1->text().toStdString(),
+        QTest::mouseClick(form.Settings().ResetButton(), Qt::LeftButton);
+        EXPECT_EQ(form.Title().StatusLine().toStdString(),
                   Status("설정을 삭제하였습니다. 프로그램을 재시작하면 초기값으로 되돌아갑니다."));
         EXPECT_FALSE(fs::exists(path));
     }
@@ -85,11 +86,11 @@ TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenShowsTheError) {
     const std::string unwritable = folder / "a-file/Settings.ini";
     RecordingForm form(unwritable);
     form.show();
-    const QString before = form.Label1->text();
-    QTest::mouseClick(form.BtnSaveSettings, Qt::LeftButton);
+    const QString before = form.Title().StatusLine();
+    QTest::mouseClick(form.Settings().SaveButton(), Qt::LeftButton);
     ASSERT_EQ(form.Errors.size(), 1u);
     EXPECT_EQ(form.Errors[0], "Unable to write to " + unwritable + ".");
-    EXPECT_EQ(form.Label1->text(), before);
+    EXPECT_EQ(form.Title().StatusLine(), before);
 }
 
 } // namespace

@@ -12,18 +12,33 @@
 #include <vector>
 
 #include "support/ScriptedShell.h"
-#include "app/TForm1.h"
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "app/DividerHandle.h"
+#include "app/MainWindow.h"
+#include "app/PreviewArea.h"
+#include "app/QueuePane.h"
+#include "app/SettingsPage.h"
+#include "app/SideButtonEdit.h"
+#include "app/StyledCheckBox.h"
+#include "app/TitleBar.h"
+#include "app/Toolbar.h"
 
 namespace tessaline::test {
 
-class RecordingWindow : public TForm1 {
+class RecordingWindow : public MainWindow {
 public:
-    using TForm1::TForm1;
+    using MainWindow::MainWindow;
     std::vector<std::string> Statuses;
 
     void SetStatusLine(const std::string& caption) override {
         Statuses.push_back(caption);
-        TForm1::SetStatusLine(caption);
+        MainWindow::SetStatusLine(caption);
     }
 };
 

@@ -1,0 +1,197 @@
+#include "app/MainWindow.h"
+
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include "app/AboutContent.h"
+#include "app/CommandGuard.h"
+#include "app/DividerHandle.h"
+#include "app/Glyphs.h"
+#include "app/HintTiming.h"
+#include "app/PreviewArea.h"
+#include "app/QtDropIntake.h"
+#include "app/QueuePane.h"
+#include "app/SettingsPage.h"
+#include "app/StyledCheckBox.h"
+#include "app/TitleBar.h"
+#include "app/Toolbar.h"
+#include "app/WidgetFactory.h"
+#include "app/WindowChrome.h"
+#include "app/WindowGeometry.h"
+#include "app/aboutbox/TTheAbout.h"
+#include "documents/StatusLine.h"
+#include "platform/Version.h"
+
+namespace tessaline {
+
+MainWindow::MainWindow(std::string settingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      commands_(document_, *this),
+      chrome_(new WindowChrome(this)),
+      queueWidth_(kDesignQueueWidth) {
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowIcon(ProgramIcon());
+    setFont(look::UiFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look::kWindow);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(kDesignSize);
+
+    // In this order, which is also the order of the focus chain.
+    titleBar_ = new TitleBar(*chrome_, this);
+    toolbar_ = new Toolbar(this);
+    queuePane_ = new QueuePane(document_, commands_, options_, *this, this);
+    divider_ = new DividerHandle(this);
+    SetColours(divider_, look::kWindow);
+    divider_->setGeometry(DockMainRegions(kDesignSize, kDesignQueueWidth).Divider);
+    previews_ = new PreviewArea(*this, this);
+    grips_ = new ResizeGrips(*chrome_, this);
+    settingsPage_ = new SettingsPage(options_, *this, std::move(settingsPath), previews_->PaneGeometryIn(this), this);
+    Wire();
+    Created();
+}
+
+MainWindow::~MainWindow() = default;
+
+template <typename Handler>
+void MainWindow::Run(Handler&& handler) {
+    RunHandler(*this, std::forward<Handler>(handler));
+}
+
+void MainWindow::Wire() {
+    auto on = [this](QPushButton* button, auto handler) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+    };
+    on(toolbar_->Button(Tool::Add), [this] { queuePane_->AddFromDialog(); });
+    on(toolbar_->Button(Tool::QuickSave), [this] { commands_.QuickSave(Rules(), Options()); });
+    on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules()); });
+    on(toolbar_->Button(Tool::ProcessQueue), [this] { queuePane_->ProcessQueue(); });
+    on(toolbar_->Button(Tool::About), [this] { ShowAbout(); });
+
+    connect(previews_->Tabs(), &QTabBar::currentChanged, this,
+            [this](int tab) { Run([&] { TabChosen(static_cast<Tab>(tab)); }); });
+    connect(divider_, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
+    connect(divider_, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
+    connect(settingsPage_, &SettingsPage::wordwrapClicked, this,
+            [this](bool wrap) { Run([&] { previews_->ApplyWordwrap(wrap); }); });
+}
+
+void MainWindow::Created() {
+    dropTarget_.AllExt = true;
+    dropTarget_.OnDragDropFile = [this](TBK_Drag&, const std::vector<std::string>& files) {
+        queuePane_->AddDropped(files);
+    };
+    dropIntake_ = new QtDropIntake(dropTarget_, [this](const std::function<void()>& call) { Run(call); }, this);
+    dropIntake_->Register(queuePane_->List());
+    dropIntake_->Register(previews_->PaneOf(Pane::Source));
+    RefuseDrops(previews_->PaneOf(Pane::Converted));
+    PlaceSettingsPage();
+    setMinimumSize(size());
+    document_.SourceText.clear();
+    UseHintTiming();
+    ShowStatus("");
+}
+
+void MainWindow::FirstShown() {
+    settingsPage_->LoadSettingsFile();
+    if (options_.CheckBox("ChkFastOpen")->isChecked()) queuePane_->FollowQuickOpen();
+}
+
+// The first showing runs FirstShown and centres the window before it reaches the screen, so
+// that the platform window starts where the window is.
+void MainWindow::setVisible(bool visible) {
+    if (visible && firstShowingPending_) {
+        firstShowingPending_ = false;
+        Run([this] { FirstShown(); });
+        if (QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    }
+    QWidget::setVisible(visible);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Relayout();
+}
+
+// --- Shell ---
+
+void MainWindow::SetStatusLine(const std::string& caption) { titleBar_->SetStatusLine(QString::fromStdString(caption)); }
+
+void MainWindow::RedrawQueue() { queuePane_->Redraw(); }
+
+void MainWindow::ShowTxt(const std::string& text, Pane pane) { previews_->ShowTxt(text, pane, Options().ChkFastPreview); }
+
+void MainWindow::SelectSourceTab() { previews_->Tabs()->setCurrentIndex(static_cast<int>(Tab::Source)); }
+
+void MainWindow::ShowStatus(std::string_view message) { tessaline::ShowStatus(*this, message); }
+
+ReflowOptions MainWindow::Rules() const { return options_.Values().Rules(); }
+
+ProgramOptions MainWindow::Options() const { return options_.Values().Program(); }
+
+// --- Layout ---
+
+void MainWindow::Relayout() {
+    const MainRegions regions = DockMainRegions(size(), queueWidth_);
+    titleBar_->Place(regions.TitleBar);
+    toolbar_->Place(regions.Toolbar);
+    queuePane_->Place(regions.QueueColumn);
+    divider_->setGeometry(regions.Divider);
+    previews_->Place(regions.PreviewArea);
+    grips_->Place(regions);
+    settingsPage_->Place(settingsPagePlace_.Apply(size()));
+}
+
+void MainWindow::PlaceSettingsPage() {
+    const QRect place = previews_->PaneGeometryIn(this);
+    settingsPage_->Place(place);
+    settingsPagePlace_ = AnchorRule::From(place, size(), kAllSides);
+}
+
+void MainWindow::DividerDragged(int deltaX) {
+    const int width = ClampQueueWidth(queueWidthAtPress_ + deltaX, size());
+    if (width == queueWidth_) return;
+    queueWidth_ = width;
+    Relayout();
+    DividerMoved();
+}
+
+void MainWindow::DividerMoved() {
+    RedrawQueue();
+    // The same place as at creation: exactly over the preview panes.
+    PlaceSettingsPage();
+}
+
+// --- Commands ---
+
+void MainWindow::TabChosen(Tab tab) {
+    settingsPage_->hide();
+    switch (tab) {
+    case Tab::Source:
+        ShowTxt(document_.SourceText, Pane::Source);
+        break;
+    case Tab::Converted:
+        commands_.ConvertForViewing(Rules(), Options());
+        // Still invalid only for an empty document, which shows nothing.
+        if (document_.ResultValid) ShowTxt(document_.ResultText, Pane::Converted);
+        break;
+    case Tab::Settings:
+        settingsPage_->show();
+        settingsPage_->raise();
+        document_.ResultValid = false;
+        previews_->Empty();
+        break;
+    }
+}
+
+void MainWindow::ShowAbout() {
+    TTheAbout about(this);
+    about.ShowAbout(QStringLiteral("Tessaline2"), QString::fromStdString(GetFileVersion()), Q(kAboutAuthor),
+                    Q(kAboutDate), Q(kAboutLink), Q(AboutDescription()), QPixmap());
+}
+
+} // namespace tessaline

@@ -1,0 +1,50 @@
+#pragma once
+// The preview area: the tab strip ("원본", "변환", "설정") over the two read-only panes for the
+// source and the converted text. Filling a pane reports on the status line, and a pane that
+// already holds the whole text is not filled again.
+
+#include <QFrame>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/AnchorLayout.h"
+#include "documents/Shell.h"
+
+class QPlainTextEdit;
+class QTabBar;
+
+namespace tessaline {
+
+enum class Tab { Source = 0, Converted = 1, Settings = 2 };
+
+class PreviewArea : public QFrame {
+public:
+    PreviewArea(Shell& shell, QWidget* window);
+
+    QTabBar* Tabs() const { return tabs_; }
+    QPlainTextEdit* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
+
+    // Shows a CP949 text in its pane and makes that pane the visible one; an empty text changes
+    // nothing. With `fastPreview` a long text shows only its beginning.
+    void ShowTxt(const std::string& text, Pane pane, bool fastPreview);
+    // Empties both panes, so that the next ShowTxt fills its pane again.
+    void Empty();
+    // The reaction to "워드랩 미리보기": both panes wrap long lines, or scroll sideways.
+    void ApplyWordwrap(bool wrap);
+
+    // Where the panes lie, in the coordinates of `widget`.
+    QRect PaneGeometryIn(QWidget* widget) const;
+
+    void Place(const QRect& region);
+
+private:
+    Shell& shell_;
+    QTabBar* tabs_;
+    std::array<QPlainTextEdit*, 2> panes_;
+    // The whole text each pane holds, for "refill only when it differs"; none after a cut preview.
+    std::array<std::optional<std::string>, 2> heldText_;
+    AnchorLayout anchors_;
+};
+
+} // namespace tessaline
