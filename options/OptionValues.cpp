@@ -31,19 +31,21 @@ int& OptionValues::Choice(std::string_view key) { return ValueOf<int>((*this)[Op
 
 int OptionValues::Choice(std::string_view key) const { return const_cast<OptionValues&>(*this).Choice(key); }
 
+void OptionValues::WriteInto(ReflowOptions& rules, ProgramOptions& program) const {
+    for (const Option& option : kOptions) option.Binding.Write((*this)[option], rules, program);
+}
+
 ReflowOptions OptionValues::Rules() const {
     ReflowOptions rules;
-    ProgramOptions unused;
-    for (const Option& option : kOptions)
-        if (option.Use() == OptionUse::Rule) option.Binding.Write((*this)[option], rules, unused);
+    ProgramOptions program;
+    WriteInto(rules, program);
     return rules;
 }
 
 ProgramOptions OptionValues::Program() const {
-    ReflowOptions unused;
+    ReflowOptions rules;
     ProgramOptions program;
-    for (const Option& option : kOptions)
-        if (option.Use() == OptionUse::Program) option.Binding.Write((*this)[option], unused, program);
+    WriteInto(rules, program);
     return program;
 }
 

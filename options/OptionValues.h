@@ -36,6 +36,8 @@ public:
     bool operator==(const OptionValues&) const = default;
 
 private:
+    void WriteInto(ReflowOptions& rules, ProgramOptions& program) const;
+
     std::array<OptionValue, kOptionCount> values_;
 };
 
