@@ -256,6 +256,8 @@ TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview)
     EXPECT_EQ(form.Queue().List()->width(), 227);
     EXPECT_EQ(form.Previews().x(), 230);
     EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)), form.Previews().PaneOf(Pane::Source)->size()));
+    // The page's own controls follow it: the buttons keep to its right edge.
+    EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(), form.Settings().rect().bottomRight() - QPoint(2, 2));
     QTest::mouseMove(form.Divider(), QPoint(-500, 10));
     QTest::mouseRelease(form.Divider(), Qt::LeftButton, {}, QPoint(-500, 10));
     EXPECT_EQ(form.Queue().width(), 30);
