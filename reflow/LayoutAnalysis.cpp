@@ -9,22 +9,56 @@ namespace {
 constexpr std::uint32_t kMaxWidth = 400;
 constexpr std::uint32_t kMinWidth = 10;
 
-// Calls visit(before, after, blankLines) for every pair of neighbouring non-blank lines.
+// The parts of the text the analysis reads: all of a text of up to 4 MB; of a longer one,
+// 32 stretches of whole lines spread over it, which tell its layout as well and keep the
+// analysis a small part of the conversion.
+using Sample = std::vector<std::string_view>;
+Sample SampleOf(std::string_view text) {
+    constexpr std::size_t kWhole = 4u << 20, kParts = 32, kPart = kWhole / kParts;
+    if (text.size() <= kWhole) return {text};
+    Sample parts;
+    for (std::size_t i = 0; i < kParts; ++i) {
+        const std::size_t from = text.size() / kParts * i;
+        std::size_t begin = i == 0 ? 0 : text.find("\r\n", from);
+        if (begin == std::string_view::npos) break;
+        if (i > 0) begin += 2;
+        const std::size_t end = text.rfind("\r\n", std::min(text.size(), begin + kPart));
+        if (end == std::string_view::npos || end <= begin) continue;
+        parts.push_back(text.substr(begin, end + 2 - begin));
+    }
+    return parts;
+}
+
+// Calls visit(line) for every line of the sample.
 template <typename Visit>
-void ForEachGap(std::string_view text, Visit visit) {
-    LineShape previous;
-    bool havePrevious = false;
-    std::uint32_t blanks = 0;
-    ForEachLine(text, [&](const LineShape& line) {
-        if (line.Blank()) {
-            ++blanks;
-            return;
-        }
-        if (havePrevious) visit(previous, line, blanks);
-        previous = line;
-        havePrevious = true;
-        blanks = 0;
-    });
+void ForEachLineOf(const Sample& sample, Visit visit) {
+    for (std::string_view part : sample) ForEachLine(part, visit);
+}
+
+// Calls visit(before, after, blankLines) for every pair of neighbouring non-blank lines, and
+// line(shape) for every non-blank line.
+template <typename Visit, typename Line>
+void ForEachGap(const Sample& sample, Visit visit, Line line) {
+    for (std::string_view part : sample) {
+        LineShape previous;
+        bool havePrevious = false;
+        std::uint32_t blanks = 0;
+        ForEachLine(part, [&](const LineShape& shape) {
+            if (shape.Blank()) {
+                ++blanks;
+                return;
+            }
+            line(shape);
+            if (havePrevious) visit(previous, shape, blanks);
+            previous = shape;
+            havePrevious = true;
+            blanks = 0;
+        });
+    }
+}
+template <typename Visit>
+void ForEachGap(const Sample& sample, Visit visit) {
+    ForEachGap(sample, visit, [](const LineShape&) {});
 }
 
 // Widths a wrapped line can have been wrapped at, given the line after it: the line must fit,
@@ -94,7 +128,7 @@ struct GapCounts {
     std::uint32_t ShortEndsSentence = 0, ShortEndsSoftly = 0;
 };
 
-void ChooseWrap(std::string_view text, Layout& layout) {
+void ChooseWrap(const Sample& sample, Layout& layout) {
     std::vector<std::uint32_t> cover[kMetricCount][2];
     std::vector<std::uint32_t> coverEnds[kMetricCount][2]; // of those, lines that end in a mark
     std::vector<std::uint32_t> coverClean[kMetricCount][2]; // lines that fit without added spaces
@@ -106,12 +140,7 @@ void ChooseWrap(std::string_view text, Layout& layout) {
     std::uint32_t gaps = 0, lines = 0;
     std::array<std::uint32_t, 4> blankRuns{};
 
-    ForEachLine(text, [&](const LineShape& line) {
-        if (line.Blank()) return;
-        ++lines;
-        for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kMaxWidth + 1)];
-    });
-    ForEachGap(text, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
         ++gaps;
         ++blankRuns[std::min<std::uint32_t>(blanks, 3)];
         for (Metric m : {kChars, kColumns, kBytes})
@@ -127,6 +156,9 @@ void ChooseWrap(std::string_view text, Layout& layout) {
                 }
                 for (const Span& s : WrapSpans(before, after, m, mode == 1, true)) add(coverClean[m][mode], s);
             }
+    }, [&](const LineShape& line) {
+        ++lines;
+        for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kMaxWidth + 1)];
     });
 
     // The blank lines that follow (nearly) every line are layout, not paragraph marks.
@@ -169,9 +201,9 @@ void ChooseWrap(std::string_view text, Layout& layout) {
     layout.Width = chosen.Width;
 }
 
-void LearnWrappedMarks(std::string_view text, Layout& layout) {
+void LearnWrappedMarks(const Sample& sample, Layout& layout) {
     GapCounts n;
-    ForEachGap(text, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
         if (IsFull(layout, before, after)) {
             ++n.Full;
             ++n.FullIndent[after.Indent];
@@ -195,10 +227,10 @@ void LearnWrappedMarks(std::string_view text, Layout& layout) {
     layout.SoftEndings = n.Short >= 5 && n.ShortEndsSentence * 10 < n.Short * 4 && n.ShortEndsSoftly * 10 >= n.Short * 3;
 }
 
-void LearnUnwrappedMarks(std::string_view text, Layout& layout) {
+void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     std::uint32_t gaps = 0, blankGaps = 0, unmarked = 0, unmarkedSentences = 0, lines = 0;
     std::array<std::uint32_t, kIndentKinds> indents{};
-    ForEachLine(text, [&](const LineShape& line) {
+    ForEachLineOf(sample, [&](const LineShape& line) {
         if (line.Blank()) return;
         ++lines;
         ++indents[line.Indent];
@@ -207,7 +239,7 @@ void LearnUnwrappedMarks(std::string_view text, Layout& layout) {
         layout.IndentMarks[k] = indents[k] >= 2 && indents[k] * 20 >= lines && indents[k] * 10 <= lines * 8;
         layout.IndentFirm[k] = layout.IndentMarks[k];
     }
-    ForEachGap(text, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
         ++gaps;
         const bool marked = blanks > layout.BlankBase || layout.IndentMarks[after.Indent];
         if (blanks > layout.BlankBase) ++blankGaps;
@@ -228,11 +260,12 @@ bool Layout::Structured() const {
 
 Layout AnalyseLayout(std::string_view text) {
     Layout layout;
-    ChooseWrap(text, layout);
+    const Sample sample = SampleOf(text);
+    ChooseWrap(sample, layout);
     if (layout.Wrapped)
-        LearnWrappedMarks(text, layout);
+        LearnWrappedMarks(sample, layout);
     else
-        LearnUnwrappedMarks(text, layout);
+        LearnUnwrappedMarks(sample, layout);
     return layout;
 }
 
@@ -240,12 +273,13 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
                         const LineShape& after, std::uint32_t blankLines) {
     if (blankLines > layout.BlankBase)
         return blankLines >= layout.BlankBase + 2 ? BreakKind::Section : BreakKind::Paragraph;
-    const bool titleAfter = !after.Blank() &&
-                            LooksLikeTitle(text.substr(after.ContentBegin, after.ContentEnd - after.ContentBegin));
+    auto titleAfter = [&] {
+        return LooksLikeTitle(text.substr(after.ContentBegin, after.ContentEnd - after.ContentBegin));
+    };
 
     if (!layout.Wrapped) {
         if (!layout.SentenceLines || layout.IndentMarks[after.Indent]) return BreakKind::Paragraph;
-        if (!before.EndsSentence || after.OpensQuote || titleAfter) return BreakKind::Paragraph;
+        if (!before.EndsSentence || after.OpensQuote || titleAfter()) return BreakKind::Paragraph;
         return BreakKind::JoinSpace;
     }
 
@@ -264,9 +298,9 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
 
     if (layout.IndentMarks[after.Indent] && (endsStrongly || before.EndsClosing)) return BreakKind::Paragraph;
     if (layout.Structured()) return dialogueTurn && !edge ? BreakKind::Paragraph : wrap;
-    if (layout.WordWrap) return dialogueTurn || titleAfter ? BreakKind::Paragraph : wrap;
+    if (layout.WordWrap) return dialogueTurn || titleAfter() ? BreakKind::Paragraph : wrap;
     if (layout.EdgeSpaces) {
-        if (!edge && (endsStrongly || after.OpensQuote || titleAfter)) return BreakKind::Paragraph;
+        if (!edge && (endsStrongly || after.OpensQuote || titleAfter())) return BreakKind::Paragraph;
         return wrap;
     }
     return dialogueTurn ? BreakKind::Paragraph : wrap;

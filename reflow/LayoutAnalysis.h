@@ -35,7 +35,8 @@ struct Layout {
     bool Structured() const;
 };
 
-// Reads the text (CP949, CR LF) three times at most; keeps no per-line data.
+// Reads the text (CP949, CR LF), or of a long one a sample of stretches spread over it, twice;
+// keeps no per-line data.
 Layout AnalyseLayout(std::string_view text);
 
 // The break between two non-blank lines with `blankLines` blank lines between them.

@@ -1,6 +1,7 @@
 #include "reflow/LineShape.h"
 
 #include <algorithm>
+#include <array>
 
 #include "reflow/Text.h"
 
@@ -37,51 +38,65 @@ std::uint16_t CodeAt(std::string_view text, std::size_t at, std::size_t size) {
     return size == 2 ? Pair(c[0], c[1]) : c[0];
 }
 
-bool IsOneOf(std::uint16_t code, std::initializer_list<std::uint16_t> set) {
-    return std::find(set.begin(), set.end(), code) != set.end();
-}
-
-bool IsCloser(std::uint16_t c) {
-    return IsOneOf(c, {'"', '\'', ')', ']', '>', Pair(0xA1, 0xB1), Pair(0xA1, 0xAF), Pair(0xA1, 0xB9),
-                       Pair(0xA1, 0xBB), Pair(0xA1, 0xB5), Pair(0xA1, 0xB7), Pair(0xA1, 0xBD), Pair(0xA3, 0xA9),
-                       Pair(0xA3, 0xA2), Pair(0xA3, 0xA7)});
-}
-
-bool IsTerminal(std::uint16_t c) {
-    return IsOneOf(c, {'.', '?', '!', '~', Pair(0xA1, 0xA6), Pair(0xA1, 0xA5), Pair(0xA1, 0xA3), Pair(0xA3, 0xBF),
-                       Pair(0xA3, 0xA1), Pair(0xA2, 0xA6), Pair(0xA3, 0xAE)});
-}
-
-// Marks that go on a sentence: , ; : and their full-width forms.
-bool IsContinuing(std::uint16_t c) {
-    return IsOneOf(c, {',', ';', ':', Pair(0xA3, 0xAC), Pair(0xA3, 0xBB), Pair(0xA3, 0xBA), Pair(0xA1, 0xA2)});
-}
-
-// Quotes and the dashes that open a speech; brackets often follow a word directly.
-bool IsOpener(std::uint16_t c) {
-    return IsOneOf(c, {'"', '\'', Pair(0xA1, 0xB0), Pair(0xA1, 0xAE), Pair(0xA1, 0xB8), Pair(0xA1, 0xBA),
-                       Pair(0xA3, 0xA2), Pair(0xA3, 0xA7), Pair(0xA1, 0xAA), Pair(0xA6, 0xA1)});
-}
-
-// 다 요 죠 까 네 군 냐 니 지 라 자 오 래 걸 야 음 함 임 됨
-bool IsSoftEnding(std::uint16_t c) {
-    return IsOneOf(c, {0xB4D9, 0xBFE4, 0xC1D2, 0xB1EE, 0xB3D7, 0xB1BA, 0xB3C4, 0xB4CF, 0xC1F6, 0xB6F3, 0xC0DA,
-                       0xBFC0, 0xB7A1, 0xB0C9, 0xBEDF, 0xC0BD, 0xC7D4, 0xC0D3, 0xB5CA});
-}
-
 bool IsAsciiPunctuation(std::uint16_t c) {
     return c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 
 // Punctuation and symbols: ASCII ones, the symbol rows, the full-width punctuation.
-bool IsPunctuation(std::uint16_t c) {
-    if (c < 0x100) return IsAsciiPunctuation(c);
+constexpr bool IsPunctuationCode(std::uint16_t c) {
+    if (c < 0x100) return c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     const unsigned lead = c >> 8, trail = c & 0xFF;
     if (trail < 0xA1) return false;
     if (lead == 0xA1 || lead == 0xA2 || lead == 0xA6) return true;
-    if (lead == 0xA3) return IsAsciiPunctuation(static_cast<std::uint16_t>(trail - 0x80));
+    if (lead == 0xA3) {
+        const unsigned ascii = trail - 0x80;
+        return ascii > ' ' && !(ascii >= '0' && ascii <= '9') && !((ascii | 0x20) >= 'a' && (ascii | 0x20) <= 'z');
+    }
     return false;
 }
+
+enum CharClass : std::uint8_t {
+    kCloser = 1,      // " ' ) ] > ” ’ 」 』 〉 》 】 and full-width forms
+    kTerminal = 2,    // . ? ! ~ … ‥ 。 and full-width forms
+    kContinuing = 4,  // , ; : and full-width forms: marks that go on a sentence
+    kOpener = 8,      // quotes and the dashes that open a speech; brackets often follow a word directly
+    kSoftEnding = 16, // 다 요 죠 까 네 군 냐 니 지 라 자 오 래 걸 야 음 함 임 됨
+    kPunctuation = 32,
+};
+
+// Every character's classes, looked up by its code (the byte, or lead << 8 | trail).
+struct ClassTable {
+    std::array<std::uint8_t, 65536> Of{};
+    ClassTable() {
+        auto mark = [&](std::uint8_t cls, std::initializer_list<std::uint16_t> codes) {
+            for (std::uint16_t c : codes) Of[c] |= cls;
+        };
+        mark(kCloser, {'"', '\'', ')', ']', '>', Pair(0xA1, 0xB1), Pair(0xA1, 0xAF), Pair(0xA1, 0xB9), Pair(0xA1, 0xBB),
+                       Pair(0xA1, 0xB5), Pair(0xA1, 0xB7), Pair(0xA1, 0xBD), Pair(0xA3, 0xA9), Pair(0xA3, 0xA2),
+                       Pair(0xA3, 0xA7)});
+        mark(kTerminal, {'.', '?', '!', '~', Pair(0xA1, 0xA6), Pair(0xA1, 0xA5), Pair(0xA1, 0xA3), Pair(0xA3, 0xBF),
+                         Pair(0xA3, 0xA1), Pair(0xA2, 0xA6), Pair(0xA3, 0xAE)});
+        mark(kContinuing, {',', ';', ':', Pair(0xA3, 0xAC), Pair(0xA3, 0xBB), Pair(0xA3, 0xBA), Pair(0xA1, 0xA2)});
+        mark(kOpener, {'"', '\'', Pair(0xA1, 0xB0), Pair(0xA1, 0xAE), Pair(0xA1, 0xB8), Pair(0xA1, 0xBA), Pair(0xA3, 0xA2),
+                       Pair(0xA3, 0xA7), Pair(0xA1, 0xAA), Pair(0xA6, 0xA1)});
+        mark(kSoftEnding, {0xB4D9, 0xBFE4, 0xC1D2, 0xB1EE, 0xB3D7, 0xB1BA, 0xB3C4, 0xB4CF, 0xC1F6, 0xB6F3, 0xC0DA,
+                           0xBFC0, 0xB7A1, 0xB0C9, 0xBEDF, 0xC0BD, 0xC7D4, 0xC0D3, 0xB5CA});
+        for (std::uint32_t c = 0; c < 65536; ++c)
+            if (IsPunctuationCode(static_cast<std::uint16_t>(c))) Of[c] |= kPunctuation;
+    }
+};
+
+bool Is(std::uint16_t code, CharClass cls) {
+    static const ClassTable table;
+    return (table.Of[code] & cls) != 0;
+}
+
+bool IsCloser(std::uint16_t c) { return Is(c, kCloser); }
+bool IsTerminal(std::uint16_t c) { return Is(c, kTerminal); }
+bool IsContinuing(std::uint16_t c) { return Is(c, kContinuing); }
+bool IsOpener(std::uint16_t c) { return Is(c, kOpener); }
+bool IsSoftEnding(std::uint16_t c) { return Is(c, kSoftEnding); }
+bool IsPunctuation(std::uint16_t c) { return Is(c, kPunctuation); }
 
 bool IsDigit(std::uint16_t c) { return (c >= '0' && c <= '9') || (c >= Pair(0xA3, 0xB0) && c <= Pair(0xA3, 0xB9)); }
 
@@ -125,62 +140,87 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
     line.Indent = ideographic ? kIdeographic : tab ? kTab : spaceCount > 1 ? kSpaces : spaces ? kOneSpace : kNoIndent;
     line.ContentBegin = at;
 
-    // Content; the last few character starts are kept to read the line's end backwards.
+    // Content. Widths follow from three counts: one-byte characters, two-byte ones, and the
+    // two-byte ones a terminal shows narrow. The last few character starts are kept to read
+    // the line's end backwards.
     struct Recent {
         std::size_t Pos;
         std::size_t Size;
     } recent[6] = {};
     std::size_t recentCount = 0;
-    Widths running{};
+    std::uint32_t single = 0, pairs = 0, narrow = 0;
+    std::uint32_t wordSingle = 0, wordPairs = 0, wordNarrow = 0;
     bool inFirstWord = true;
     std::size_t contentEnd = at;
-    bool first = true;
+    if (at < size && !(bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n')) {
+        const std::size_t width = IsLeadByte(bytes[at]) && at + 1 < size ? 2 : 1;
+        line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : CharWidths(bytes + at, width);
+        const std::uint16_t code = CodeAt(text, at, width);
+        line.OpensQuote = IsOpener(code);
+        line.StartsPunctuation = IsPunctuation(code);
+        line.StartsClosing = IsTerminal(code) || IsContinuing(code) || (IsCloser(code) && !IsOpener(code));
+        if (code == '"' || code == '\'') {
+            // A straight quote closes when nothing but punctuation follows it.
+            const std::size_t after = at + 1;
+            const bool alone = after >= size || bytes[after] == '\r' || bytes[after] == ' ' ||
+                               IsAsciiPunctuation(bytes[after]);
+            line.StartsClosing = alone;
+            line.OpensQuote = !alone;
+        }
+    } else if (line.Lead[kChars] > 0) {
+        line.FirstChar = {1, 1, 1};
+    }
     while (at < size) {
         const unsigned char b = bytes[at];
-        if (b == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
-            line.HasBreak = true;
-            break;
-        }
-        const std::size_t width = IsLeadByte(b) && at + 1 < size ? 2 : 1;
-        if (first) {
-            line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : CharWidths(bytes + at, width);
-            const std::uint16_t code = CodeAt(text, at, width);
-            line.OpensQuote = IsOpener(code);
-            line.StartsPunctuation = IsPunctuation(code);
-            line.StartsClosing = IsTerminal(code) || IsContinuing(code) || (IsCloser(code) && !IsOpener(code));
-            if (code == '"' || code == '\'') {
-                // A straight quote closes when nothing but punctuation follows it.
-                const std::size_t after = at + 1;
-                const bool alone = after >= size || bytes[after] == '\r' || bytes[after] == ' ' ||
-                                   IsAsciiPunctuation(bytes[after]);
-                line.StartsClosing = alone;
-                line.OpensQuote = !alone;
+        std::size_t width = 1;
+        if (b < 0x80) {
+            if (b == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
+                line.HasBreak = true;
+                break;
             }
-            first = false;
-        }
-        const bool space = b == ' ' || b == '\t';
-        if (space) {
-            inFirstWord = false;
-            running[kChars] += 1;
-            running[kColumns] += 1;
-            running[kBytes] += 1;
-        } else {
-            const Widths w = width == 1 ? Widths{1, 1, 1} : CharWidths(bytes + at, 2);
-            running[kChars] += w[kChars];
-            running[kColumns] += w[kColumns];
-            running[kBytes] += w[kBytes];
-            if (inFirstWord) line.FirstWord = running;
-            line.Content = running;
-            contentEnd = at + width;
-            recent[recentCount % 6] = {at, width};
+            ++single;
+            if (b == ' ' || b == '\t') {
+                if (inFirstWord && contentEnd > line.ContentBegin) {
+                    inFirstWord = false;
+                    wordSingle = single - 1, wordPairs = pairs, wordNarrow = narrow;
+                }
+                ++at;
+                continue;
+            }
+        } else if (b >= 0xB0 && b <= 0xC8 && at + 1 < size) {
+            // A run of Hangul syllables, wide and never punctuation: only its last one matters
+            // for reading the line's end.
+            std::size_t run = at + 2;
+            while (run + 1 < size && bytes[run] >= 0xB0 && bytes[run] <= 0xC8) run += 2;
+            pairs += static_cast<std::uint32_t>((run - at) / 2);
+            contentEnd = run;
+            recent[recentCount % 6] = {run - 2, 2};
             ++recentCount;
+            at = run;
+            continue;
+        } else if (IsLeadByte(b) && at + 1 < size) {
+            width = 2;
+            ++pairs;
+            if (b >= 0xA1 && b <= 0xAC) {
+                if (Narrow(b, bytes[at + 1])) ++narrow;
+                if (b == 0xA1 && bytes[at + 1] == 0xA4) line.HasMiddleDot = true;
+            }
+        } else {
+            ++single;
         }
+        contentEnd = at + width;
+        recent[recentCount % 6] = {at, width};
+        ++recentCount;
         at += width;
     }
+    // The spaces after the content are one-byte characters.
+    const std::uint32_t contentSingle = single - static_cast<std::uint32_t>(at - contentEnd);
+    if (inFirstWord) wordSingle = contentSingle, wordPairs = pairs, wordNarrow = narrow;
+    line.Content = {contentSingle + pairs, contentSingle + 2 * pairs - narrow, contentSingle + 2 * pairs};
+    line.FirstWord = {wordSingle + wordPairs, wordSingle + 2 * wordPairs - wordNarrow, wordSingle + 2 * wordPairs};
     line.End = at;
     line.ContentEnd = contentEnd;
     line.Trailing = static_cast<std::uint32_t>(at - contentEnd);
-    if (first) line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : Widths{};
 
     // The end: closers, then the mark or the syllable before them.
     const std::size_t known = std::min<std::size_t>(recentCount, 6);
@@ -243,7 +283,11 @@ bool LooksLikeTitle(std::string_view content) {
     if (pos == digitsFrom) return false;
     if (pos == content.size()) return true;
     const std::uint16_t unit = next(pos);
-    return IsOneOf(unit, {'.', ')', ':', 0xC8AD, 0xC0E5, 0xBACE, 0xC6ED, 0xB1C7, 0xC0FD, 0xB8B7, 0xC8B8});
+    for (std::uint16_t u : {std::uint16_t{'.'}, std::uint16_t{')'}, std::uint16_t{':'}, std::uint16_t{0xC8AD},
+                            std::uint16_t{0xC0E5}, std::uint16_t{0xBACE}, std::uint16_t{0xC6ED}, std::uint16_t{0xB1C7},
+                            std::uint16_t{0xC0FD}, std::uint16_t{0xB8B7}, std::uint16_t{0xC8B8}})
+        if (unit == u) return true; // 화 장 부 편 권 절 막 회
+    return false;
 }
 
 } // namespace tessaline::detail

@@ -41,6 +41,7 @@ struct LineShape {
     bool OpensQuote = false;   // an opening quote or a speech dash
     bool StartsPunctuation = false;
     bool StartsClosing = false; // a mark that only ends or goes on a sentence: . , ” ) …
+    bool HasMiddleDot = false;
 
     bool Blank() const { return ContentBegin == ContentEnd; }
     std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Trailing; }

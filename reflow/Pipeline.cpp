@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "reflow/BreakMarks.h"
+#include "reflow/Replace.h"
 #include "reflow/SmartReflow.h"
 #include "reflow/Text.h"
 #include "reflow/WorkingText.h"
@@ -126,6 +127,7 @@ bool ConvertText(std::string_view source, const ReflowOptions& options, const Pr
                  std::string& result) {
     if (source.empty()) return false;
     if (options.SmartReflow) {
+        detail::ReserveFresh(result, source.size());
         result.assign(source);
         ConvertSmartInPlace(result, options, progress);
         return true;

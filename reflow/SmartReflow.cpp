@@ -13,7 +13,6 @@ namespace {
 using detail::BreakKind;
 using detail::LineShape;
 
-constexpr std::string_view kMarker = "{}";
 constexpr std::string_view kMiddleDot = "\xA1\xA4";
 
 class StepReport {
@@ -32,12 +31,13 @@ private:
     int step_ = 0;
 };
 
-// Writes the lines with their breaks decided: a kept break as the marker, a wrap between words
-// as a CR LF (which the joining step turns into a space or a middle dot), a wrap inside a word
-// as nothing. Indents and trailing spaces go where a join removes them, and elsewhere as the
-// switches say. It writes over the text it reads: what it writes is never longer than what it
-// has read (a marker stands for a CR LF, a section break for at least three), so the text ahead
-// is still intact when it is read.
+// Writes the lines with their breaks decided: a kept break as a line break (three for a section
+// break), a wrap between words as a space or a middle dot, a wrap inside a word as nothing; the
+// source's middle dots become spaces when asked. Indents and trailing spaces go where a join
+// removes them, and elsewhere as the switches say. It writes over the text it reads: what it
+// writes is never longer than what it has read (a line break stands for one, a section break
+// for at least three, a joining space or dot for a line break), so the text ahead is still
+// intact when it is read.
 class ParagraphWriter {
 public:
     ParagraphWriter(std::string& text, const detail::Layout& layout, const ReflowOptions& options)
@@ -55,9 +55,9 @@ public:
             const BreakKind kind = detail::ClassifyBreak(layout_, view_, previous_, line, blanks_);
             const bool joined = kind == BreakKind::JoinSpace || kind == BreakKind::JoinTight;
             WriteTail(previous_, joined);
-            if (kind == BreakKind::JoinSpace) Write(kCrLf);
-            if (kind == BreakKind::Paragraph) Write(kMarker);
-            if (kind == BreakKind::Section) Write(options_.Prsv3 ? "{}{}{}" : "{}");
+            if (kind == BreakKind::JoinSpace) Write(options_.Dot ? kMiddleDot : std::string_view(" "));
+            if (kind == BreakKind::Paragraph) Write(kCrLf);
+            if (kind == BreakKind::Section) Write(options_.Prsv3 ? std::string_view("\r\n\r\n\r\n") : kCrLf);
             WriteHead(line, !joined);
         }
         previous_ = line;
@@ -69,7 +69,7 @@ public:
     // Ends the text after the last line.
     void Finish() {
         if (havePrevious_) WriteTail(previous_, false);
-        if (sawBreak_) Write(kMarker);
+        if (sawBreak_) Write(kCrLf);
         text_.resize(written_);
     }
 
@@ -80,6 +80,29 @@ private:
         written_ += size;
     }
 
+    // Bytes [from, to) of the text, both character boundaries.
+    void CopyLine(const LineShape& line, std::size_t from, std::size_t to) {
+        if (!(line.HasMiddleDot && options_.DelFlag)) {
+            Copy(view_.data() + from, to - from);
+            return;
+        }
+        char* out = text_.data() + written_;
+        for (std::size_t i = from; i < to;) {
+            if (IsLeadByte(static_cast<unsigned char>(view_[i])) && i + 1 < to) {
+                if (view_.compare(i, 2, kMiddleDot) == 0) {
+                    *out++ = ' ';
+                } else {
+                    *out++ = view_[i];
+                    *out++ = view_[i + 1];
+                }
+                i += 2;
+            } else {
+                *out++ = view_[i++];
+            }
+        }
+        written_ = static_cast<std::size_t>(out - text_.data());
+    }
+
     void WriteHead(const LineShape& line, bool startsParagraph) {
         std::size_t from = line.ContentBegin;
         if (startsParagraph) {
@@ -87,7 +110,7 @@ private:
             if (options_.Indent)
                 while (from < line.ContentBegin && (view_[from] == ' ' || view_[from] == '\t')) ++from;
         }
-        Copy(view_.data() + from, line.ContentEnd - from);
+        CopyLine(line, from, line.ContentEnd);
     }
 
     void WriteTail(const LineShape& line, bool joined) {
@@ -112,10 +135,10 @@ private:
 } // namespace
 
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
-    std::vector<std::string_view> steps = {"문단 구조 분석", "줄바꿈 판정", "·문자 삭제", "연속 공백 병합"};
+    std::vector<std::string_view> steps = {"문단 구조 분석", "분석 결과대로 줄 잇기", "연속 공백 병합"};
     if (options.DelMarks)
         steps.insert(steps.end(), {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"});
-    steps.insert(steps.end(), {"분석 결과대로 줄 잇기", "결과물 최종 마무리"});
+    steps.push_back("결과물 최종 마무리");
     StepReport report(progress, steps);
 
     report.Next();
@@ -130,8 +153,6 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     detail::WorkingText work(std::move(text));
 
     report.Next();
-    if (options.DelFlag) work.ReplaceOnce(kMiddleDot, " ");
-    report.Next();
     if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
     if (options.DelMarks) {
         report.Next();
@@ -144,9 +165,7 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
         work.ReplaceRepeatedly("??", "?");
     }
     report.Next();
-    work.ReplaceOnce(kCrLf, options.Dot ? kMiddleDot : std::string_view(" "));
-    report.Next();
-    work.ReplaceOnce(kMarker, options.DblResult ? std::string_view("\r\n\r\n") : kCrLf);
+    if (options.DblResult) work.ReplaceOnce(kCrLf, "\r\n\r\n");
     text = work.Take();
 }
 

@@ -196,7 +196,7 @@ TEST(SmartReflow, ReportsItsOwnStepsUpToTheWhole) {
         std::string result;
         ConvertText(K("가나다⏎"), Smart([&](auto& o) { o.DelMarks = delMarks; }),
                     [&](const std::string& text) { texts.push_back(text); }, result);
-        ASSERT_EQ(texts.size(), delMarks ? 10u : 6u);
+        ASSERT_EQ(texts.size(), delMarks ? 8u : 4u);
         EXPECT_EQ(texts.front(), "약 [0.00%] 변환중... (문단 구조 분석)");
         EXPECT_EQ(texts.back(), "약 [100.00%] 변환중... (결과물 최종 마무리)");
     }
@@ -204,6 +204,7 @@ TEST(SmartReflow, ReportsItsOwnStepsUpToTheWhole) {
 
 TEST(SmartReflow, EdgesOfTheText) {
     EXPECT_EQ(Convert("abc", Smart()), "abc");
+    EXPECT_EQ(Convert("a{}b", Smart()), "a{}b"); // braces of the text are text
     EXPECT_EQ(Convert(K("⏎⏎가나다⏎⏎"), Smart()), K("가나다⏎"));
     EXPECT_EQ(Convert(K("가나다⏎라마바"), Smart()), K("가나다⏎라마바"));
     EXPECT_EQ(Convert(K("⏎  ⏎"), Smart()), K("⏎"));
