@@ -28,11 +28,18 @@ constexpr std::string_view kUsageHead =
     "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT [-o OUTPUT]\n"
     "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n"
     "\n"
-    "Reflows a serialised novel: INPUT (code page 949, or UTF-16LE with a byte-order mark)\n"
-    "is converted with the default rules, changed by --settings and --set in the order\n"
-    "given, and written in code page 949 with CR LF line breaks to OUTPUT, or to standard\n"
-    "output when OUTPUT is absent or \"-\". INPUT \"-\" is standard input. The program's own\n"
+    "Reflows a serialised novel: INPUT is converted with the default rules, changed by\n"
+    "--settings and --set in the order given, and written to OUTPUT, or to standard output\n"
+    "when OUTPUT is absent or \"-\". INPUT \"-\" is standard input. The program's own\n"
     "Settings.ini is not read.\n"
+    "\n"
+    "INPUT may be code page 949, UTF-8, or UTF-16 with a byte-order mark. A file with a mark\n"
+    "is read as its mark says; otherwise valid UTF-8 with at least one non-ASCII character is\n"
+    "UTF-8, and anything else code page 949. A file read as UTF-8 is written as UTF-8 (with\n"
+    "the mark if it had one, and with LF line breaks if all of its breaks were LF); anything\n"
+    "else in code page 949 with CR LF line breaks. Characters that the output encoding has no\n"
+    "form for are written as \"?\"; they, and any part of INPUT that could not be read, are\n"
+    "counted on standard error.\n"
     "\n"
     "With --out-dir, every INPUT is converted into DIR under its own name. A folder INPUT\n"
     "needs -r: its text files (\"*.txt\", letter case ignored, in every subfolder, in name\n"
@@ -50,6 +57,10 @@ constexpr std::string_view kUsageTail =
     "                   layout of the whole text\n"
     "  --progress       write every progress text to standard error, one a line (with\n"
     "                   --out-dir, after the name of its file)\n"
+    "  --input-encoding auto|cp949|utf-8\n"
+    "                   how an INPUT without a byte-order mark is read (default auto)\n"
+    "  --output-encoding auto|cp949|utf-8\n"
+    "                   how results are written (default auto: as INPUT was read)\n"
     "  -o OUTPUT        write the converted text to OUTPUT\n"
     "  --out-dir DIR    convert every INPUT into the folder DIR, made when missing\n"
     "  -r, --recursive  convert the text files below folder INPUTs (with --out-dir)\n"
@@ -119,6 +130,7 @@ struct Invocation {
     std::optional<std::string> OutDir;
     bool Recursive = false;
     unsigned Jobs = 0; // 0: one per core
+    EncodingChoices Encodings;
 };
 
 RuleChange ParseSetting(const std::string& setting) {
@@ -152,6 +164,13 @@ RuleChange ParseSetting(const std::string& setting) {
     return [option, parsed](OptionValues& rules) { rules[*option] = parsed; };
 }
 
+EncodingChoice ParseEncoding(const char* option, const std::string& value) {
+    if (value == "auto") return EncodingChoice::Auto;
+    if (value == "cp949") return EncodingChoice::Cp949;
+    if (value == "utf-8") return EncodingChoice::Utf8;
+    throw UsageError(std::string(option) + " expects auto, cp949 or utf-8, got \"" + value + "\"");
+}
+
 unsigned ParseJobs(const std::string& value) {
     constexpr unsigned kMostJobs = 1024;
     unsigned jobs = 0;
@@ -183,6 +202,10 @@ Invocation Parse(const std::vector<std::string>& args) {
         } else if (!optionsEnded && arg == "--settings") {
             call.RuleChanges.push_back(
                 [path = valueOf("--settings")](OptionValues& rules) { ReadRules(path, rules); });
+        } else if (!optionsEnded && arg == "--input-encoding") {
+            call.Encodings.Input = ParseEncoding("--input-encoding", valueOf("--input-encoding"));
+        } else if (!optionsEnded && arg == "--output-encoding") {
+            call.Encodings.Output = ParseEncoding("--output-encoding", valueOf("--output-encoding"));
         } else if (!optionsEnded && arg == "-o") {
             if (call.Output) throw UsageError("-o given twice");
             call.Output = valueOf("-o");
@@ -231,8 +254,9 @@ int RunSingle(const Invocation& call, const Console& console) {
     try {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
-        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), progress, console.In,
-                    console.Out);
+        const NoteSink notes = [&err = console.Err](const std::string& note) { err << "tessaline-convert: " << note << '\n'; };
+        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), call.Encodings, progress,
+                    notes, console.In, console.Out);
     } catch (const AppError& e) {
         console.Err << ErrorBoxText(e.what()) << '\n';
         return kFileError;
@@ -259,7 +283,9 @@ int RunBatch(const Invocation& call, const Console& console) {
             progress = [&report, &file](const std::string& text) { report.Note(file.Input + ": " + text); };
         try {
             MakeFolderFor(file.Output);
-            ConvertFile(file.Input, file.Output, rules, progress, console.In, console.Out);
+            ConvertFile(file.Input, file.Output, rules, call.Encodings, progress,
+                        [&report](const std::string& note) { report.Note("tessaline-convert: " + note); }, console.In,
+                        console.Out);
             report.Converted();
         } catch (const AppError& e) {
             report.Failed(e.what());

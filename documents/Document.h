@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "platform/PrivateCharacters.h"
+#include "platform/TextEncoding.h"
+
 namespace tessaline {
 
 struct DocumentState {
@@ -10,6 +13,8 @@ struct DocumentState {
     std::string ResultText;  // the latest conversion of a non-empty text
     std::string CurrentFile; // path of the file last opened, exactly as passed (UTF-8)
     bool ResultValid = false; // ResultText is the conversion of SourceText under the present rules
+    PrivateCharacters Characters; // the characters CP949 lacks that both texts hold, by their codes
+    TextFacts Source;             // what reading the opened file found; it decides how results are saved
 };
 
 } // namespace tessaline

@@ -2,6 +2,7 @@
 
 #include "documents/Paths.h"
 #include "documents/StatusLine.h"
+#include "documents/ReadingNotes.h"
 #include "platform/DocumentFile.h"
 #include "platform/Files.h"
 #include "reflow/Pipeline.h"
@@ -18,17 +19,25 @@ bool DocumentCommands::LoadTxt(const std::string& path) {
     if (!files::IsFile(path)) return false;
     const std::string name = FileNameOf(path);
     ShowStatus(shell_, name + " 여는중...");
-    doc_.SourceText = ReadDocumentText(path);
+    PrivateCharacters characters;
+    DocumentRead read = ReadDocumentFile(path, encodings_.Input, characters);
+    doc_.SourceText = std::move(read.Text);
+    doc_.Characters = std::move(characters);
+    doc_.Source = read.Facts;
     doc_.ResultValid = false;
     doc_.CurrentFile = path;
-    ShowStatus(shell_, name + " 열기 완료.");
+    ShowStatus(shell_, name + " 열기 완료." + OpenedNote(read.Facts));
     shell_.RedrawQueue();
     return true;
 }
 
 bool DocumentCommands::LoadAndAddTxt(const std::string& path) {
     ShowStatus(shell_, FileNameOf(path) + " 덧붙여 여는중...");
-    const std::string added = ReadDocumentText(path);
+    // Shares the document's table, so the new text's codes never clash with the old text's.
+    const DocumentRead read = ReadDocumentFile(path, encodings_.Input, doc_.Characters);
+    const std::string& added = read.Text;
+    // A document made only by appending is saved as its first file would be.
+    if (doc_.SourceText.empty() && doc_.CurrentFile.empty()) doc_.Source = read.Facts;
     doc_.SourceText.reserve(doc_.SourceText.size() + 2 + added.size());
     doc_.SourceText += "\r\n";
     doc_.SourceText += added;
@@ -55,9 +64,12 @@ const std::string& DocumentCommands::CurrentResult(const ReflowOptions& rules) {
     return doc_.ResultText;
 }
 
-void DocumentCommands::SaveString(const std::string& text, const std::string& path) {
-    files::WriteAtomically(path, text);
-    ShowStatus(shell_, path + " 저장 완료");
+std::size_t DocumentCommands::SaveString(const std::string& text, const std::string& path) {
+    const OutputForm form = ChooseOutputForm(doc_.Source, encodings_.Output);
+    const EncodedText encoded = EncodeDocumentText(text, doc_.Characters, form);
+    files::WriteAtomically(path, encoded.Bytes);
+    ShowStatus(shell_, path + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
+    return encoded.Replaced;
 }
 
 void DocumentCommands::SaveAs(const ReflowOptions& rules) {
@@ -67,11 +79,17 @@ void DocumentCommands::SaveAs(const ReflowOptions& rules) {
     SaveString(CurrentResult(rules), *path);
 }
 
-void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed) {
-    if (doc_.SourceText.empty()) return;
+bool DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed) {
+    if (doc_.SourceText.empty()) return true;
     const std::string target = FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
-    SaveString(CurrentResult(rules), target);
-    if (options.ChkDelOriginal) DisposeOfOriginal(target, options, placed);
+    const std::size_t replaced = SaveString(CurrentResult(rules), target);
+    if (!options.ChkDelOriginal) return true;
+    if (const std::string reason = KeepOriginalReason(doc_.Source, replaced); !reason.empty()) {
+        ShowStatus(shell_, target + " 저장 완료, " + kOriginalKeptHead + reason);
+        return false;
+    }
+    DisposeOfOriginal(target, options, placed);
+    return true;
 }
 
 void DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options,

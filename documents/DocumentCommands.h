@@ -6,6 +6,7 @@
 #include <string>
 
 #include "documents/Document.h"
+#include "documents/ReadingNotes.h"
 #include "options/ProgramOptions.h"
 #include "documents/Shell.h"
 #include "reflow/ReflowOptions.h"
@@ -23,6 +24,9 @@ class DocumentCommands {
 public:
     DocumentCommands(DocumentState& document, Shell& shell) : doc_(document), shell_(shell) {}
 
+    // The encodings the following commands read and save with (both automatic at first).
+    void UseEncodings(const EncodingChoices& encodings) { encodings_ = encodings; }
+
     // Makes the file at `path` the document. False, silently and changing nothing, when no
     // file is there (a folder does not count).
     bool LoadTxt(const std::string& path);
@@ -37,15 +41,20 @@ public:
     // of an opened file is followed by Quick Save.
     void ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options);
 
-    // Writes `text` to `path`, replacing any file there, and reports it on the status line.
-    void SaveString(const std::string& text, const std::string& path);
+    // Writes `text` (a text of this document) to `path` in the document's output form, replacing
+    // any file there, and reports it on the status line. Returns how many characters had no form
+    // in the encoding written and were written as "?".
+    std::size_t SaveString(const std::string& text, const std::string& path);
 
     // "Save...": asks for a name, converts if needed, writes.
     void SaveAs(const ReflowOptions& rules);
 
     // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
-    // opened file or moves it into the backup folder as the options say.
-    void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed = nullptr);
+    // opened file or moves it into the backup folder as the options say, but only when its text
+    // was read whole and written without a "?" in place of a character; otherwise the original
+    // stays and the status line says why.
+    // Returns false when the original was to go but stayed for that reason.
+    bool QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed = nullptr);
 
 private:
     const std::string& CurrentResult(const ReflowOptions& rules);
@@ -53,6 +62,7 @@ private:
 
     DocumentState& doc_;
     Shell& shell_;
+    EncodingChoices encodings_;
 };
 
 } // namespace tessaline

@@ -112,19 +112,22 @@ void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOption
     // A copy: opening redraws the queue, which may drop entries of files just disposed of.
     const std::vector<std::string> paths = queue_.Paths();
     PlacedBackups placed;
-    int opened = 0;
+    int opened = 0, kept = 0;
     for (const std::string& path : paths) {
         if (!commands_.LoadTxt(path)) continue;
         commands_.ConvertText(rules);
         ++opened;
         if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.ResultText, Pane::Converted);
-        commands_.QuickSave(rules, options, &placed);
+        if (!commands_.QuickSave(rules, options, &placed)) ++kept;
     }
     if (options.ChkAutoDelQueue) {
         queue_.Clear();
         shell_.RedrawQueue();
     }
-    ShowStatus(shell_, std::to_string(opened) + " 개 파일 변환 저장 완료");
+    std::string done = std::to_string(opened) + " 개 파일 변환 저장 완료";
+    // The reasons went by on the status line file by file; the count stays.
+    if (kept != 0) done += " (" + std::string(kOriginalKeptHead) + std::to_string(kept) + "개)";
+    ShowStatus(shell_, done);
 }
 
 void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOptions& options) {

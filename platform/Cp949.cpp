@@ -137,9 +137,9 @@ std::optional<std::string> FromUtf8Exact(std::string_view utf8) {
     return out;
 }
 
-constexpr bool CanBeTrail(unsigned char b) {
-    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
-}
+const CharacterTable& Characters() { return GetTables().toUnicode; }
+
+const CodeTable& Codes() { return GetTables().fromUnicode; }
 
 std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
     const Tables& t = GetTables();

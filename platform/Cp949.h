@@ -2,6 +2,8 @@
 // Code page 949 <-> Unicode, using glibc iconv's "CP949" table (standard CP949, a clean
 // bijection). Document texts are CP949 byte strings; user-visible strings and paths are UTF-8.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,25 @@ namespace tessaline::cp949 {
 
 // Lead bytes 0x81-0xFE start a two-byte character; every other byte stands alone.
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// Only these bytes can be the second half of a double-byte character.
+constexpr bool CanBeTrail(unsigned char b) {
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
+// The character of every double-byte code (lead << 8 | trail), 0 where CP949 assigns none; and
+// the double-byte code of every BMP character from U+0080 up, 0 where CP949 lacks it. For loops
+// over whole texts; the two functions below look up one at a time.
+using CharacterTable = std::array<char16_t, 0x10000>;
+using CodeTable = std::array<std::uint16_t, 0x10000>;
+const CharacterTable& Characters();
+const CodeTable& Codes();
+
+inline char16_t CharacterOf(std::uint16_t code) { return Characters()[code]; }
+
+inline std::uint16_t CodeOf(char32_t character) {
+    return character >= 0x80 && character <= 0xFFFF ? Codes()[character] : 0;
+}
 
 // UTF-16 (native code units) to CP949; every character CP949 lacks becomes one "?".
 std::string FromUtf16(std::u16string_view text);

@@ -10,37 +10,49 @@
 
 #include "platform/Cp949.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace tessaline {
 namespace {
 
-constexpr char16_t kLineSeparator = 0x2028;
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-bool HasUtf16LeMark(std::string_view bytes) {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xFE;
+bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+void AppendCode(std::uint16_t code, std::string& out) {
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
 }
 
-// Code units after the mark up to the first U+0000, with every line break as CR LF.
-std::u16string DecodeUtf16Le(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 2);
-    auto unitAt = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
-    };
-    const std::size_t end = bytes.size() - bytes.size() % 2; // an odd last byte is no unit
-    for (std::size_t i = 2; i < end; i += 2) {
-        char16_t unit = unitAt(i);
-        if (unit == 0) break;
-        if (unit == u'\r' || unit == u'\n' || unit == kLineSeparator) {
-            units += u"\r\n";
-            if (unit == u'\r' && i + 2 < end && unitAt(i + 2) == u'\n') i += 2;
-        } else {
-            units += unit;
-        }
+// Appends the CP949 form of a character, or the code the document gives it; "?" when it has none.
+void AppendCharacter(char32_t c, const cp949::CodeTable& codes, PrivateCharacters& characters, TextFacts& facts,
+                     std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (const std::uint16_t code = c <= 0xFFFF ? codes[c] : 0) {
+        AppendCode(code, out);
+    } else if (const auto privateCode = characters.CodeFor(c)) {
+        AppendCode(*privateCode, out);
+    } else {
+        out += '?';
+        ++facts.Unplaced;
     }
-    return units;
+}
+
+bool IsUtf8WithMultiByteCharacter(std::string_view bytes) {
+    bool multiByte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const utf8::Step step = utf8::Decode(bytes, i);
+        if (!step.CodePoint) return false;
+        multiByte = true;
+        i += step.Length;
+    }
+    return multiByte;
 }
 
 // The first `c` in [p, end), or end.
@@ -79,22 +91,27 @@ bool IsPlainCrLf(std::string_view bytes) {
 }
 
 // Turns bytes, given in pieces, into lines that each end with CR LF; the text ends at the
-// first zero byte. Works on bytes, not characters: CR, LF and zero never occur inside a CP949
-// double-byte character anyway. Runs that need no change are appended whole.
+// first zero byte. Works on bytes, not characters: CR, LF and zero never occur inside a
+// double-byte character of CP949 nor inside a multi-byte character of UTF-8. Runs that need no
+// change are appended whole. Notes what it met: kinds of breaks, bytes after the zero byte.
 class LineNormaliser {
 public:
-    explicit LineNormaliser(std::string& out) : out_(out) {}
+    LineNormaliser(std::string& out, TextFacts& facts) : out_(out), facts_(facts) {}
 
     // False once a zero byte has ended the text: nothing after it counts.
     bool Add(std::string_view bytes) {
         if (!crPending_ && IsPlainCrLf(bytes)) {
             out_.append(bytes);
             endsWithBreak_ = bytes.back() == '\n';
+            sawCr_ = sawCr_ || endsWithBreak_ || std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
             return true;
         }
         const std::size_t zero = bytes.find('\0');
         const bool ended = zero != std::string_view::npos;
-        if (ended) bytes = bytes.substr(0, zero);
+        if (ended) {
+            facts_.BytesAfterZero = bytes.size() - zero - 1;
+            bytes = bytes.substr(0, zero);
+        }
         if (bytes.empty()) return !ended;
         const char* p = bytes.data();
         const char* const end = p + bytes.size();
@@ -103,6 +120,8 @@ public:
         const char* run = p; // start of the bytes not yet appended
         const char* nextCr = Find(p, end, '\r');
         const char* nextLf = Find(p, end, '\n');
+        sawCr_ = sawCr_ || nextCr != end;
+        sawLf_ = sawLf_ || nextLf != end;
         while (nextCr != end || nextLf != end) {
             if (nextCr < nextLf) {
                 if (nextLf != end && nextLf == nextCr + 1) { // CR LF stays as it is
@@ -128,50 +147,325 @@ public:
         return !ended;
     }
 
+    // Bytes that came after the zero byte in later pieces.
+    void Skipped(std::size_t bytes) { facts_.BytesAfterZero += bytes; }
+
     // A last line without a break gets one.
     void Finish() {
         if (!out_.empty() && !endsWithBreak_) out_.append("\r\n");
+        facts_.LfBreaks = sawLf_ && !sawCr_;
     }
 
 private:
     std::string& out_;
+    TextFacts& facts_;
     bool crPending_ = false;
     bool endsWithBreak_ = false;
+    bool sawCr_ = false, sawLf_ = false;
 };
 
-std::string NormaliseLines(std::string_view bytes) {
+std::string NormaliseLines(std::string_view bytes, TextFacts& facts) {
     std::string out;
     out.reserve(bytes.size() + 2);
-    LineNormaliser lines(out);
+    LineNormaliser lines(out, facts);
     lines.Add(bytes);
     lines.Finish();
     return out;
 }
 
-} // namespace
-
-std::string DocumentTextFromBytes(std::string_view bytes) {
-    if (HasUtf16LeMark(bytes)) return NormaliseLines(cp949::FromUtf16(DecodeUtf16Le(bytes)));
-    return NormaliseLines(bytes);
+// CP949 bytes stay as they are, with two exceptions that only a document already holding
+// characters of other files meets: an unassigned code it uses for one of them is moved to a
+// code of its own, and one that finds no code left becomes "?".
+void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& facts) {
+    std::string changed;
+    bool changing = false;
+    std::size_t copiedUpTo = 0;
+    auto replace = [&](std::size_t at, std::size_t length, std::string_view with) {
+        if (!changing) changed.reserve(text.size());
+        changing = true;
+        changed.append(text, copiedUpTo, at - copiedUpTo);
+        changed.append(with);
+        copiedUpTo = at + length;
+    };
+    const cp949::CharacterTable& assigned = cp949::Characters();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!cp949::IsLeadByte(b) || i + 1 == text.size() || !cp949::CanBeTrail(static_cast<unsigned char>(text[i + 1]))) {
+            ++facts.InvalidSequences;
+            ++i;
+            continue;
+        }
+        const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1]));
+        if (assigned[code] == 0) {
+            const auto kept = characters.CodeForRaw(code);
+            if (!kept) {
+                ++facts.Unplaced;
+                replace(i, 2, "?");
+            } else if (*kept != code) {
+                const char moved[2] = {static_cast<char>(*kept >> 8), static_cast<char>(*kept & 0xFF)};
+                replace(i, 2, std::string_view(moved, 2));
+            }
+        }
+        i += 2;
+    }
+    if (!changing) return;
+    changed.append(text, copiedUpTo);
+    text = std::move(changed);
 }
 
-std::string ReadDocumentText(const std::string& path) {
+// UTF-8 to document text. Breaks are CR LF already; the text is never longer afterwards but
+// for invalid pieces in a forced read, so it is decoded into a new buffer.
+std::string DecodeUtf8(std::string_view text, PrivateCharacters& characters, TextFacts& facts) {
+    const cp949::CodeTable& codes = cp949::Codes();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        out.append(text, i, run - i);
+        if (run == text.size()) break;
+        const utf8::Step step = utf8::Decode(text, run);
+        i = run + step.Length;
+        if (!step.CodePoint) ++facts.InvalidSequences;
+        AppendCharacter(step.CodePoint.value_or(kReplacementCharacter), codes, characters, facts, out);
+    }
+    return out;
+}
+
+// A file without a UTF-16 mark, its lines normalised as bytes: decoded as UTF-8 when marked,
+// forced or recognised, and otherwise kept as CP949.
+void DecodeNormalised(std::string& text, bool utf8Mark, EncodingChoice choice, PrivateCharacters& characters,
+                      TextFacts& facts) {
+    facts.HadMark = utf8Mark;
+    if (utf8Mark || choice == EncodingChoice::Utf8 ||
+        (choice == EncodingChoice::Auto && IsUtf8WithMultiByteCharacter(text))) {
+        facts.Encoding = TextEncoding::Utf8;
+        text = DecodeUtf8(text, characters, facts);
+    } else {
+        facts.Encoding = TextEncoding::Cp949;
+        KeepCp949(text, characters, facts);
+    }
+}
+
+constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code units after the mark up to the first U+0000, every line break as CR LF.
+std::string ReadUtf16(std::string_view bytes, bool bigEndian, PrivateCharacters& characters, TextFacts& facts) {
+    auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    const std::size_t end = bytes.size() - bytes.size() % 2; // an odd last byte is no unit
+    const cp949::CodeTable& codes = cp949::Codes();
+    std::string out;
+    out.reserve(end);
+    bool sawLf = false, sawOtherBreak = false;
+    for (std::size_t i = 2; i < end; i += 2) {
+        char32_t unit = unitAt(i);
+        if (unit == 0) {
+            facts.BytesAfterZero = bytes.size() - i - 2;
+            break;
+        }
+        if (unit == u'\r' || unit == u'\n' || unit == kLineSeparator) {
+            out += "\r\n";
+            (unit == u'\n' ? sawLf : sawOtherBreak) = true;
+            if (unit == u'\r' && i + 2 < end && unitAt(i + 2) == u'\n') i += 2;
+            continue;
+        }
+        if (IsHighSurrogate(unit) && i + 2 < end && IsLowSurrogate(unitAt(i + 2))) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            i += 2;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            ++facts.InvalidSequences;
+            unit = kReplacementCharacter;
+        }
+        AppendCharacter(unit, codes, characters, facts, out);
+    }
+    if (facts.BytesAfterZero == 0 && end != bytes.size()) ++facts.InvalidSequences;
+    facts.LfBreaks = sawLf && !sawOtherBreak;
+    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    return out;
+}
+
+} // namespace
+
+std::string_view EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Cp949: return "CP949";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf16Le: return "UTF-16LE";
+    case TextEncoding::Utf16Be: return "UTF-16BE";
+    }
+    return {};
+}
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool HasUtf16Mark(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
+
+DocumentRead DecodeUtf16(std::string_view bytes, PrivateCharacters& characters) {
+    DocumentRead read;
+    const bool bigEndian = bytes[0] == '\xFE';
+    read.Facts.Encoding = bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
+    read.Facts.HadMark = true;
+    read.Text = ReadUtf16(bytes, bigEndian, characters, read.Facts);
+    return read;
+}
+
+} // namespace
+
+DocumentRead DecodeDocumentText(std::string_view bytes, EncodingChoice choice, PrivateCharacters& characters) {
+    if (HasUtf16Mark(bytes)) return DecodeUtf16(bytes, characters);
+    const bool utf8Mark = StartsWith(bytes, kUtf8Mark);
+    DocumentRead read;
+    read.Text = NormaliseLines(utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes, read.Facts);
+    DecodeNormalised(read.Text, utf8Mark, choice, characters, read.Facts);
+    return read;
+}
+
+DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, PrivateCharacters& characters) {
     files::FileReader file(path);
     const auto piece = std::make_unique_for_overwrite<char[]>(files::FileReader::kPieceSize);
     std::string_view read = file.Read(piece.get(), files::FileReader::kPieceSize);
-    if (HasUtf16LeMark(read) || (read.size() == 1 && static_cast<unsigned char>(read[0]) == 0xFF)) {
+    // A first piece too short to tell the marks apart, or a UTF-16 file: whole bytes first.
+    if (HasUtf16Mark(read) || (read.size() < kUtf8Mark.size() && !read.empty())) {
         std::string bytes(read);
         for (; !(read = file.Read(piece.get(), files::FileReader::kPieceSize)).empty();) bytes.append(read);
-        return DocumentTextFromBytes(bytes);
+        return DecodeDocumentText(bytes, choice, characters);
     }
+    const bool utf8Mark = StartsWith(read, kUtf8Mark);
+    if (utf8Mark) read.remove_prefix(kUtf8Mark.size());
     // Bytes go straight into the text. Room for some lone line breaks to grow into CR LF: pages
     // that are never written cost nothing.
-    std::string text;
+    DocumentRead document;
+    std::string& text = document.Text;
     files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
-    LineNormaliser lines(text);
-    while (!read.empty() && lines.Add(read)) read = file.Read(piece.get(), files::FileReader::kPieceSize);
+    LineNormaliser lines(text, document.Facts);
+    bool reading = true;
+    for (; !read.empty(); read = file.Read(piece.get(), files::FileReader::kPieceSize)) {
+        if (reading) reading = lines.Add(read);
+        else lines.Skipped(read.size()); // after the zero byte: only counted
+    }
     lines.Finish();
-    return text;
+    DecodeNormalised(text, utf8Mark, choice, characters, document.Facts);
+    return document;
+}
+
+OutputForm ChooseOutputForm(const TextFacts& source, EncodingChoice choice) {
+    const bool utf8 = choice == EncodingChoice::Utf8 ||
+                      (choice == EncodingChoice::Auto && source.Encoding == TextEncoding::Utf8);
+    if (!utf8) return {};
+    return {TextEncoding::Utf8, source.Encoding == TextEncoding::Utf8 && source.HadMark, source.LfBreaks};
+}
+
+namespace {
+
+// Walks a document text character by character as the text model does, handing each piece to
+// the callbacks: runs of single-byte characters, double-byte codes, and each byte that starts
+// no character.
+template <typename Ascii, typename Code, typename Broken>
+void WalkDocumentText(std::string_view text, Ascii ascii, Code code, Broken broken) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (runStart < i) ascii(text.substr(runStart, i - runStart));
+        if (cp949::IsLeadByte(b) && i + 1 < text.size() && cp949::CanBeTrail(static_cast<unsigned char>(text[i + 1]))) {
+            code(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1])));
+            i += 2;
+        } else {
+            broken(text[i]);
+            ++i;
+        }
+        runStart = i;
+    }
+    if (runStart < text.size()) ascii(text.substr(runStart));
+}
+
+// The UTF-8 of a document text; what has no character is written as `replacement` and counted.
+std::size_t AppendUtf8(std::string_view text, const PrivateCharacters& characters, std::string_view replacement,
+                       bool lfBreaks, std::string& out) {
+    std::size_t replaced = 0;
+    WalkDocumentText(
+        text,
+        [&](std::string_view run) {
+            if (!lfBreaks) {
+                out.append(run);
+                return;
+            }
+            for (std::size_t at = 0;;) {
+                const auto crlf = run.find("\r\n", at);
+                out.append(run.substr(at, crlf == std::string_view::npos ? crlf : crlf - at));
+                if (crlf == std::string_view::npos) break;
+                out += '\n';
+                at = crlf + 2;
+            }
+        },
+        [&, &assigned = cp949::Characters()](std::uint16_t code) {
+            if (const char16_t c = assigned[code]) {
+                utf8::Append(c, out);
+            } else if (const auto c = characters.CharacterAt(code)) {
+                utf8::Append(*c, out);
+            } else {
+                out.append(replacement);
+                ++replaced;
+            }
+        },
+        [&](char) {
+            out.append(replacement);
+            ++replaced;
+        });
+    return replaced;
+}
+
+} // namespace
+
+EncodedText EncodeDocumentText(std::string_view text, const PrivateCharacters& characters, const OutputForm& form) {
+    EncodedText encoded;
+    std::string& out = encoded.Bytes;
+    if (form.Encoding == TextEncoding::Utf8) {
+        out.reserve(text.size() + text.size() / 2 + 3);
+        if (form.Mark) out = "\xEF\xBB\xBF";
+        encoded.Replaced = AppendUtf8(text, characters, "?", form.LfBreaks, out);
+        return encoded;
+    }
+    if (!characters.HoldsCharacters()) {
+        out.assign(text);
+        return encoded;
+    }
+    out.reserve(text.size());
+    WalkDocumentText(
+        text, [&](std::string_view run) { out.append(run); },
+        [&, &assigned = cp949::Characters()](std::uint16_t code) {
+            if (assigned[code] != 0) {
+                AppendCode(code, out);
+            } else if (characters.CharacterAt(code)) {
+                out += '?';
+                ++encoded.Replaced;
+            } else {
+                AppendCode(characters.KeptCodeAt(code).value_or(code), out);
+            }
+        },
+        [&](char broken) { out += broken; }); // kept as it came, as ever
+    return encoded;
+}
+
+std::string DocumentTextToUtf8(std::string_view text, const PrivateCharacters& characters,
+                               std::string_view replacement) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    AppendUtf8(text, characters, replacement, false, out);
+    return out;
 }
 
 } // namespace tessaline

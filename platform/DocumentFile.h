@@ -1,18 +1,55 @@
 #pragma once
-// How a file's bytes become a document text: CP949 bytes with CR LF after every line.
+// How a file's bytes become a document text (CP949 bytes with CR LF after every line) and
+// how a document text becomes a file's bytes again.
 
 #include <string>
 #include <string_view>
 
+#include "platform/PrivateCharacters.h"
+#include "platform/TextEncoding.h"
+
 namespace tessaline {
 
-// UTF-16LE with the mark FF FE is decoded (cut at U+0000, lone CR / lone LF / U+2028 to
-// CR LF) and converted to CP949 with "?" for missing characters; anything else is taken as
-// CP949 bytes. Then lines are split at CR LF, lone CR or lone LF, the text is cut at its first
-// zero byte, and the lines are joined with CR LF after every one, the last included.
-std::string DocumentTextFromBytes(std::string_view bytes);
+struct DocumentRead {
+    std::string Text;
+    TextFacts Facts;
+};
 
-// Reads `path` and returns its document text. Throws AppError "Cannot open file ...".
-std::string ReadDocumentText(const std::string& path);
+// The encoding: the mark FF FE (UTF-16LE), EF BB BF (UTF-8) or FE FF (UTF-16BE); else `choice`;
+// else, for Auto, UTF-8 when the bytes are valid UTF-8 with at least one multi-byte character,
+// and CP949 otherwise. The mark is dropped; the text ends before the first zero byte (UTF-16:
+// U+0000); UTF-16 breaks (CR LF, lone CR, lone LF, U+2028) and every other file's breaks (CR LF,
+// lone CR, lone LF) become CR LF after every line, the last included. Characters CP949 holds
+// become their CP949 bytes; every other character takes a code from `characters`, the
+// document's table. CP949 bytes are kept as they are. What cannot be read well is in the facts.
+DocumentRead DecodeDocumentText(std::string_view bytes, EncodingChoice choice, PrivateCharacters& characters);
+
+// Reads `path` and decodes it. Throws AppError "Cannot open file ...".
+DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, PrivateCharacters& characters);
+
+// The form of a saved text.
+struct OutputForm {
+    TextEncoding Encoding = TextEncoding::Cp949; // Cp949 or Utf8
+    bool Mark = false;                           // UTF-8 only: begin with EF BB BF
+    bool LfBreaks = false;                       // UTF-8 only: every CR LF written as LF
+};
+
+// Auto: a file read as UTF-8 is saved as UTF-8, with its mark if it had one; everything else as
+// CP949. A UTF-8 text has LF breaks when its source's breaks were all LF.
+OutputForm ChooseOutputForm(const TextFacts& source, EncodingChoice choice);
+
+struct EncodedText {
+    std::string Bytes;
+    std::size_t Replaced = 0; // characters written as "?": no form in the encoding written
+};
+
+// The bytes of a document text in `form`. CP949 keeps every byte but the codes of `characters`,
+// which become "?" (an unassigned code kept from a CP949 file is written back as it was).
+EncodedText EncodeDocumentText(std::string_view text, const PrivateCharacters& characters, const OutputForm& form);
+
+// UTF-8 for showing a piece of document text that starts on a character boundary (a line's
+// start, for instance). Bytes that are no character show as `replacement`.
+std::string DocumentTextToUtf8(std::string_view text, const PrivateCharacters& characters,
+                               std::string_view replacement = "\xEF\xBF\xBD");
 
 } // namespace tessaline

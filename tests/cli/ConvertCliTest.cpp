@@ -18,6 +18,7 @@ namespace tessaline {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 using test::K;
 
 class ConvertCli : public ::testing::Test {
@@ -202,6 +203,9 @@ TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
         {"-o", output},
         {input, input},
         {input, "-o"},
+        {"--input-encoding", "utf8", input},
+        {"--output-encoding", "UTF-8", input},
+        {input, "--output-encoding"},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.front());
@@ -217,11 +221,44 @@ TEST_F(ConvertCli, HelpPrintsTheUsage) {
     EXPECT_NE(out_.str().find("tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT "
                               "[-o OUTPUT]"),
               std::string::npos);
+    EXPECT_NE(out_.str().find("  --input-encoding auto|cp949|utf-8\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("  --output-encoding auto|cp949|utf-8\n"), std::string::npos);
     // The keys come from the option table: every rule, and no program setting.
     for (const Option& option : kOptions) {
         std::string word(option.Key);
         word.insert(word.begin(), ' ');
         EXPECT_EQ(out_.str().find(word) != std::string::npos, option.Use() == OptionUse::Rule) << option.Key;
+    }
+}
+
+TEST_F(ConvertCli, ReadsAndWritesEachEncodingAsAsked) {
+    const std::string utf8Lf = Write("utf8.txt", "가나다\n😀 ｢끝｣\n");
+    const std::string cp949 = Write("cp949.txt", K("가나다⏎끝⏎"));
+    const std::string binary = Write("bin.txt", "ab\0cd"s);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"UTF-8 stays UTF-8 with its LF breaks", {utf8Lf}, "가나다\n😀 ｢끝｣\n", ""},
+        {"UTF-8 written as CP949", {"--output-encoding", "cp949", utf8Lf}, K("가나다⏎? ?끝?⏎"),
+         "tessaline-convert: " + utf8Lf + ": 3 characters had no CP949 form and were written as \"?\"\n"},
+        {"CP949 stays CP949", {cp949}, K("가나다⏎끝⏎"), ""},
+        {"CP949 written as UTF-8", {"--output-encoding", "utf-8", cp949}, "가나다\r\n끝\r\n", ""},
+        {"CP949 forced to be read as UTF-8", {"--input-encoding", "utf-8", "--output-encoding", "auto", cp949},
+         "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\r\n\uFFFD\uFFFD\r\n",
+         "tessaline-convert: " + cp949 + ": 8 pieces were no valid UTF-8\n"},
+        {"UTF-8 forced to be read as CP949", {"--input-encoding", "cp949", Write("e.txt", "é\n")}, "\xC3\xA9\r\n", ""},
+        {"a cut binary file", {binary}, "ab\r\n",
+         "tessaline-convert: " + binary + ": 2 bytes after a zero byte were not read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_EQ(out_.str(), c.out);
+        EXPECT_EQ(err_.str(), c.err);
     }
 }
 

@@ -2,20 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <random>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "platform/AppError.h"
+#include "platform/Cp949.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
+#include "support/FolderTest.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -24,54 +22,118 @@ namespace {
 using namespace std::literals;
 using test::K;
 
-// A file as a UTF-16 editor saves it: the mark FF FE, then little-endian code units.
-std::string Utf16LeFile(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
+// A file as a UTF-16 editor saves it: the mark, then the code units.
+std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
     }
     return bytes;
 }
 
+// "⏎" in a UTF-8 literal stands for CR LF, as in the CP949 test texts.
+std::string Breaks(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8.substr(i, 3) == "⏎") {
+            out += "\r\n";
+            i += 3;
+        } else {
+            out += utf8[i++];
+        }
+    }
+    return out;
+}
+
+constexpr auto Cp949 = TextEncoding::Cp949;
+constexpr auto Utf8 = TextEncoding::Utf8;
+constexpr auto Utf16Le = TextEncoding::Utf16Le;
+constexpr auto Utf16Be = TextEncoding::Utf16Be;
+constexpr bool kWhole = true, kCut = false;
+
 struct Case {
     const char* name;
     std::string bytes;
-    std::string text;
+    TextEncoding found;
+    std::string shown; // the document text as a preview shows it (UTF-8, ⏎ for CR LF)
+    std::string saved; // the bytes of the unconverted text saved with the automatic choice
+    bool whole;
+    EncodingChoice choice = EncodingChoice::Auto;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+const std::string kElf = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0"s;
+
 const Case kCases[] = {
-    {"empty file", "", ""},
-    {"final break added", "a", "a\r\n"},
-    {"final break kept single", "a\r\n", "a\r\n"},
-    {"one empty line", "\r\n", "\r\n"},
-    {"mixed breaks", "a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd\r\n"},
-    {"LF then CR is two breaks", "a\n\rb", "a\r\n\r\nb\r\n"},
-    {"trailing lone CR", "a\r", "a\r\n"},
-    {"Korean text", K("가나\n다"), K("가나⏎다⏎")},
-    {"zero byte cuts the text", "ab\0cd\r\nef"s, "ab\r\n"},
-    {"file starting with a zero byte", "\0abc\r\n"s, ""},
-    {"bytes are not re-encoded", "\x80\xFF\xB0", "\x80\xFF\xB0\r\n"},
-    {"UTF-8 mark stays", "\xEF\xBB\xBF" "a", "\xEF\xBB\xBF" "a\r\n"},
-    {"UTF-16BE is taken as CP949", "\xFE\xFF\0a\0b"s, "\xFE\xFF\r\n"},
-    {"unmarked UTF-16 is taken as CP949", "a\0b\0"s, "a\r\n"},
-    {"only the UTF-16 mark", "\xFF\xFE", ""},
-    {"UTF-16 mark and U+0000", Utf16LeFile(u"\0a"sv), ""},
-    {"UTF-16 cut at U+0000", Utf16LeFile(u"a\0b"sv), "a\r\n"},
-    {"UTF-16 odd last byte dropped", Utf16LeFile(u"ab") + "c", "ab\r\n"},
-    {"UTF-16 Hangul kept, Thai missing", Utf16LeFile(u"가\u0E01·"), K("가?·⏎")},
-    {"UTF-16 character outside the BMP", Utf16LeFile(u"a\U0001F600b"), "a?b\r\n"},
-    {"UTF-16 breaks", Utf16LeFile(u"a\rb\nc\u2028d\r\ne"), "a\r\nb\r\nc\r\nd\r\ne\r\n"},
-    {"UTF-16 CR then line separator", Utf16LeFile(u"a\r\u2028b"), "a\r\n\r\nb\r\n"},
-    {"UTF-16 line separator at the end", Utf16LeFile(u"a\u2028"), "a\r\n"},
+    // CP949 and ASCII, exactly as ever.
+    {"empty file", "", Cp949, "", "", kWhole},
+    {"final break added", "a", Cp949, "a⏎", "a\r\n", kWhole},
+    {"ASCII with LF breaks", "a\nb\n", Cp949, "a⏎b⏎", "a\r\nb\r\n", kWhole},
+    {"mixed breaks", "a\nb\rc\r\nd", Cp949, "a⏎b⏎c⏎d⏎", "a\r\nb\r\nc\r\nd\r\n", kWhole},
+    {"LF then CR is two breaks", "a\n\rb", Cp949, "a⏎⏎b⏎", "a\r\n\r\nb\r\n", kWhole},
+    {"trailing lone CR", "a\r", Cp949, "a⏎", "a\r\n", kWhole},
+    {"CP949 text", K("가나\n다·"), Cp949, "가나⏎다·⏎", K("가나⏎다·⏎"), kWhole},
+    {"CP949 unassigned code kept", "\xC9\xFE" "a", Cp949, "\uFFFDa⏎", "\xC9\xFE" "a\r\n", kWhole},
+    {"zero byte cuts the text", "ab\0cd\r\nef"s, Cp949, "ab⏎", "ab\r\n", kCut},
+    {"zero byte at the very end", "ab\0"s, Cp949, "ab⏎", "ab\r\n", kWhole},
+    {"file starting with a zero byte", "\0abc\r\n"s, Cp949, "", "", kCut},
+    {"binary with zero bytes", kElf, Cp949, "\x7F" "ELF\x02\x01\x01⏎", "\x7F" "ELF\x02\x01\x01\r\n", kCut},
+    {"invalid CP949 kept byte for byte", "\x80\xFF\xB0", Cp949, "\uFFFD\uFFFD\uFFFD⏎", "\x80\xFF\xB0\r\n", kCut},
+    {"lead byte before a space", K("가") + "\xB0 b", Cp949, "가\uFFFD b⏎", K("가") + "\xB0 b\r\n", kCut},
+    {"unmarked UTF-16 is CP949 cut at zero", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut},
+    {"invalid UTF-8 is CP949", "\xEA\xB0\x80\xFF", Cp949, "媛\uFFFD\uFFFD⏎", "\xEA\xB0\x80\xFF\r\n", kCut},
+
+    // UTF-8, recognised or forced.
+    {"UTF-8 with LF", "가\n😀 ｢a｣\n", Utf8, "가⏎😀 ｢a｣⏎", "가\n😀 ｢a｣\n", kWhole},
+    {"UTF-8 with LF, last break missing", "가\né", Utf8, "가⏎é⏎", "가\né\n", kWhole},
+    {"UTF-8 with CR LF", "가\r\n😀", Utf8, "가⏎😀⏎", "가\r\n😀\r\n", kWhole},
+    {"UTF-8 with mixed breaks", "é\nb\r\nc", Utf8, "é⏎b⏎c⏎", "é\r\nb\r\nc\r\n", kWhole},
+    {"UTF-8 with one line", "é", Utf8, "é⏎", "é\r\n", kWhole},
+    {"UTF-8 mark, LF", "\xEF\xBB\xBF" "a\n가", Utf8, "a⏎가⏎", "\xEF\xBB\xBF" "a\n가\n", kWhole},
+    {"UTF-8 mark, CR LF", "\xEF\xBB\xBF" "a\r\n", Utf8, "a⏎", "\xEF\xBB\xBF" "a\r\n", kWhole},
+    {"UTF-8 mark, ASCII only", "\xEF\xBB\xBF" "abc", Utf8, "abc⏎", "\xEF\xBB\xBF" "abc\r\n", kWhole},
+    {"UTF-8 mark only", "\xEF\xBB\xBF", Utf8, "", "\xEF\xBB\xBF", kWhole},
+    {"UTF-8 cut at a zero byte", "가\0나"s, Utf8, "가⏎", "가\r\n", kCut},
+    {"UTF-8 mark with invalid bytes", "\xEF\xBB\xBF" "a\xFF" "b", Utf8, "a\uFFFDb⏎", "\xEF\xBB\xBF" "a\uFFFDb\r\n",
+     kCut},
+    {"UTF-8 forced onto CP949 bytes", K("가나\n"), Utf8, "\uFFFD\uFFFD\uFFFD\uFFFD⏎",
+     "\uFFFD\uFFFD\uFFFD\uFFFD\n", kCut, EncodingChoice::Utf8},
+    {"ASCII forced to UTF-8", "a\nb", Utf8, "a⏎b⏎", "a\nb\n", kWhole, EncodingChoice::Utf8},
+    {"UTF-8 forced to CP949", "가\n", Cp949, "媛\uFFFD⏎", "\xEA\xB0\x80\r\n", kCut, EncodingChoice::Cp949},
+    {"a mark beats a forced choice", "\xEF\xBB\xBF" "é", Utf8, "é⏎", "\xEF\xBB\xBF" "é\r\n", kWhole,
+     EncodingChoice::Cp949},
+
+    // UTF-16 with a mark: saved as CP949, so characters CP949 lacks are written as "?".
+    {"only the UTF-16 mark", "\xFF\xFE", Utf16Le, "", "", kWhole},
+    {"UTF-16 mark and U+0000", Utf16File(u"\0a"sv), Utf16Le, "", "", kCut},
+    {"UTF-16 ends with U+0000", Utf16File(u"ab\0"sv), Utf16Le, "ab⏎", "ab\r\n", kWhole},
+    {"UTF-16 cut at U+0000", Utf16File(u"a\0b"sv), Utf16Le, "a⏎", "a\r\n", kCut},
+    {"UTF-16 odd last byte dropped", Utf16File(u"ab") + "c", Utf16Le, "ab⏎", "ab\r\n", kCut},
+    {"UTF-16 Hangul and Thai", Utf16File(u"가\u0E01·"), Utf16Le, "가\u0E01·⏎", K("가?·⏎"), kWhole},
+    {"UTF-16 outside the BMP", Utf16File(u"a\U0001F600b"), Utf16Le, "a😀b⏎", "a?b\r\n", kWhole},
+    {"UTF-16 lone surrogate", Utf16File(u"a\xD83D" u"b"), Utf16Le, "a\uFFFDb⏎", "a?b\r\n", kCut},
+    {"UTF-16 breaks", Utf16File(u"a\rb\nc\u2028d\r\ne"), Utf16Le, "a⏎b⏎c⏎d⏎e⏎", "a\r\nb\r\nc\r\nd\r\ne\r\n", kWhole},
+    {"UTF-16 CR then line separator", Utf16File(u"a\r\u2028b"), Utf16Le, "a⏎⏎b⏎", "a\r\n\r\nb\r\n", kWhole},
+    {"UTF-16BE", Utf16File(u"가\nb\U0001F600", true), Utf16Be, "가⏎b😀⏎", K("가⏎b?⏎"), kWhole},
+    {"only the UTF-16BE mark", "\xFE\xFF", Utf16Be, "", "", kWhole},
+    {"UTF-16BE cut at U+0000", Utf16File(u"a\0b"sv, true), Utf16Be, "a⏎", "a\r\n", kCut},
 };
 
 class DocumentTextTest : public testing::TestWithParam<Case> {};
 
-TEST_P(DocumentTextTest, BytesBecomeCp949WithCrLfAfterEveryLine) {
-    EXPECT_EQ(DocumentTextFromBytes(GetParam().bytes), GetParam().text);
+TEST_P(DocumentTextTest, EncodingFoundTextShownAndBytesSaved) {
+    const Case& c = GetParam();
+    PrivateCharacters characters;
+    const DocumentRead read = DecodeDocumentText(c.bytes, c.choice, characters);
+    EXPECT_EQ(read.Facts.Encoding, c.found);
+    EXPECT_EQ(read.Text.size() >= 2 ? read.Text.substr(read.Text.size() - 2) : "\r\n", "\r\n") << "last line";
+    EXPECT_EQ(DocumentTextToUtf8(read.Text, characters), Breaks(c.shown));
+    EXPECT_EQ(read.Facts.ReadWhole(), c.whole);
+    const EncodedText saved = EncodeDocumentText(read.Text, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto));
+    EXPECT_EQ(saved.Bytes, c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DocumentTextTest, testing::ValuesIn(kCases),
@@ -82,14 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Files, DocumentTextTest, testing::ValuesIn(kCases),
                              return name;
                          });
 
-TEST(ReadDocumentTextTest, ReadsAndConvertsAFile) {
-    char folder[] = "/tmp/tessaline-doc-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/1화.txt";
-    std::ofstream(path, std::ios::binary) << Utf16LeFile(u"가\n나");
-
-    EXPECT_EQ(ReadDocumentText(path), K("가⏎나⏎"));
-    std::filesystem::remove_all(folder);
+TEST(DocumentText, FactsSayWhatWasFoundAndWhatWasLost) {
+    struct FactsCase {
+        const char* name;
+        std::string bytes;
+        bool mark, lf;
+        std::size_t afterZero, invalid;
+    };
+    const FactsCase cases[] = {
+        {"UTF-8 with LF", "가\n나\n", false, true, 0, 0},
+        {"UTF-8 without breaks", "가", false, false, 0, 0},
+        {"UTF-8 with one CR LF", "가\n나\r\n", false, false, 0, 0},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "a\n", true, true, 0, 0},
+        {"invalid UTF-8 read as CP949", "가\xFF\xC3", false, false, 0, 3},
+        {"zero byte", "a\0bc"s, false, false, 2, 0},
+        {"CP949 broken", "\xB0\r\n\x80", false, false, 0, 2},
+        {"UTF-16 lone LF", Utf16File(u"a\nb"), true, true, 0, 0},
+        {"UTF-16 line separator", Utf16File(u"a\nb\u2028"), true, false, 0, 0},
+    };
+    for (const FactsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateCharacters characters;
+        const TextFacts facts = DecodeDocumentText(c.bytes, EncodingChoice::Auto, characters).Facts;
+        EXPECT_EQ(facts.HadMark, c.mark);
+        EXPECT_EQ(facts.LfBreaks, c.lf);
+        EXPECT_EQ(facts.BytesAfterZero, c.afterZero);
+        EXPECT_EQ(facts.InvalidSequences, c.invalid);
+    }
 }
 
 // The rule read byte by byte: cut at the first zero, every CR LF, lone CR and lone LF one CR LF,
@@ -109,7 +190,7 @@ std::string NaiveLines(std::string_view bytes) {
     return out;
 }
 
-TEST(DocumentTextFromBytes, AgreesWithTheRuleByteByByteOnRandomTexts) {
+TEST(DocumentText, AgreesWithTheRuleByteByByteOnRandomTexts) {
     // Mostly CR LF text, so that whole stretches take the fast way, with the odd exception.
     const std::string pieces[] = {"\r\n", "\r\n", "\r\n", "ab", "\xB0\xA1", "   ", "\r", "\n", "\0"s};
     std::mt19937 rng(12);
@@ -118,44 +199,174 @@ TEST(DocumentTextFromBytes, AgreesWithTheRuleByteByByteOnRandomTexts) {
         const bool plain = round % 2 == 0;
         for (int i = static_cast<int>(rng() % 120); i > 0; --i)
             bytes += pieces[rng() % (plain ? 5 : std::size(pieces))];
-        ASSERT_EQ(DocumentTextFromBytes(bytes), NaiveLines(bytes)) << "round " << round;
+        PrivateCharacters characters;
+        const DocumentRead read = DecodeDocumentText(bytes, EncodingChoice::Auto, characters);
+        ASSERT_EQ(read.Text, NaiveLines(bytes)) << "round " << round;
+        const std::string kept = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+        ASSERT_EQ(read.Facts.LfBreaks, kept.find('\r') == std::string::npos && kept.find('\n') != std::string::npos)
+            << "round " << round;
     }
 }
 
-// A file is read in pieces: a CR LF, a lone CR or a zero byte may fall on the seam.
-TEST(ReadDocumentTextTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
-    char folder[] = "/tmp/tessaline-doc-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/large.txt";
+TEST(DocumentText, ACharacterCp949LacksIsOneUnassignedDoubleByteCode) {
+    PrivateCharacters characters;
+    const std::string text = DecodeDocumentText("😀.\n😀\n\u0E01", EncodingChoice::Auto, characters).Text;
+    ASSERT_EQ(text.size(), 2 + 1 + 2 + 2 + 2 + 2 + 2u);
+    EXPECT_EQ(text.substr(0, 2), text.substr(5, 2)) << "the same character, the same code";
+    EXPECT_NE(text.substr(0, 2), text.substr(9, 2));
+    for (std::size_t at : {0u, 5u, 9u}) {
+        const auto lead = static_cast<unsigned char>(text[at]), trail = static_cast<unsigned char>(text[at + 1]);
+        EXPECT_TRUE(cp949::IsLeadByte(lead));
+        EXPECT_TRUE(cp949::CanBeTrail(trail));
+        EXPECT_EQ(cp949::CharacterOf(static_cast<std::uint16_t>(lead << 8 | trail)), 0);
+    }
+    EXPECT_EQ(characters.Size(), 2u);
+}
+
+// A document of more characters CP949 lacks than it has free codes.
+std::string ManyForeignCharacters(std::size_t count, char32_t from = 0x20000) {
+    std::string utf8;
+    for (char32_t c = from; count > 0; ++c, --count) {
+        std::string one;
+        utf8::Append(c, one);
+        utf8 += one;
+    }
+    return utf8;
+}
+
+TEST(DocumentText, CharactersBeyondTheFreeCodesBecomeQuestionMarksAndTheReadIsNotWhole) {
+    PrivateCharacters characters;
+    const std::size_t capacity = PrivateCharacters::Capacity();
+    EXPECT_GT(capacity, 5000u);
+    const DocumentRead read =
+        DecodeDocumentText(ManyForeignCharacters(capacity + 3), EncodingChoice::Auto, characters);
+    EXPECT_EQ(read.Facts.Unplaced, 3u);
+    EXPECT_FALSE(read.Facts.ReadWhole());
+    EXPECT_EQ(read.Text.substr(read.Text.size() - 5), "???\r\n");
+    EXPECT_EQ(characters.Size(), capacity);
+
+    // A full table still reads characters it holds, and CP949 as ever.
+    const DocumentRead again = DecodeDocumentText(ManyForeignCharacters(2) + "가", EncodingChoice::Auto, characters);
+    EXPECT_TRUE(again.Facts.ReadWhole());
+    EXPECT_EQ(again.Text.substr(4), K("가⏎"));
+}
+
+TEST(DocumentText, AppendedFilesShareTheTableWithoutClashing) {
+    // A UTF-8 document, then a CP949 file that holds, unassigned, the very code the document gave 😀.
+    PrivateCharacters characters;
+    std::string document = DecodeDocumentText("😀\n", EncodingChoice::Auto, characters).Text;
+    const std::string code = document.substr(0, 2);
+    const DocumentRead cp949 = DecodeDocumentText(code + K("가\n"), EncodingChoice::Auto, characters);
+    EXPECT_TRUE(cp949.Facts.ReadWhole());
+    EXPECT_NE(cp949.Text.substr(0, 2), code);
+    document += cp949.Text;
+
+    EXPECT_EQ(DocumentTextToUtf8(document, characters), Breaks("😀⏎\uFFFD가⏎"));
+    const EncodedText asCp949 = EncodeDocumentText(document, characters, {});
+    EXPECT_EQ(asCp949.Bytes, "?\r\n" + code + K("가⏎")) << "the CP949 file's code is written back as it was";
+    EXPECT_EQ(asCp949.Replaced, 1u);
+    const EncodedText asUtf8 = EncodeDocumentText(document, characters, {TextEncoding::Utf8, false, true});
+    EXPECT_EQ(asUtf8.Bytes, "😀\n?가\n");
+    EXPECT_EQ(asUtf8.Replaced, 1u);
+
+    // The other way round: a CP949 document's unassigned codes are never handed to a character.
+    PrivateCharacters second;
+    const std::string raw = DecodeDocumentText(code, EncodingChoice::Auto, second).Text;
+    const std::string utf8 = DecodeDocumentText("😀", EncodingChoice::Auto, second).Text;
+    EXPECT_EQ(raw.substr(0, 2), code);
+    EXPECT_NE(utf8.substr(0, 2), code);
+}
+
+TEST(DocumentText, OutputFormFollowsTheSourceOrTheChoice) {
+    TextFacts utf8Lf{.Encoding = TextEncoding::Utf8, .HadMark = true, .LfBreaks = true};
+    TextFacts cp949Lf{.Encoding = TextEncoding::Cp949, .LfBreaks = true};
+    TextFacts utf16{.Encoding = TextEncoding::Utf16Le, .HadMark = true};
+    struct FormCase {
+        const TextFacts* source;
+        EncodingChoice choice;
+        TextEncoding encoding;
+        bool mark, lf;
+    };
+    const FormCase cases[] = {
+        {&utf8Lf, EncodingChoice::Auto, Utf8, true, true},
+        {&utf8Lf, EncodingChoice::Utf8, Utf8, true, true},
+        {&utf8Lf, EncodingChoice::Cp949, Cp949, false, false},
+        {&cp949Lf, EncodingChoice::Auto, Cp949, false, false},
+        {&cp949Lf, EncodingChoice::Utf8, Utf8, false, true},
+        {&utf16, EncodingChoice::Auto, Cp949, false, false},
+        {&utf16, EncodingChoice::Utf8, Utf8, false, false},
+    };
+    for (const FormCase& c : cases) {
+        const OutputForm form = ChooseOutputForm(*c.source, c.choice);
+        EXPECT_EQ(form.Encoding, c.encoding);
+        EXPECT_EQ(form.Mark, c.mark);
+        EXPECT_EQ(form.LfBreaks, c.lf);
+    }
+}
+
+TEST(DocumentText, ForcedCp949WritesQuestionMarksAndCountsThem) {
+    PrivateCharacters characters;
+    const std::string text = DecodeDocumentText("가😀\n｢é｣\n", EncodingChoice::Auto, characters).Text;
+    const EncodedText encoded = EncodeDocumentText(text, characters, ChooseOutputForm({}, EncodingChoice::Cp949));
+    EXPECT_EQ(encoded.Bytes, K("가?⏎???⏎"));
+    EXPECT_EQ(encoded.Replaced, 4u);
+}
+
+TEST(DocumentText, ShowingDecodesAPieceFromALineStart) {
+    PrivateCharacters characters;
+    const std::string text = DecodeDocumentText("첫 줄\n둘째 😀\n", EncodingChoice::Auto, characters).Text;
+    const auto second = text.find("\r\n") + 2;
+    EXPECT_EQ(DocumentTextToUtf8(std::string_view(text).substr(second), characters), "둘째 😀\r\n");
+    EXPECT_EQ(DocumentTextToUtf8("\xB0", characters, "?"), "?");
+}
+
+class ReadDocumentFileTest : public test::FolderTest {};
+
+TEST_F(ReadDocumentFileTest, ReadsAndDecodesAFile) {
+    PrivateCharacters characters;
+    const DocumentRead read = ReadDocumentFile(Write("1화.txt", Utf16File(u"가\n나")), EncodingChoice::Auto, characters);
+    EXPECT_EQ(read.Text, K("가⏎나⏎"));
+    EXPECT_EQ(read.Facts.Encoding, TextEncoding::Utf16Le);
+}
+
+// A file is read in pieces: a CR LF, a lone CR, a zero byte or a mark may fall on the seam.
+TEST_F(ReadDocumentFileTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
     const std::size_t seam = files::FileReader::kPieceSize;
-    const std::string line = K("가나다라마바사 아자차카타파하.");
-    std::string body;
-    while (body.size() < 3 * seam) body += line + "\r\n";
+    const std::string cp949Line = K("가나다라마바사 아자차카타파하.") + "\r\n";
+    const std::string utf8Line = "가나다라마바사 아자차카타파하 😀.\n";
     struct Seam {
         const char* name;
         std::string at; // bytes written at the end of the first piece
+        bool utf8;
     };
-    const Seam seams[] = {{"CR LF split", "\r\n"}, {"lone CR, then a letter", "\rx"}, {"lone CR, then CR", "\r\r"},
-                          {"LF first", "\nx"},      {"zero byte", "x\0"s},          {"no break at the end", "xy"}};
+    const Seam seams[] = {{"CR LF split", "\r\n", false},   {"lone CR, then a letter", "\rx", false},
+                          {"lone CR, then CR", "\r\r", false}, {"LF first", "\nx", false},
+                          {"zero byte", "x\0"s, false},         {"no break at the end", "xy", false},
+                          {"UTF-8, CR LF split", "\r\n", true}, {"UTF-8, zero byte", "x\0"s, true},
+                          {"UTF-8 character split", "é", true}};
     for (const Seam& s : seams) {
-        std::string bytes = body;
+        SCOPED_TRACE(s.name);
+        const std::string& line = s.utf8 ? utf8Line : cp949Line;
+        std::string bytes = s.utf8 ? "\xEF\xBB\xBF" : "";
+        while (bytes.size() < 3 * seam) bytes += line;
         bytes.replace(seam - 1, s.at.size(), s.at);
         if (std::string(s.name) == "no break at the end") bytes.resize(2 * seam + 7);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        PrivateCharacters fromFile, fromBytes;
+        const DocumentRead read = ReadDocumentFile(Write("large.txt", bytes), EncodingChoice::Auto, fromFile);
+        const DocumentRead whole = DecodeDocumentText(bytes, EncodingChoice::Auto, fromBytes);
         // Not EXPECT_EQ: a difference would print megabytes.
-        EXPECT_TRUE(ReadDocumentText(path) == DocumentTextFromBytes(bytes)) << s.name;
+        EXPECT_TRUE(read.Text == whole.Text);
+        EXPECT_EQ(read.Facts.Encoding, whole.Facts.Encoding);
+        EXPECT_EQ(read.Facts.LfBreaks, whole.Facts.LfBreaks);
+        EXPECT_EQ(read.Facts.BytesAfterZero, whole.Facts.BytesAfterZero);
+        EXPECT_EQ(read.Facts.InvalidSequences, whole.Facts.InvalidSequences);
     }
-    std::filesystem::remove_all(folder);
 }
 
-TEST(ReadDocumentTextTest, MissingFileThrows) {
-    try {
-        ReadDocumentText("/nonexistent-tessaline/a.txt");
-        FAIL() << "no exception";
-    } catch (const AppError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Cannot open file \"/nonexistent-tessaline/a.txt\". No such file or directory");
-    }
+TEST_F(ReadDocumentFileTest, MissingFileThrows) {
+    PrivateCharacters characters;
+    EXPECT_EQ(test::ErrorOf([&] { ReadDocumentFile(Path("a.txt"), EncodingChoice::Auto, characters); }),
+              "Cannot open file \"" + Path("a.txt") + "\". No such file or directory");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cp949.h"
+#include "platform/DocumentFile.h"
 #include "reflow/Pipeline.h"
 #include "options/OptionValues.h"
 #include "reflow/ReflowOptions.h"
@@ -42,10 +44,10 @@ struct ConvertCase {
     ReflowOptions options{};
 };
 
-TEST(ConvertText, KeepsTitlesAndParagraphEndsAndJoinsWrappedLines) {
+std::vector<ConvertCase> ConversionTable() {
     const std::string L1 = Syllables(30), L2 = Syllables(30, "나"), L3 = Syllables(30, "다");
     const std::string title = K("1. 시작");
-    const ConvertCase cases[] = {
+    return {
         {"plain text", "abc", "abc"},
         {"lone CR and LF are ordinary characters", "a\rb\nc", "a\rb\nc"},
         {"a lone break at the first byte", K("⏎"), " "},
@@ -103,7 +105,10 @@ TEST(ConvertText, KeepsTitlesAndParagraphEndsAndJoinsWrappedLines) {
         {"a letter never matches a trail byte", L1 + K("갂⏎") + L2 + K("⏎"), L1 + K("갂 ") + L2 + " ",
          With([](auto& o) { o.LineEnd.assign(1, 'A'); })},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(ConvertText, KeepsTitlesAndParagraphEndsAndJoinsWrappedLines) {
+    for (const auto& c : ConversionTable()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Convert(c.source, c.options), c.expected);
     }
@@ -193,6 +198,57 @@ TEST(ConvertText, MatchesTheStepByStepDefinitionOnRandomTexts) {
         ConvertText(source, options, [&](const std::string& t) { reports.push_back(t); }, result);
         ASSERT_EQ(result, expected) << "round " << round;
         ASSERT_EQ(reports, expectedReports) << "round " << round;
+    }
+}
+
+// Every CR LF as LF, byte by byte (UTF-8 has no CP949 character boundaries).
+std::string LfBreaks(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+// The same text as a UTF-8 file, through reading, the rules and writing, as opening and saving
+// do it. `lf` writes the file's breaks as LF.
+std::string ConvertAsUtf8File(const std::string& cp949, const ReflowOptions& options, bool lf) {
+    std::string file = cp949::ToUtf8(cp949);
+    if (lf) file = LfBreaks(file);
+    PrivateCharacters characters;
+    const DocumentRead read = DecodeDocumentText(file, EncodingChoice::Utf8, characters);
+    EXPECT_TRUE(read.Facts.ReadWhole());
+    std::string result;
+    ConvertText(read.Text, options, {}, result);
+    return EncodeDocumentText(result, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto)).Bytes;
+}
+
+// What the UTF-8 result must be: the UTF-8 form of the result for the CP949 file.
+std::string Utf8FormOfCp949Result(const std::string& cp949, const ReflowOptions& options, bool lf) {
+    const std::string file = lf ? LfBreaks(cp949) : cp949;
+    PrivateCharacters none;
+    const DocumentRead read = DecodeDocumentText(file, EncodingChoice::Cp949, none);
+    std::string result;
+    ConvertText(read.Text, options, {}, result);
+    const bool lfOut = read.Facts.LfBreaks;
+    const std::string utf8 = cp949::ToUtf8(result);
+    return lfOut ? LfBreaks(utf8) : utf8;
+}
+
+TEST(ConvertText, TheTablesRunThroughUtf8GiveTheUtf8FormOfTheirResults) {
+    for (const auto& c : ConversionTable()) {
+        for (bool lf : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (lf ? ", LF" : ", CR LF"));
+            EXPECT_EQ(ConvertAsUtf8File(c.source, c.options, lf), Utf8FormOfCp949Result(c.source, c.options, lf));
+        }
+    }
+    std::mt19937 rng(8);
+    for (int round = 0; round < 1500; ++round) {
+        // Bytes that are no CP949 character have no UTF-8 form: they become "?" first.
+        const std::string source = cp949::FromUtf8(cp949::ToUtf8(RandomNovel(rng)));
+        const ReflowOptions options = RandomOptions(rng);
+        const bool lf = round % 2 == 1;
+        ASSERT_EQ(ConvertAsUtf8File(source, options, lf), Utf8FormOfCp949Result(source, options, lf))
+            << "round " << round;
     }
 }
 
