@@ -179,8 +179,8 @@ inline constexpr std::array kOptions{
            "원본 및 변환결과를 앞부분 100kb만 보여줍니다. 내부적으로는 잘리지 않고 온전히 처리됩니다",
            Bind<&ProgramOptions::ChkFastPreview>(), {OptionGroup::Program, 8, 88}},
     Option{"ChkSmartReflow", "스마트 문단 인식",
-           "문서 전체의 줄 길이, 빈 줄, 들여쓰기와 문장 끝을 분석해 문단을 찾습니다. 짧은 줄, 숫자 머릿문자, 행두·행말문자 규칙 대신 쓰입니다",
-           Bind<&ReflowOptions::SmartReflow>(), {OptionGroup::Rules, 260, 134}},
+           "문서 전체의 줄 길이, 빈 줄, 들여쓰기, 문장 끝을 분석해 문단을 찾습니다",
+           Bind<&ReflowOptions::SmartReflow>(), {OptionGroup::Rules, 260, 0}},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();
