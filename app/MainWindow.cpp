@@ -96,6 +96,18 @@ void MainWindow::Created() {
     ShowStatus("");
 }
 
+void MainWindow::TakeFiles(const std::vector<std::string>& names) {
+    if (!names.empty()) Run([&] { queuePane_->AddDropped(names); });
+}
+
+void MainWindow::TakeHandedFiles(const std::vector<std::string>& names) {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    TakeFiles(names);
+}
+
 void MainWindow::FirstShown() {
     settingsPage_->LoadSettingsFile();
     if (options_.CheckBox("ChkFastOpen")->isChecked()) queuePane_->FollowQuickOpen();

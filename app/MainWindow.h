@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AnchorLayout.h"
 #include "app/OptionControls.h"
@@ -62,6 +63,13 @@ public:
 
     // Before the tab strip shows `tab`, whether clicked or chosen by a command.
     void TabChosen(Tab tab);
+
+    // Files and folders named on the command line: added to the queue exactly as if they had
+    // been dropped onto it (the first one opened when it is a file and "바로 열기" is on).
+    void TakeFiles(const std::vector<std::string>& names);
+    // The same for the files of a later start of the program, after the window has come to
+    // the front.
+    void TakeHandedFiles(const std::vector<std::string>& names);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,19 +1,44 @@
-// Tessaline: one window that reflows serialised novels. The command line is not read.
+// Tessaline: one window that reflows serialised novels. Files named on the command line are
+// queued as if dropped; a later start hands them to the window already running and ends.
 
 #include <QApplication>
+#include <QTranslator>
 
-#include "app/QtDialogs.h"
+#include "app/InstanceChannel.h"
 #include "app/MainWindow.h"
+#include "app/QtTranslations.h"
+#include "app/StartFiles.h"
 #include "settings/SettingsFile.h"
 
-int main(int, char* argv[]) {
-    // Only the program's name reaches Qt, so that no argument is ever interpreted.
+namespace {
+
+// How long a start waits for the running window to take its files before opening a window of
+// its own: the running one may be busy with a long batch.
+constexpr int kHandOverTimeoutMs = 5000;
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Only the program's name reaches Qt, so that no argument is interpreted as one of its options.
     static int qtArgc = 1;
     QApplication application(qtArgc, argv);
     // The name only: a display name would be appended to every window's title, "About" included.
     QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
+    QApplication::setDesktopFileName("org.tessaline.Tessaline");
+    QTranslator qtKorean;
+    tessaline::InstallQtKorean(qtKorean);
+
+    const std::vector<std::string> files = tessaline::StartFiles(argc, argv, tessaline::WorkingFolder());
+    const QString socket = tessaline::InstanceSocketPath();
+    if (tessaline::HandToRunningInstance(socket, files, kHandOverTimeoutMs)) return 0;
 
     tessaline::MainWindow form(tessaline::SettingsPath());
+    // Without the socket later starts simply open windows of their own.
+    tessaline::InstanceListener listener(socket, [&form](const std::vector<std::string>& handed) {
+        form.TakeHandedFiles(handed);
+    });
+    listener.Listen();
     form.show();
+    form.TakeFiles(files);
     return QApplication::exec();
 }

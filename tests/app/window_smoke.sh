@@ -6,9 +6,12 @@ set -euo pipefail
 program=$1 window_shot=$2 out=$3
 
 unset QT_QPA_PLATFORM
+# A runtime folder of its own, so that no other running window takes this start's place.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessaline 2$' | head -n 1)
 [ -n "$window" ] || { echo "no window titled Tessaline 2"; exit 1; }

@@ -1,0 +1,46 @@
+#pragma once
+// One window per user: a later start of the program hands its files to the window that is
+// already running, over a local socket in the user's runtime folder, and ends.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+
+namespace tessaline {
+
+// The socket of the user's running window: in $XDG_RUNTIME_DIR (or Qt's private stand-in for
+// it), which only the user can reach.
+QString InstanceSocketPath();
+
+// Hands `files` (possibly none: the running window only comes to the front) to the window
+// listening at `socketPath`. True only once that window has confirmed that it took them; false
+// when none runs or it does not answer within `timeoutMs`, and the caller starts as usual.
+bool HandToRunningInstance(const QString& socketPath, const std::vector<std::string>& files, int timeoutMs);
+
+// The running window's side: takes the files later starts hand over.
+class InstanceListener : public QObject {
+public:
+    using FilesHandler = std::function<void(const std::vector<std::string>& files)>;
+
+    // `onFiles` runs on the event loop, after the start that sent the files has been answered.
+    InstanceListener(QString socketPath, FilesHandler onFiles, QObject* parent = nullptr);
+    ~InstanceListener() override;
+
+    // Listens at the socket path, taking it over from a window that has gone without
+    // removing it. False when the socket cannot be made.
+    bool Listen();
+
+private:
+    void Accept();
+
+    QString socketPath_;
+    FilesHandler onFiles_;
+    QLocalServer* server_;
+};
+
+} // namespace tessaline

@@ -1,0 +1,147 @@
+// Files named on the command line reach the queue as if dropped; a later start hands its files
+// to the running window, or starts on its own when none answers.
+
+#include <gtest/gtest.h>
+
+#include <QLocalServer>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <future>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "app/InstanceChannel.h"
+#include "app/StartFiles.h"
+
+namespace tessaline::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessaline-instance-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        socket_ = QString::fromStdString((folder_ / "tessaline.instance").string());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Hands `files` over from another thread, as another process would, while this thread's
+    // event loop serves the listener; returns what the handing start was told.
+    static bool HandOver(const QString& socket, const std::vector<std::string>& files, int timeoutMs) {
+        auto handed = std::async(std::launch::async, [&] { return HandToRunningInstance(socket, files, timeoutMs); });
+        while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) QTest::qWait(5);
+        return handed.get();
+    }
+
+    fs::path folder_;
+    QString socket_;
+};
+
+TEST_F(InstanceChannelTest, TheRunningWindowTakesTheFilesOfALaterStart) {
+    std::vector<std::vector<std::string>> received;
+    InstanceListener listener(socket_, [&](const std::vector<std::string>& files) { received.push_back(files); });
+    ASSERT_TRUE(listener.Listen());
+
+    const std::vector<std::string> files = {"/novels/1화.txt", "/novels/\xB1\xE8.txt", "/novels/folder"};
+    EXPECT_TRUE(HandOver(socket_, files, 5000));
+    EXPECT_TRUE(HandOver(socket_, {}, 5000)); // no files: the window only comes to the front
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 2000));
+    EXPECT_EQ(received[0], files);
+    EXPECT_EQ(received[1], std::vector<std::string>{});
+}
+
+TEST_F(InstanceChannelTest, WithoutARunningWindowTheStartGoesOnByItself) {
+    EXPECT_FALSE(HandToRunningInstance(socket_, {"/a.txt"}, 1000));
+
+    // A socket left by a window that ended without closing it: no answer, and the next window
+    // takes the socket over.
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socket_.toStdString();
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(left);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_FALSE(HandToRunningInstance(socket_, {"/a.txt"}, 1000));
+
+    std::vector<std::string> received;
+    InstanceListener listener(socket_, [&](const std::vector<std::string>& files) { received = files; });
+    ASSERT_TRUE(listener.Listen());
+    EXPECT_TRUE(HandOver(socket_, {"/a.txt"}, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == std::vector<std::string>{"/a.txt"}; }, 2000));
+}
+
+TEST_F(InstanceChannelTest, AWindowThatDoesNotAnswerKeepsNoFilesFromTheStartThatGaveUp) {
+    std::vector<std::string> received;
+    InstanceListener listener(socket_, [&](const std::vector<std::string>& files) { received = files; });
+    ASSERT_TRUE(listener.Listen());
+
+    // The window is busy (no event loop runs) while the start waits, and gives up.
+    EXPECT_FALSE(HandToRunningInstance(socket_, {"/a.txt"}, 300));
+    // Once the window is free again it finds the start gone, which keeps its files itself.
+    QTest::qWait(200);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST(StartFiles, ArePathsFromTheWorkingFolder) {
+    const char* argv[] = {"tessaline", "1화.txt", "/novels/2화.txt", "", "sub/folder", "-x"};
+    EXPECT_EQ(StartFiles(6, argv, "/home/reader"),
+              (std::vector<std::string>{"/home/reader/1화.txt", "/novels/2화.txt", "/home/reader/sub/folder",
+                                        "/home/reader/-x"}));
+    EXPECT_EQ(StartFiles(2, argv, "/"), std::vector<std::string>{"/1화.txt"});
+    EXPECT_EQ(StartFiles(1, argv, "/home/reader"), std::vector<std::string>{});
+}
+
+class StartFilesWindowTest : public WindowTest {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(StartFilesWindowTest, FilesAndFoldersAreQueuedAsIfDroppedAndTheFirstIsOpened) {
+    for (const char* name : {"a.txt", "sub/10화.txt", "sub/2화.TXT", "sub/notes.doc", "b.txt"})
+        WriteBytes(folder / name, std::string(name) + "\r\n");
+    form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
+
+    form.TakeFiles({folder / "a.txt", folder / "sub", folder / "missing.txt", folder / "b.txt"});
+    EXPECT_EQ(form.Queue().Entries().Paths(),
+              (std::vector<std::string>{folder / "a.txt", folder / "sub/2화.TXT", folder / "sub/10화.txt", folder / "b.txt"}));
+    EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
+    EXPECT_EQ(form.Document().SourceText, "a.txt\r\n");
+
+    // As after a drop, a folder first opens nothing.
+    form.TakeFiles({folder / "sub", folder / "b.txt"});
+    EXPECT_EQ(form.Queue().Entries().Size(), 7u);
+    EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
+}
+
+TEST_F(StartFilesWindowTest, ALaterStartsFilesReachTheRunningWindowWhichComesToTheFront) {
+    WriteBytes(folder / "a.txt", "a\r\n");
+    form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
+    const QString socket = QString::fromStdString(folder / "tessaline.instance");
+    InstanceListener listener(socket, [this](const std::vector<std::string>& files) { form.TakeHandedFiles(files); });
+    ASSERT_TRUE(listener.Listen());
+    form.showMinimized();
+
+    auto handed = std::async(std::launch::async, [&] { return HandToRunningInstance(socket, {folder / "a.txt"}, 5000); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 6000));
+    EXPECT_TRUE(handed.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Queue().Entries().Size() == 1; }, 2000));
+    EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+}
+
+} // namespace
+} // namespace tessaline::test
