@@ -46,8 +46,11 @@ bool IsAsciiPunctuation(std::uint16_t c) {
 constexpr bool IsPunctuationCode(std::uint16_t c) {
     if (c < 0x100) return c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     const unsigned lead = c >> 8, trail = c & 0xFF;
+    // Only assigned codes: an unassigned one stands for a character the code page lacks.
     if (trail < 0xA1) return false;
-    if (lead == 0xA1 || lead == 0xA2 || lead == 0xA6) return true;
+    if (lead == 0xA1) return true;
+    if (lead == 0xA2) return trail <= 0xE7;
+    if (lead == 0xA6) return trail <= 0xE4;
     if (lead == 0xA3) {
         const unsigned ascii = trail - 0x80;
         return ascii > ' ' && !(ascii >= '0' && ascii <= '9') && !((ascii | 0x20) >= 'a' && (ascii | 0x20) <= 'z');

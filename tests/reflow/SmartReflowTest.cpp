@@ -148,6 +148,17 @@ TEST(SmartReflow, TakesACharacterTheCodePageLacksForOneWideCharacter) {
     EXPECT_EQ(Convert(source, Smart()), expected);
 }
 
+TEST(SmartReflow, AnUnassignedCodeIsNoSymbol) {
+    // A paragraph's last line of two characters the code page lacks, at codes of its symbol
+    // rows: no line of symbols, so no title of its own.
+    const std::string odd = "\xA6\xF0\xA2\xF5";
+    const std::string first = "그날아침나는오래된역앞에서첫차를", second = "기다리고있었다바람은생각보다차가",
+                      third = "웠고손끝이금세얼어붙었고사람들은", fourth = "하나둘자리를떠났고정류장에는우리";
+    const std::string source = K(first + "⏎" + second + "⏎" + third + "⏎" + fourth + "⏎") + odd +
+                               K("⏎버스는 끝내 오지 않았다.⏎");
+    EXPECT_EQ(Convert(source, Smart()), K(first + second + third + fourth) + odd + K("⏎버스는 끝내 오지 않았다.⏎"));
+}
+
 TEST(SmartReflow, TheOtherSwitchesKeepTheirMeaning) {
     const std::string wrapped = K("1화⏎⏎그날 아침 나는 오래된 역 앞에⏎서 첫차를 기다리고 있었다. 바⏎람은 생각보다 차가웠고 손끝이 ⏎"
                                   "금세 얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다. 나는 ⏎고개를 저으며 시계를 "
