@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QComboBox>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +79,10 @@ void MainWindow::Wire() {
     connect(divider_, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
     connect(settingsPage_, &SettingsPage::wordwrapClicked, this,
             [this](bool wrap) { Run([&] { previews_->ApplyWordwrap(wrap); }); });
+    // The encodings are the commands' own state: they follow the two lists, however those change.
+    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"})
+        connect(options_.Choice(key), &QComboBox::currentIndexChanged, this,
+                [this] { commands_.UseEncodings(Options().Encodings()); });
 }
 
 void MainWindow::Created() {

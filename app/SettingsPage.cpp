@@ -1,5 +1,6 @@
 #include "app/SettingsPage.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,9 @@ SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string se
     anchors_.Anchor(programGroup_, kTopLeft | kRight);
     MakeCaptionTab(this, QStringLiteral("프로그램 설정"), {3, 151});
     options_.Create(OptionGroup::Program, programGroup_);
+    // The encodings stand below the groups, at the left of the buttons.
+    options_.Create(OptionGroup::Page, this);
+    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"}) anchors_.Anchor(options_.Choice(key), kLeft | kBottom);
 
     const ButtonLook look{look::kGold, look::kGold, look::kPreview};
     // Two pixels from the page's right and bottom edges.

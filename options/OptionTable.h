@@ -22,10 +22,10 @@ enum class OptionKind { Switch, Text, Choice };
 // Where a setting takes effect: a conversion rule or the program's behaviour.
 enum class OptionUse { Rule, Program };
 
-// Where its control stands: beside the queue, or in one of the settings page's two groups, at
-// (Left, Top) inside it at the design size. A text field or a choice is Width wide; a check box
-// sizes itself to its caption.
-enum class OptionGroup { Queue, Rules, Program };
+// Where its control stands: beside the queue, in one of the settings page's two groups, or on
+// the settings page below them, at (Left, Top) inside it at the design size. A text field or a
+// choice is Width wide; a check box sizes itself to its caption.
+enum class OptionGroup { Queue, Rules, Program, Page };
 struct OptionPlace {
     OptionGroup Group;
     int Left;
@@ -121,6 +121,11 @@ constexpr OptionBinding Bind() {
     };
 }
 
+// The choices of the two encoding settings, in the order of EncodingChoice; a drop-down list
+// shows no caption of its own, so each value names its setting.
+inline constexpr OptionChoice kSourceEncodings[] = {{"auto", "원본: 자동"}, {"cp949", "원본: CP949"}, {"utf-8", "원본: UTF-8"}};
+inline constexpr OptionChoice kResultEncodings[] = {{"auto", "결과: 자동"}, {"cp949", "결과: CP949"}, {"utf-8", "결과: UTF-8"}};
+
 // In the order in which the settings file keeps them (the order in which the window creates
 // its controls); a new entry goes at the end.
 inline constexpr std::array kOptions{
@@ -181,6 +186,12 @@ inline constexpr std::array kOptions{
     Option{"ChkSmartReflow", "스마트 문단 인식",
            "문서 전체의 줄 길이, 빈 줄, 들여쓰기, 문장 끝을 분석해 문단을 찾습니다",
            Bind<&ReflowOptions::SmartReflow>(), {OptionGroup::Rules, 260, 0}},
+    Option{"CmbSourceEncoding", "원본 인코딩",
+           "원본 인코딩: BOM이 없는 파일을 읽는 방법입니다. 자동은 UTF-8로 올바른 글이면 UTF-8, 아니면 CP949로 읽습니다",
+           Bind<&ProgramOptions::CmbSourceEncoding>(), {OptionGroup::Page, 11, 287, 88}, kSourceEncodings},
+    Option{"CmbResultEncoding", "결과 인코딩",
+           "결과 인코딩: 저장할 때의 인코딩입니다. 자동은 UTF-8로 읽은 파일을 UTF-8로, 그 밖의 파일을 CP949로 저장합니다",
+           Bind<&ProgramOptions::CmbResultEncoding>(), {OptionGroup::Page, 102, 287, 88}, kResultEncodings},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/TextEncoding.h"
+
 namespace tessaline {
 
 struct ProgramOptions {
@@ -20,6 +22,10 @@ struct ProgramOptions {
     bool ChkAutoDelQueue = true;
     bool ChkHideOnBatch = true;
     bool ChkFastOpen = true;
+    EncodingChoice CmbSourceEncoding = EncodingChoice::Auto; // "원본 인코딩": files without a mark
+    EncodingChoice CmbResultEncoding = EncodingChoice::Auto; // "결과 인코딩": saved results
+
+    EncodingChoices Encodings() const { return {CmbSourceEncoding, CmbResultEncoding}; }
 };
 
 } // namespace tessaline

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -48,16 +49,18 @@ TEST_F(WindowTest, TheControlsStartWithTheDefaultOptions) {
     for (const Option& option : kOptions) EXPECT_EQ(shown[option], defaults[option]) << option.Key;
 }
 
-TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsShowHints) {
+TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsAndTheEncodingsShowHints) {
     int hinted = 0;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (widget->toolTip().isEmpty()) continue;
         ++hinted;
-        EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) || form.Settings().ProgramGroup()->isAncestorOf(widget))
+        EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) || form.Settings().ProgramGroup()->isAncestorOf(widget) ||
+                    widget == form.Controls().Choice("CmbSourceEncoding") ||
+                    widget == form.Controls().Choice("CmbResultEncoding"))
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
-    EXPECT_EQ(hinted, 13 + 11); // ChkPrsv3 has none
+    EXPECT_EQ(hinted, 13 + 11 + 2); // ChkPrsv3 has none
     EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.Controls().CheckBox("ChkDot")), 100);
 }
 

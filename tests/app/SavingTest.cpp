@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -6,6 +7,7 @@
 #include "WindowFixture.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
+#include "platform/Cp949.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline::test {
@@ -103,6 +105,20 @@ TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {
 
     Click(form.Tools().Button(Tool::QuickSave));
     EXPECT_TRUE(fs::exists(folder / "[#]a.txt"));
+}
+
+TEST_F(SavingTest, TheEncodingListsChooseHowFilesAreReadAndSaved) {
+    // "결과: UTF-8": the CP949 sample is saved as UTF-8.
+    form.Controls().Choice("CmbResultEncoding")->setCurrentIndex(2);
+    const std::string chosen = folder / "utf8.txt";
+    dialogs.SaveNames = {chosen};
+    Click(form.Tools().Button(Tool::Save));
+    EXPECT_EQ(ReadBytes(chosen), cp949::ToUtf8(Converted()));
+
+    // "원본: UTF-8": the same bytes read as UTF-8 are not whole, and the status line says so.
+    form.Controls().Choice("CmbSourceEncoding")->setCurrentIndex(2);
+    ASSERT_TRUE(form.Commands().LoadTxt(original));
+    EXPECT_NE(form.Title().StatusLine().toStdString().find("a.txt 열기 완료. (UTF-8) 원본 보존: "), std::string::npos);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ const std::string kSwitchDefaults = K(
     "ChkAutoDelQueue=1⏎ChkHideOnBatch=1⏎ChkFastPreview=1⏎ChkSmartReflow=0⏎");
 const std::string kWindowSizeDefaults = K("[창 크기]⏎Width=590⏎Height=417⏎");
 const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" +
-                                  kLineEndBytes + "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n";
+                                  kLineEndBytes + "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
+                                  "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\n";
 const std::string kDefaultsFile = kWindowSizeDefaults + K("[논리값]⏎") + kSwitchDefaults + kTextDefaults;
 
 // The switch lines that a save adds to a section already holding ChkDot.
@@ -92,6 +93,8 @@ SettingsModel EveryEntryChanged() {
     s.Text("EdtLineEnd") = "」』.";
     s.Text("EdtFileHeader") = "(변환)";
     s.Text("EdtBackupFolder") = "/home/독자/백업";
+    s.Choice("CmbSourceEncoding") = 2; // utf-8
+    s.Choice("CmbResultEncoding") = 1; // cp949
     return s;
 }
 
