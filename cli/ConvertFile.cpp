@@ -58,7 +58,7 @@ void ConvertFile(const std::string& input, const std::string& output, const Refl
               std::string(EncodingName(form.Encoding)) + " form and were written as \"?\"");
 
     if (toFile) {
-        files::WriteAtomically(output, bytes);
+        files::WriteFile(output, bytes);
     } else {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();

@@ -67,7 +67,7 @@ const std::string& DocumentCommands::CurrentResult(const ReflowOptions& rules) {
 std::size_t DocumentCommands::SaveString(const std::string& text, const std::string& path) {
     const OutputForm form = ChooseOutputForm(doc_.Source, encodings_.Output);
     const EncodedText encoded = EncodeDocumentText(text, doc_.Characters, form);
-    files::WriteAtomically(path, encoded.Bytes);
+    files::WriteFile(path, encoded.Bytes);
     ShowStatus(shell_, path + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
     return encoded.Replaced;
 }

@@ -338,13 +338,16 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     if (HasUtf16Mark(read) || (read.size() < kUtf8Mark.size() && !read.empty())) {
         std::string bytes(read);
         for (; !(read = file.Read(piece.get(), files::FileReader::kPieceSize)).empty();) bytes.append(read);
-        return DecodeDocumentText(bytes, choice, characters);
+        DocumentRead document = DecodeDocumentText(bytes, choice, characters);
+        document.Identity = file.Identity();
+        return document;
     }
     const bool utf8Mark = StartsWith(read, kUtf8Mark);
     if (utf8Mark) read.remove_prefix(kUtf8Mark.size());
     // Bytes go straight into the text. Room for some lone line breaks to grow into CR LF: pages
     // that are never written cost nothing.
     DocumentRead document;
+    document.Identity = file.Identity();
     std::string& text = document.Text;
     files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
     LineNormaliser lines(text, document.Facts);

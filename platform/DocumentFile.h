@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Files.h"
 #include "platform/PrivateCharacters.h"
 #include "platform/TextEncoding.h"
 
@@ -13,6 +14,7 @@ namespace tessaline {
 struct DocumentRead {
     std::string Text;
     TextFacts Facts;
+    files::FileIdentity Identity; // which file was read (ReadDocumentFile only)
 };
 
 // The encoding: the mark FF FE (UTF-16LE), EF BB BF (UTF-8) or FE FF (UTF-16BE); else `choice`;

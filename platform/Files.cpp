@@ -16,14 +16,24 @@
 #include <utility>
 
 #include "platform/AppError.h"
+#include "platform/Utf8.h"
 
 namespace tessaline::files {
 namespace {
 
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int error) { throw CannotOpenError(path, error); }
+// Internal failures carry an errno value, or this one for anything but a regular file.
+constexpr int kNotRegular = -1;
+
+std::string ReasonText(int error) { return error == kNotRegular ? kNotARegularFile : std::strerror(error); }
+
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+AppError CannotCreateError(const std::string& path, const std::string& reason) {
+    return AppError("Cannot create file \"" + utf8::Visible(path) + "\". " + reason);
+}
 
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-    throw AppError("Cannot create file \"" + path + "\". " + std::strerror(error));
+    throw CannotCreateError(path, ReasonText(error));
 }
 
 // Closes on scope exit unless released; errors from this close are irrelevant because the
@@ -42,6 +52,46 @@ public:
 private:
     int fd_;
 };
+
+FileIdentity IdentityFrom(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Opens the regular file `path` for reading: the descriptor, or -1 with the failure in `error`.
+// Nothing but a regular file is opened at all: opening a FIFO waits for a writer, and a device
+// may never end.
+int OpenRegular(const std::string& path, struct stat& st, int& error) {
+    error = 0;
+    if (HoldsNul(path)) error = EINVAL;
+    else if (::stat(path.c_str(), &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    if (error != 0) return -1;
+    // Non-blocking in case the name has become a FIFO since; a regular file ignores the flag.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) error = errno;
+    else if (::fstat(fd.get(), &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    return error != 0 ? -1 : fd.release();
+}
+
+// Reads the regular file `path` into `out`; 0, or the failure.
+int ReadRegular(const std::string& path, std::string& out) {
+    struct stat st {};
+    int error = 0;
+    FileDescriptor fd(OpenRegular(path, st, error));
+    if (fd.get() < 0) return error;
+    out.clear();
+    char piece[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        out.append(piece, static_cast<std::size_t>(n));
+    }
+}
 
 bool WriteFully(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -77,22 +127,39 @@ std::string FolderPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string RandomSuffix() {
+std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string RandomText(std::size_t length) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string suffix(10, ' ');
-    for (char& c : suffix) c = kAlphabet[pick(device)];
-    return suffix;
+    std::string text(length, ' ');
+    for (char& c : text) c = kAlphabet[pick(device)];
+    return text;
 }
 
-// Creates a new hidden file beside the target. Created with 0666 so that the process umask
-// applies exactly as for a plain new file (mkstemp would force 0600).
-int CreateTemporary(const std::string& folder, std::string& tempPath) {
+// A fresh temporary name no longer than `room` bytes, the length of the name it stands beside:
+// whatever limits the file system or the whole path set, that name fits within them.
+std::string TemporaryName(std::size_t room) {
+    constexpr std::string_view kHead = ".tessaline-", kTail = ".tmp";
+    constexpr std::size_t kRandom = 10;
+    if (room >= kHead.size() + kRandom + kTail.size())
+        return std::string(kHead) + RandomText(kRandom) + std::string(kTail);
+    std::string name = room >= 2 ? "." : "";
+    name += RandomText(room >= 2 ? std::min(room - 1, kRandom) : 1);
+    return name;
+}
+
+// Creates a new file beside `besides` under a temporary name. Created with 0666 so that the
+// process umask applies exactly as for a plain new file (mkstemp would force 0600).
+int CreateTemporary(const std::string& besides, std::string& tempPath) {
     constexpr int kAttempts = 100;
+    const std::string name = NamePart(besides);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        tempPath = folder + ".tessaline-" + RandomSuffix() + ".tmp";
+        const std::string tempName = TemporaryName(name.size());
+        if (tempName == name) continue;
+        tempPath = FolderPart(besides) + tempName;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -100,21 +167,22 @@ int CreateTemporary(const std::string& folder, std::string& tempPath) {
     return -1;
 }
 
-// Gives the new file the permission bits of `source` (the file it replaces or moves), if any.
-bool CopyPermissions(int fd, const std::string& source) {
-    struct stat st {};
-    if (::stat(source.c_str(), &st) != 0) return errno == ENOENT;
-    return ::fchmod(fd, st.st_mode & 07777) == 0;
+// Gives a new file the permission bits (and, where allowed, the owner) of the file it replaces
+// or copies.
+bool TakeOver(int fd, const struct stat* source) {
+    if (!source) return true;
+    // Only a privileged process may give a file away; for anyone else the owner stays theirs.
+    if (::fchown(fd, source->st_uid, source->st_gid) != 0 && errno != EPERM) return false;
+    return ::fchmod(fd, source->st_mode & 07777) == 0;
 }
 
-// Writes, flushes and closes the temporary file; false with errno set on the first failure.
-bool FillTemporary(FileDescriptor& fd, const std::string& modeSource, std::string_view bytes) {
-    if (!CopyPermissions(fd.get(), modeSource) || !WriteStartingFlush(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-        return false;
+// Writes, flushes and closes a new file; false with errno set on the first failure.
+bool Fill(FileDescriptor& fd, const struct stat* source, std::string_view bytes) {
+    if (!TakeOver(fd.get(), source) || !WriteStartingFlush(fd.get(), bytes) || ::fsync(fd.get()) != 0) return false;
     return ::close(fd.release()) == 0;
 }
 
-// Makes the rename itself durable. The target is already replaced at this point, so a failure
+// Makes a rename itself durable. The target is already in place at this point, so a failure
 // here cannot be reported as "not written"; the data is on disk either way.
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -123,43 +191,161 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// Writes `bytes` into a new hidden file in the folder of `path`, flushed to disk and with the
-// permissions of `modeSource` if that exists, and returns its name; on failure removes it and
-// throws the program's "Cannot create file" error for `path`.
-std::string WriteTemporaryBeside(const std::string& path, std::string_view bytes, const std::string& modeSource) {
+// Writes `bytes` into a new temporary file beside `besides`, flushed to disk, and returns its
+// name; 0 or the failure in `error`, with nothing left behind on failure.
+std::string WriteTemporaryBeside(const std::string& besides, std::string_view bytes, const struct stat* source,
+                                 int& error) {
     std::string tempPath;
-    FileDescriptor fd(CreateTemporary(FolderPart(path), tempPath));
-    if (fd.get() < 0) ThrowCannotCreate(path, errno);
-    if (!FillTemporary(fd, modeSource, bytes)) {
-        const int error = errno;
+    FileDescriptor fd(CreateTemporary(besides, tempPath));
+    error = fd.get() < 0 ? errno : 0;
+    if (error != 0) return {};
+    if (!Fill(fd, source, bytes)) {
+        error = errno;
         ::unlink(tempPath.c_str());
-        ThrowCannotCreate(path, error);
+        return {};
     }
     return tempPath;
 }
 
-// A move between file systems: the copy is complete on disk before the original goes.
-bool MoveAcross(const std::string& from, const std::string& to, bool replace) {
-    std::string tempPath;
-    try {
-        tempPath = WriteTemporaryBeside(to, ReadAll(from), from);
-    } catch (const AppError&) {
-        return false;
+// The name a write to `path` ends at: symbolic links at its end are followed (a dangling one to
+// the name it points to), so that the link stays and the file it points to gets the bytes.
+int FollowLinks(const std::string& path, std::string& target) {
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        std::string pointee(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), pointee.data(), pointee.size());
+        if (n < 0) return errno;
+        pointee.resize(static_cast<std::size_t>(n));
+        target = pointee.starts_with('/') ? pointee : FolderPart(target) + pointee;
     }
-    const bool placed =
-        replace ? ::rename(tempPath.c_str(), to.c_str()) == 0 : ::link(tempPath.c_str(), to.c_str()) == 0;
-    if (!placed || !replace) ::unlink(tempPath.c_str());
-    if (!placed) return false;
-    SyncFolder(FolderPart(to));
-    ::unlink(from.c_str());
+    return ELOOP;
+}
+
+// Replaces `target` by a flushed temporary file renamed over it.
+void ReplaceByRename(const std::string& path, const std::string& target, std::string_view bytes,
+                     const struct stat* existing) {
+    int error = 0;
+    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, error);
+    if (error != 0) ThrowCannotCreate(path, error);
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(tempPath.c_str());
+        ThrowCannotCreate(path, error);
+    }
+    SyncFolder(FolderPart(target));
+}
+
+bool WriteFromStart(int fd, std::string_view bytes) {
+    for (off_t at = 0; !bytes.empty();) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
     return true;
+}
+
+bool Rewrite(int fd, std::string_view bytes) {
+    return WriteFromStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// Rewrites the file open as `fd` in place, so that every hard link to it sees the new bytes. Its
+// old bytes are first copied to a flushed temporary file; a rewrite that fails puts them back,
+// and should even that fail, the copy stays and the error names it.
+void RewriteInPlace(const std::string& path, const std::string& target, int fd, const struct stat& existing,
+                    std::string_view bytes) {
+    std::string old;
+    int error = ReadRegular(target, old);
+    if (error != 0) ThrowCannotCreate(path, error);
+    const std::string copyPath = WriteTemporaryBeside(target, old, &existing, error);
+    if (error != 0) ThrowCannotCreate(path, error);
+
+    // Room first where the file system can promise it, before a single old byte is touched.
+    if (bytes.size() > old.size() &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP) {
+        error = errno;
+        ::unlink(copyPath.c_str());
+        ThrowCannotCreate(path, error);
+    }
+    if (Rewrite(fd, bytes)) {
+        ::unlink(copyPath.c_str());
+        return;
+    }
+    error = errno;
+    if (Rewrite(fd, old)) {
+        ::unlink(copyPath.c_str());
+        ThrowCannotCreate(path, error);
+    }
+    throw CannotCreateError(path, ReasonText(error) + ". The previous text is kept in \"" +
+                                      utf8::Visible(copyPath) + "\"");
+}
+
+// Places a flushed copy of `bytes` at `to`, which must not exist yet: claimed with an exclusive
+// create, so that a file that appears meanwhile is never replaced.
+int PlaceNew(const std::string& to, std::string_view bytes, const struct stat& source) {
+    FileDescriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) return errno;
+    if (!Fill(fd, &source, bytes)) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
+    SyncFolder(FolderPart(to));
+    return 0;
+}
+
+// A move between file systems: the copy is complete on disk before the original goes.
+Outcome MoveAcross(const std::string& from, const std::string& to, bool replace, const struct stat& source) {
+    std::string bytes;
+    int error = ReadRegular(from, bytes);
+    if (error != 0) return Outcome::Failed(ReasonText(error));
+    if (replace) {
+        const std::string tempPath = WriteTemporaryBeside(to, bytes, &source, error);
+        if (error != 0) return Outcome::Failed(ReasonText(error));
+        if (::rename(tempPath.c_str(), to.c_str()) != 0) {
+            error = errno;
+            ::unlink(tempPath.c_str());
+            return Outcome::Failed(ReasonText(error));
+        }
+        SyncFolder(FolderPart(to));
+    } else if ((error = PlaceNew(to, bytes, source)) != 0) {
+        return Outcome::Failed(ReasonText(error));
+    }
+    if (::unlink(from.c_str()) != 0) {
+        // The original stays: so does nothing else, where that can still be undone.
+        error = errno;
+        if (!replace) ::unlink(to.c_str());
+        return Outcome::Failed(ReasonText(error));
+    }
+    return Outcome::Done();
+}
+
+// A move on a file system that knows no no-replace rename: the name is claimed with an
+// exclusive create first, and the original renamed over that claim.
+Outcome MoveOntoClaimedName(const std::string& from, const std::string& to, const struct stat& source) {
+    FileDescriptor claim(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (claim.get() < 0) return Outcome::Failed(ReasonText(errno));
+    if (::rename(from.c_str(), to.c_str()) == 0) return Outcome::Done();
+    const int error = errno;
+    ::unlink(to.c_str());
+    if (error == EXDEV) return MoveAcross(from, to, false, source);
+    return Outcome::Failed(ReasonText(error));
 }
 
 } // namespace
 
-AppError CannotOpenError(const std::string& path, int error) {
-    return AppError("Cannot open file \"" + path + "\". " + std::strerror(error));
+AppError CannotOpenError(const std::string& path, std::string_view reason) {
+    return AppError("Cannot open file \"" + utf8::Visible(path) + "\". " + std::string(reason));
 }
+
+AppError CannotOpenError(const std::string& path, int error) { return CannotOpenError(path, ReasonText(error)); }
 
 void ReserveLarge(std::string& buffer, std::size_t size) {
     buffer = std::string();
@@ -171,15 +357,14 @@ void ReserveLarge(std::string& buffer, std::size_t size) {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-FileReader::FileReader(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) ThrowCannotOpen(path_, errno);
-    FileDescriptor guard(fd_);
+FileReader::FileReader(const std::string& path) : path_(path) {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) ThrowCannotOpen(path_, errno);
-    if (S_ISDIR(st.st_mode)) ThrowCannotOpen(path_, EISDIR);
+    int error = 0;
+    fd_ = OpenRegular(path, st, error);
+    if (fd_ < 0) throw CannotOpenError(path_, error);
     // Only a hint: files in /proc report 0, and a file may grow while being read.
-    if (S_ISREG(st.st_mode)) sizeHint_ = static_cast<std::size_t>(st.st_size);
-    guard.release();
+    sizeHint_ = static_cast<std::size_t>(st.st_size);
+    identity_ = IdentityFrom(st);
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -191,12 +376,13 @@ std::string_view FileReader::Read(char* into, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd_, into, size);
         if (n >= 0) return {into, static_cast<std::size_t>(n)};
-        if (errno != EINTR) ThrowCannotOpen(path_, errno);
+        if (errno != EINTR) throw CannotOpenError(path_, errno);
     }
 }
 
-std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path, FileIdentity* identity) {
     FileReader file(path);
+    if (identity) *identity = file.Identity();
     std::string bytes;
     ReserveLarge(bytes, file.SizeHint());
     const auto piece = std::make_unique_for_overwrite<char[]>(FileReader::kPieceSize);
@@ -204,28 +390,46 @@ std::string ReadAll(const std::string& path) {
     return bytes;
 }
 
-void WriteAtomically(const std::string& path, std::string_view bytes) {
-    const std::string tempPath = WriteTemporaryBeside(path, bytes, path);
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        ThrowCannotCreate(path, error);
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (HoldsNul(path) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return IdentityFrom(st);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    if (HoldsNul(path)) ThrowCannotCreate(path, EINVAL);
+    std::string target;
+    if (const int error = FollowLinks(path, target); error != 0) ThrowCannotCreate(path, error);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) ThrowCannotCreate(path, errno);
+        ReplaceByRename(path, target, bytes, nullptr);
+        return;
     }
-    SyncFolder(FolderPart(path));
+    if (S_ISDIR(st.st_mode)) ThrowCannotCreate(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) ThrowCannotCreate(path, kNotRegular);
+    // The permission a direct write needs; renaming over the file would not ask for it.
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) ThrowCannotCreate(path, errno);
+    if (::fstat(fd.get(), &st) != 0) ThrowCannotCreate(path, errno);
+    if (!S_ISREG(st.st_mode)) ThrowCannotCreate(path, kNotRegular);
+    if (st.st_nlink > 1) {
+        RewriteInPlace(path, target, fd.get(), st, bytes);
+        return;
+    }
+    ReplaceByRename(path, target, bytes, &st);
 }
 
-bool IsFile(const std::string& path) {
+PathKind KindOf(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (HoldsNul(path) || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 std::vector<FolderEntry> ListFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
+    if (HoldsNul(folder)) return entries;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return entries;
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
@@ -235,8 +439,13 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
         struct stat own {};
         if (::lstat((prefix + name).c_str(), &own) != 0) continue;
         EntryKind kind = EntryKind::Other;
-        if (S_ISDIR(own.st_mode)) kind = EntryKind::Folder;
-        else if (IsFile(prefix + name)) kind = EntryKind::File; // a link to a file included
+        if (S_ISDIR(own.st_mode)) {
+            kind = EntryKind::Folder;
+        } else {
+            const PathKind behind = KindOf(prefix + name); // links to files followed
+            if (behind == PathKind::File) kind = EntryKind::File;
+            else if (behind == PathKind::Other) kind = EntryKind::Special;
+        }
         entries.push_back({name, kind});
     }
     ::closedir(dir);
@@ -273,25 +482,27 @@ bool NameOrderLess(std::string_view a, std::string_view b) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    const auto first = IdentityOf(a), second = IdentityOf(b);
+    return first && second && first->Device == second->Device && first->Inode == second->Inode;
 }
 
-bool Delete(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+Outcome Delete(const std::string& path) {
+    if (HoldsNul(path)) return Outcome::Failed(ReasonText(EINVAL));
+    return ::unlink(path.c_str()) == 0 ? Outcome::Done() : Outcome::Failed(ReasonText(errno));
+}
 
-bool Move(const std::string& from, const std::string& to, bool replace) {
-    if (!IsFile(from)) return false;
+Outcome Move(const std::string& from, const std::string& to, bool replace) {
+    if (HoldsNul(from) || HoldsNul(to)) return Outcome::Failed(ReasonText(EINVAL));
+    struct stat source {};
+    if (::stat(from.c_str(), &source) != 0) return Outcome::Failed(ReasonText(errno));
+    if (!S_ISREG(source.st_mode)) return Outcome::Failed(ReasonText(S_ISDIR(source.st_mode) ? EISDIR : kNotRegular));
     if (replace ? ::rename(from.c_str(), to.c_str()) == 0
                 : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (!replace && errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
-        // A file system without no-replace renames: a hard link fails on an existing name too.
-        ::unlink(from.c_str());
-        return true;
-    }
-    if (errno != EXDEV) return false;
-    return MoveAcross(from, to, replace);
+        return Outcome::Done();
+    if (errno == EXDEV) return MoveAcross(from, to, replace, source);
+    // File systems without no-replace renames (some network and FAT file systems).
+    if (!replace && (errno == EINVAL || errno == ENOSYS)) return MoveOntoClaimedName(from, to, source);
+    return Outcome::Failed(ReasonText(errno));
 }
 
 } // namespace tessaline::files

@@ -1,7 +1,11 @@
 #pragma once
-// File-system services. Paths are native UTF-8 paths with "/" as separator.
-// Failures that the user must hear of throw AppError with the program's own text.
+// File-system services. Paths are bytes with "/" as separator, exactly as the file system holds
+// them (they need not be UTF-8); a path holding a NUL byte names no file and is refused.
+// Failures that the user must hear of throw AppError with the program's own text, which shows
+// the path with its invalid bytes made visible.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,18 +14,36 @@
 
 namespace tessaline::files {
 
-// The program's "Cannot open file" error for `path` and the system error `error`.
-AppError CannotOpenError(const std::string& path, int error);
+// The reason given for anything but a regular file (a FIFO, a device, a socket).
+inline constexpr const char* kNotARegularFile = "Not a regular file";
 
-// Whole file as bytes. Throws AppError "Cannot open file "<path>". <strerror>".
-std::string ReadAll(const std::string& path);
+// The program's "Cannot open file" error for `path`, with the system error `error` or a reason.
+AppError CannotOpenError(const std::string& path, int error);
+AppError CannotOpenError(const std::string& path, std::string_view reason);
+
+// Which file an open found: when any of these differs later, the name holds another file or the
+// file has changed since.
+struct FileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedSeconds = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Whole file as bytes, and what was read when `identity` is given. Only a regular file is read:
+// a FIFO, device or socket is refused at once, without waiting for it. Throws AppError
+// "Cannot open file "<path>". <reason>".
+std::string ReadAll(const std::string& path, FileIdentity* identity = nullptr);
 
 // Empties `buffer` and gives it room for `size` bytes, asking the system to back a large
 // buffer with large pages, which saves most of the cost of first touching its memory.
 void ReserveLarge(std::string& buffer, std::size_t size);
 
-// A file read from start to end in pieces, for readers that turn the bytes into something
-// else on the way and so never hold them twice. Throws the "Cannot open file" error of ReadAll.
+// A regular file read from start to end in pieces, for readers that turn the bytes into
+// something else on the way and so never hold them twice. Throws the "Cannot open file" error
+// of ReadAll, and refuses what ReadAll refuses.
 class FileReader {
 public:
     explicit FileReader(const std::string& path);
@@ -29,8 +51,11 @@ public:
     FileReader& operator=(const FileReader&) = delete;
     ~FileReader();
 
-    // The size the file has as it is opened; 0 where the system does not know (pipes, /proc).
+    // The size the file has as it is opened; 0 where the system does not know (/proc).
     std::size_t SizeHint() const { return sizeHint_; }
+
+    // Which file was opened.
+    const FileIdentity& Identity() const { return identity_; }
 
     // Reads the next bytes into `into`, at most `size`; an empty view at end of file.
     std::string_view Read(char* into, std::size_t size);
@@ -43,21 +68,37 @@ private:
     std::string path_;
     int fd_;
     std::size_t sizeHint_ = 0;
+    FileIdentity identity_;
 };
 
-// Replaces (or creates) `path` with `bytes` crash-safely: a temporary file in the same folder
-// is written, flushed to disk and renamed over the target. On any failure nothing is left
-// behind, an existing target is untouched, and AppError "Cannot create file "<path>". <strerror>"
-// is thrown.
-void WriteAtomically(const std::string& path, std::string_view bytes);
+// The identity of the file at `path` now (links followed); nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// Whether `path` names an existing file that is not a folder (links followed).
-bool IsFile(const std::string& path);
+// Replaces (or creates) the file `path` with `bytes` so that a failure never leaves a half-written
+// file: a temporary file beside the target is written, flushed to disk and renamed over it. The
+// target keeps its permissions. What a direct write would do stays true: a write-protected file
+// is not replaced, a symbolic link stays and the file it points to gets the bytes, and a file
+// with several hard links is rewritten in place (after a flushed copy of its old bytes) so that
+// every name sees the new bytes. Temporary names are never longer than the target's own name.
+// On failure nothing is left behind, an existing target keeps its bytes, and AppError
+// "Cannot create file "<path>". <reason>" is thrown.
+void WriteFile(const std::string& path, std::string_view bytes);
+
+enum class PathKind { Missing, File, Folder, Other };
+
+// What `path` names, links followed: a regular file, a folder, anything else (FIFO, device,
+// socket), or nothing.
+PathKind KindOf(const std::string& path);
+
+// Whether `path` names an existing regular file (links followed).
+inline bool IsFile(const std::string& path) { return KindOf(path) == PathKind::File; }
 
 // Whether `path` names an existing folder (links followed).
-bool IsFolder(const std::string& path);
+inline bool IsFolder(const std::string& path) { return KindOf(path) == PathKind::Folder; }
 
-enum class EntryKind { File, Folder, Other };
+// A regular file; a folder; a FIFO, device or socket (Special); anything else, such as a link to
+// a folder or a dangling link (Other).
+enum class EntryKind { File, Folder, Special, Other };
 
 struct FolderEntry {
     std::string Name;
@@ -65,7 +106,7 @@ struct FolderEntry {
 };
 
 // The entries of `folder` but "." and "..", hidden ones included, in name order as a file manager
-// shows them. A link to a file counts as a file; a link to a folder is not followed (Other).
+// shows them. A link counts as what it points to, but a link to a folder is not followed (Other).
 // Empty when the folder cannot be listed.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
@@ -75,14 +116,26 @@ bool NameOrderLess(std::string_view a, std::string_view b);
 // Whether both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-// These report failure by their result only: the program carries on silently.
+// What a delete or a move did: done, or the reason it failed (the system's text).
+class Outcome {
+public:
+    static Outcome Done() { return Outcome(std::string()); }
+    static Outcome Failed(std::string reason) { return Outcome(std::move(reason)); }
+    explicit operator bool() const { return reason_.empty(); }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    explicit Outcome(std::string reason) : reason_(std::move(reason)) {}
+    std::string reason_;
+};
 
 // Deletes the file `path`.
-bool Delete(const std::string& path);
+Outcome Delete(const std::string& path);
 
-// Moves the file `from` to `to`, also onto another file system (copied, flushed, then deleted).
-// With `replace` an existing `to` is replaced in one step; without it the move fails when `to`
-// exists. On failure `from` stays where it was.
-bool Move(const std::string& from, const std::string& to, bool replace);
+// Moves the regular file `from` to `to`: renamed where one file system holds both names (also one
+// without hard links), otherwise copied, flushed to disk and then deleted. With `replace` an
+// existing `to` is replaced in one step; without it the move fails when `to` exists. On failure
+// `from` stays where it was and `to` as it was.
+Outcome Move(const std::string& from, const std::string& to, bool replace);
 
 } // namespace tessaline::files

@@ -1,6 +1,29 @@
 #include "platform/Utf8.h"
 
 namespace tessaline::utf8 {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Whether "\xHH" starts at `at`.
+bool EscapeAt(std::string_view text, std::size_t at) {
+    return at + 3 < text.size() && text[at] == '\\' && text[at + 1] == 'x' && HexValue(text[at + 2]) >= 0 &&
+           HexValue(text[at + 3]) >= 0;
+}
+
+void AppendEscaped(unsigned char byte, std::string& out) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+}
+
+} // namespace
 
 Step Decode(std::string_view text, std::size_t at) {
     const auto first = static_cast<unsigned char>(text[at]);
@@ -48,6 +71,40 @@ void Append(char32_t cp, std::string& out) {
         out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+} // namespace tessaline::utf8
+
+namespace tessaline::utf8 {
+
+std::string Visible(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Step step = Decode(bytes, i);
+        const bool control = step.CodePoint && (*step.CodePoint < 0x20 || *step.CodePoint == 0x7F);
+        if (!step.CodePoint || control || EscapeAt(bytes, i)) {
+            for (std::size_t k = 0; k < step.Length; ++k) AppendEscaped(static_cast<unsigned char>(bytes[i + k]), out);
+        } else {
+            out.append(bytes.substr(i, step.Length));
+        }
+        i += step.Length;
+    }
+    return out;
+}
+
+std::string FromVisible(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (EscapeAt(text, i)) {
+            out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+            i += 4;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 } // namespace tessaline::utf8

@@ -20,4 +20,13 @@ Step Decode(std::string_view text, std::size_t at);
 
 void Append(char32_t codePoint, std::string& out);
 
+// How a name made of any bytes is shown: valid UTF-8 as it is, while every byte that is not part
+// of a UTF-8 character, every control character, and a backslash that would read as such an
+// escape are written "\xHH" (two upper-case hexadecimal digits). The result is valid UTF-8 and
+// FromVisible gives the bytes back.
+std::string Visible(std::string_view bytes);
+
+// The bytes a Visible text shows: every "\xHH" becomes the byte HH, everything else stays.
+std::string FromVisible(std::string_view text);
+
 } // namespace tessaline::utf8

@@ -166,7 +166,7 @@ void SettingsFile::Write(const SettingsModel& settings) const {
     // The user's configuration folder is made on the first save.
     const std::vector<std::string> made = MakeMissingFolders(fs::path(target).parent_path(), unableToWrite);
     try {
-        files::WriteAtomically(target, document.Text());
+        files::WriteFile(target, document.Text());
     } catch (const AppError&) {
         RemoveFolders(made);
         throw unableToWrite;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,7 +16,12 @@
 #include <set>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include "platform/AppError.h"
+#include "platform/Utf8.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
 
@@ -37,9 +43,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::set<std::string> Names() const {
+    std::set<std::string> Names(const std::string& sub = "") const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_ / sub))
             names.insert(entry.path().filename().string());
         return names;
     }
@@ -94,9 +100,9 @@ TEST_F(FilesTest, ReadAllFailureNamesFileAndReason) {
     }
 }
 
-TEST_F(FilesTest, WriteAtomicallyCreatesFileAsAPlainCreateWould) {
+TEST_F(FilesTest, WriteFileCreatesFileAsAPlainCreateWould) {
     const mode_t previous = umask(027);
-    WriteAtomically(Path("new.txt"), "가나\r\n");
+    WriteFile(Path("new.txt"), "가나\r\n");
     umask(previous);
 
     EXPECT_EQ(Contents("new.txt"), "가나\r\n");
@@ -104,36 +110,36 @@ TEST_F(FilesTest, WriteAtomicallyCreatesFileAsAPlainCreateWould) {
     EXPECT_EQ(Names(), std::set<std::string>{"new.txt"});
 }
 
-TEST_F(FilesTest, WriteAtomicallyReplacesAndKeepsPermissions) {
+TEST_F(FilesTest, WriteFileReplacesAndKeepsPermissions) {
     Create("a.txt", "old contents that are longer");
     ASSERT_EQ(chmod(Path("a.txt").c_str(), 0604), 0);
 
-    WriteAtomically(Path("a.txt"), "new");
+    WriteFile(Path("a.txt"), "new");
 
     EXPECT_EQ(Contents("a.txt"), "new");
     EXPECT_EQ(Mode(Path("a.txt")), 0604u);
     EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
-TEST_F(FilesTest, WriteAtomicallyWritesEmptyAndLargeContents) {
+TEST_F(FilesTest, WriteFileWritesEmptyAndLargeContents) {
     for (const std::string& bytes : {std::string(), Pattern(5 * 1024 * 1024 + 3)}) {
-        WriteAtomically(Path("a.txt"), bytes);
+        WriteFile(Path("a.txt"), bytes);
         EXPECT_EQ(ReadAll(Path("a.txt")), bytes);
     }
     EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
-TEST_F(FilesTest, WriteAtomicallyToNameWithoutFolder) {
+TEST_F(FilesTest, WriteFileToNameWithoutFolder) {
     const fs::path previous = fs::current_path();
     fs::current_path(folder_);
-    WriteAtomically("plain.txt", "x");
+    WriteFile("plain.txt", "x");
     fs::current_path(previous);
 
     EXPECT_EQ(Contents("plain.txt"), "x");
     EXPECT_EQ(Names(), std::set<std::string>{"plain.txt"});
 }
 
-TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
+TEST_F(FilesTest, WriteFileFailureLeavesEverythingAsItWas) {
     Create("a.txt", "original");
     fs::create_directory(Path("sub"));
     const struct {
@@ -145,7 +151,7 @@ TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
         {Path("a.txt/b.txt"), "Not a directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { WriteAtomically(c.path, "new"); }),
+        EXPECT_EQ(ErrorOf([&] { WriteFile(c.path, "new"); }),
                   "Cannot create file \"" + c.path + "\". " + c.reason);
         EXPECT_EQ(Contents("a.txt"), "original");
         EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "sub"}));
@@ -155,12 +161,12 @@ TEST_F(FilesTest, WriteAtomicallyFailureLeavesEverythingAsItWas) {
 
 using test::FileSizeLimit;
 
-TEST_F(FilesTest, WriteAtomicallyFailingWriteLeavesOriginal) {
+TEST_F(FilesTest, WriteFileFailingWriteLeavesOriginal) {
     Create("a.txt", "original");
     std::string message;
     {
         FileSizeLimit limit(4096);
-        message = ErrorOf([&] { WriteAtomically(Path("a.txt"), Pattern(100000)); });
+        message = ErrorOf([&] { WriteFile(Path("a.txt"), Pattern(100000)); });
     }
     EXPECT_EQ(message, "Cannot create file \"" + Path("a.txt") + "\". File too large");
     EXPECT_EQ(Contents("a.txt"), "original");
@@ -185,12 +191,240 @@ TEST_F(FilesTest, MoveKeepsAnExistingDestinationUnlessToldToReplaceIt) {
         Create("a.txt", "original");
         if (c.destinationExists) Create("backup/a.txt", "older");
 
-        EXPECT_EQ(Move(Path("a.txt"), Path("backup/a.txt"), c.replace), c.moved);
+        EXPECT_EQ(static_cast<bool>(Move(Path("a.txt"), Path("backup/a.txt"), c.replace)), c.moved);
         EXPECT_EQ(fs::exists(Path("a.txt")), !c.moved);
         EXPECT_EQ(Contents("backup/a.txt"), c.moved ? "original" : "older");
     }
     EXPECT_FALSE(Move(Path("gone.txt"), Path("backup/gone.txt"), false));
     EXPECT_FALSE(Delete(Path("gone.txt")));
+}
+
+// --- Only regular files ---
+
+// A FIFO, a device and a socket, named like text files.
+class SpecialFilesTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0644), 0);
+        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = Path("socket.txt");
+        ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+        socketPath.copy(address.sun_path, socketPath.size());
+        ASSERT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    void TearDown() override {
+        close(socket_);
+        FilesTest::TearDown();
+    }
+    std::vector<std::string> Specials() const { return {Path("fifo.txt"), Path("socket.txt"), "/dev/zero", "/dev/null"}; }
+
+    int socket_ = -1;
+};
+
+TEST_F(SpecialFilesTest, ReadingRefusesAnythingButARegularFileAtOnce) {
+    // A FIFO without a writer would block the open, /dev/zero would grow without end.
+    for (const std::string& path : Specials()) {
+        SCOPED_TRACE(path);
+        const auto result = test::RunInChild({.AddressSpace = 1u << 30, .TimeoutSeconds = 10},
+                                             [&] { return ErrorOf([&] { ReadAll(path); }); });
+        EXPECT_EQ(result, (test::ChildResult{"Cannot open file \"" + path + "\". Not a regular file", true}));
+        EXPECT_EQ(KindOf(path), PathKind::Other);
+        EXPECT_FALSE(IsFile(path));
+    }
+}
+
+TEST_F(SpecialFilesTest, WritingRefusesAnythingButARegularFile) {
+    for (const std::string& path : {Path("fifo.txt"), Path("socket.txt")}) {
+        SCOPED_TRACE(path);
+        const auto result = test::RunInChild({.TimeoutSeconds = 10}, [&] { return ErrorOf([&] { WriteFile(path, "x"); }); });
+        EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + path + "\". Not a regular file", true}));
+        EXPECT_EQ(KindOf(path), PathKind::Other); // still there, not replaced by a file
+    }
+}
+
+TEST_F(SpecialFilesTest, ListingTellsSpecialFilesFromFiles) {
+    Create("a.txt", "a");
+    fs::create_symlink(Path("fifo.txt"), Path("link-to-fifo.txt"));
+    fs::create_symlink(Path("a.txt"), Path("link-to-a.txt"));
+    std::vector<std::pair<std::string, EntryKind>> listed;
+    for (const FolderEntry& entry : ListFolder(folder_.string())) listed.emplace_back(entry.Name, entry.Kind);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, EntryKind>>{{"a.txt", EntryKind::File},
+                                                                      {"fifo.txt", EntryKind::Special},
+                                                                      {"link-to-a.txt", EntryKind::File},
+                                                                      {"link-to-fifo.txt", EntryKind::Special},
+                                                                      {"socket.txt", EntryKind::Special}}));
+}
+
+// --- What was opened ---
+
+TEST_F(FilesTest, AnIdentityChangesWhenTheFileDoes) {
+    Create("a.txt", "first");
+    FileIdentity read;
+    EXPECT_EQ(ReadAll(Path("a.txt"), &read), "first");
+    EXPECT_EQ(IdentityOf(Path("a.txt")), read);
+
+    std::ofstream(Path("a.txt"), std::ios::app) << " and more";
+    EXPECT_NE(IdentityOf(Path("a.txt")), read);
+
+    Create("b.txt", "first");
+    ASSERT_TRUE(ReadAll(Path("a.txt"), &read).size());
+    fs::rename(Path("b.txt"), Path("a.txt"));
+    EXPECT_NE(IdentityOf(Path("a.txt")), read);
+    EXPECT_EQ(IdentityOf(Path("gone.txt")), std::nullopt);
+}
+
+// --- Writing as a direct write would ---
+
+TEST_F(FilesTest, WritingThroughASymbolicLinkKeepsTheLink) {
+    fs::create_directory(Path("real"));
+    const struct {
+        const char* name;
+        std::string link;    // created in the folder
+        std::string pointee; // what it points to
+        std::string written; // the file that gets the bytes, relative to the folder
+    } cases[] = {
+        {"relative link", "rel.txt", "real/a.txt", "real/a.txt"},
+        {"absolute link", "abs.txt", Path("real/b.txt"), "real/b.txt"},
+        {"link to a link", "chain.txt", "rel.txt", "real/a.txt"},
+        {"dangling link", "dangling.txt", "real/new.txt", "real/new.txt"},
+    };
+    Create("real/a.txt", "old a");
+    Create("real/b.txt", "old b");
+    for (const auto& c : cases) fs::create_symlink(c.pointee, Path(c.link));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(c.link), c.name);
+        EXPECT_TRUE(fs::is_symlink(Path(c.link)));
+        EXPECT_EQ(fs::read_symlink(Path(c.link)), c.pointee);
+        EXPECT_EQ(Contents(c.written), c.name);
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"real", "rel.txt", "abs.txt", "chain.txt", "dangling.txt"}));
+    EXPECT_EQ(Names("real"), (std::set<std::string>{"a.txt", "b.txt", "new.txt"}));
+}
+
+TEST_F(FilesTest, AFileWithSeveralHardLinksIsRewrittenInPlace) {
+    Create("a.txt", "old text, longer than the new one");
+    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0640), 0);
+    fs::create_hard_link(Path("a.txt"), Path("b.txt"));
+    for (const std::string& bytes : {std::string("new"), Pattern(3 * 1024 * 1024 + 5)}) {
+        WriteFile(Path("a.txt"), bytes);
+        EXPECT_EQ(Contents("b.txt"), bytes);
+        EXPECT_EQ(fs::hard_link_count(Path("a.txt")), 2u);
+    }
+    EXPECT_EQ(Mode(Path("b.txt")), 0640u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt"})); // the copy of the old text is gone
+}
+
+TEST_F(FilesTest, AFailedRewriteInPlaceLeavesTheOldText) {
+    Create("a.txt", "old text");
+    fs::create_hard_link(Path("a.txt"), Path("b.txt"));
+    std::string message;
+    {
+        FileSizeLimit limit(4096);
+        message = ErrorOf([&] { WriteFile(Path("b.txt"), Pattern(100000)); });
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + Path("b.txt") + "\". File too large");
+    EXPECT_EQ(Contents("a.txt"), "old text");
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(FilesTest, AWriteProtectedFileIsNotReplaced) {
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0); // the folder itself would let anyone rename
+    Create("ro.txt", "protected");
+    ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
+    const auto result = test::RunInChild({.Unprivileged = true},
+                                         [&] { return ErrorOf([&] { WriteFile(Path("ro.txt"), "new"); }); });
+    EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + Path("ro.txt") + "\". Permission denied", true}));
+    EXPECT_EQ(Contents("ro.txt"), "protected");
+    EXPECT_EQ(Names(), std::set<std::string>{"ro.txt"});
+}
+
+TEST_F(FilesTest, TemporaryNamesFitWhereTheTargetFits) {
+    // A folder so deep that a name of five bytes still fits in the longest path, but the usual
+    // temporary name of 25 bytes would not.
+    constexpr std::size_t kLongestPath = PATH_MAX - 1;
+    std::string deep = folder_.string();
+    const auto descend = [&](std::size_t length, char c) {
+        deep += '/';
+        deep.append(length, c);
+    };
+    while (deep.size() + 1 + 255 + 1 + 5 <= kLongestPath - 10) descend(255, 'd');
+    descend(kLongestPath - 10 - deep.size() - 1 - 1 - 5, 'e');
+    fs::create_directories(deep);
+    const std::string target = deep + "/a.txt";
+    ASSERT_LE(target.size(), kLongestPath);
+    ASSERT_GT(deep.size() + 1 + 25, kLongestPath);
+
+    WriteFile(target, "new");
+    WriteFile(target, "newer");
+    EXPECT_EQ(ReadAll(target), "newer");
+    EXPECT_EQ(ListFolder(deep).size(), 1u);
+    fs::create_hard_link(target, deep + "/b");
+    WriteFile(deep + "/b", "in place");
+    EXPECT_EQ(ReadAll(target), "in place");
+    EXPECT_EQ(ListFolder(deep).size(), 2u);
+}
+
+// --- Names ---
+
+TEST_F(FilesTest, ANameWithANulByteNamesNoFile) {
+    Create("x", "kept");
+    const std::string cut("x\0a.txt", 7);
+    const std::string path = Path(cut);
+    EXPECT_EQ(ErrorOf([&] { WriteFile(path, "new"); }), "Cannot create file \"" + Path("x") + "\\x00a.txt\". Invalid argument");
+    EXPECT_EQ(ErrorOf([&] { ReadAll(path); }), "Cannot open file \"" + Path("x") + "\\x00a.txt\". Invalid argument");
+    EXPECT_EQ(KindOf(path), PathKind::Missing);
+    EXPECT_EQ(Delete(path).Reason(), "Invalid argument");
+    EXPECT_EQ(Move(Path("x"), path, false).Reason(), "Invalid argument");
+    EXPECT_EQ(Contents("x"), "kept");
+    EXPECT_EQ(Names(), std::set<std::string>{"x"});
+}
+
+TEST_F(FilesTest, NamesThatAreNoUtf8AreUsedAsTheyAreAndShownVisibly) {
+    const std::string name = "\xC7\xD1\xB1\xDB.txt"; // "한글.txt" in CP949
+    WriteFile(Path(name), "x");
+    EXPECT_EQ(Names(), std::set<std::string>{name});
+    EXPECT_EQ(ReadAll(Path(name)), "x");
+    EXPECT_EQ(ErrorOf([&] { ReadAll(Path(name + "/sub")); }),
+              "Cannot open file \"" + Path("\\xC7ѱ\\xDB.txt/sub") + "\". Not a directory");
+}
+
+TEST(VisibleNames, ShowInvalidBytesAndGiveThemBack) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"한글.txt", "한글.txt"},
+        {"\xC7\xD1\xB1\xDB.txt", "\\xC7\xD1\xB1\\xDB.txt"}, // D1 B1 happens to be UTF-8 ("ѱ")
+        {"\xB0\xA1.txt", "\\xB0\\xA1.txt"},                  // "가" in CP949
+        {std::string("a\0b\nc\x7F", 6), "a\\x00b\\x0Ac\\x7F"},
+        {"back\\slash \\x41 \\xZZ \\x4", "back\\slash \\x5Cx41 \\xZZ \\x4"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"}, // a surrogate is no UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8::Visible(c.bytes), c.shown);
+        EXPECT_EQ(utf8::FromVisible(c.shown), c.bytes);
+    }
+    EXPECT_EQ(utf8::FromVisible("\\xc7\\xd1"), "\xC7\xD1"); // typed in lower case
+}
+
+// --- Deletes and moves say why they failed ---
+
+TEST_F(FilesTest, AFailedDeleteOrMoveGivesTheReason) {
+    Create("a.txt", "a");
+    fs::create_directory(Path("sub"));
+    EXPECT_EQ(Delete(Path("gone.txt")).Reason(), "No such file or directory");
+    EXPECT_EQ(Delete(Path("sub")).Reason(), "Is a directory");
+    EXPECT_EQ(Move(Path("a.txt"), Path("missing/a.txt"), false).Reason(), "No such file or directory");
+    EXPECT_EQ(Move(Path("sub"), Path("moved"), false).Reason(), "Is a directory");
+    Create("taken.txt", "t");
+    EXPECT_EQ(Move(Path("a.txt"), Path("taken.txt"), false).Reason(), "File exists");
+    EXPECT_TRUE(Move(Path("a.txt"), Path("sub/a.txt"), false));
+    EXPECT_EQ(Move(Path("a.txt"), Path("b.txt"), false).Reason(), "No such file or directory");
 }
 
 } // namespace

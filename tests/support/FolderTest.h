@@ -43,7 +43,7 @@ protected:
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
-            if (!entry.is_directory()) names.insert(std::filesystem::relative(entry.path(), folder_).string());
+            if (!entry.is_directory()) names.insert(entry.path().lexically_relative(folder_).string());
         return names;
     }
 
