@@ -1,8 +1,10 @@
 #pragma once
 // The one document the program works on.
 
+#include <optional>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/PrivateCharacters.h"
 #include "platform/TextEncoding.h"
 
@@ -11,7 +13,9 @@ namespace tessaline {
 struct DocumentState {
     std::string SourceText;  // as loaded: CP949, CR LF after every line
     std::string ResultText;  // the latest conversion of a non-empty text
-    std::string CurrentFile; // path of the file last opened, exactly as passed (UTF-8)
+    std::string CurrentFile; // path of the file last opened, exactly as passed (bytes)
+    // Which file that open read: the original is disposed of only while it is still that file.
+    std::optional<files::FileIdentity> CurrentFileIdentity;
     bool ResultValid = false; // ResultText is the conversion of SourceText under the present rules
     PrivateCharacters Characters; // the characters CP949 lacks that both texts hold, by their codes
     TextFacts Source;             // what reading the opened file found; it decides how results are saved

@@ -1,23 +1,43 @@
 #include "documents/DocumentCommands.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "documents/Paths.h"
+#include "documents/QuickSaveControls.h"
 #include "documents/StatusLine.h"
 #include "documents/ReadingNotes.h"
 #include "platform/DocumentFile.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {
 namespace {
 
-constexpr const char* kBackupQuestionTitle = "Confirm";
 constexpr const char* kBackupQuestion = "백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?";
+
+// Why an original stayed, after "원본 보존: ".
+constexpr const char* kOriginalChanged = "연 뒤에 바뀐 파일";
+constexpr const char* kNoBackupFolder = "백업폴더가 지정되지 않음";
+constexpr const char* kDeleteFailed = "삭제 실패";
+constexpr const char* kMoveFailed = "백업폴더로 옮기기 실패";
+
+std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " (" + reason + ")"; }
+
+std::string Deleted(const std::string& original) {
+    const files::Outcome outcome = files::Delete(original);
+    return outcome ? std::string() : Failed(kDeleteFailed, outcome.Reason());
+}
 
 } // namespace
 
+std::string ReplaceQuestion(const std::string& name) { return name + " 파일이 이미 있습니다. 덮어씌울까요?"; }
+
 bool DocumentCommands::LoadTxt(const std::string& path) {
-    if (!files::IsFile(path)) return false;
-    const std::string name = FileNameOf(path);
+    const files::PathKind kind = files::KindOf(path);
+    if (kind == files::PathKind::Missing || kind == files::PathKind::Folder) return false;
+    const std::string name = utf8::Visible(FileNameOf(path));
     ShowStatus(shell_, name + " 여는중...");
     PrivateCharacters characters;
     DocumentRead read = ReadDocumentFile(path, encodings_.Input, characters);
@@ -26,13 +46,14 @@ bool DocumentCommands::LoadTxt(const std::string& path) {
     doc_.Source = read.Facts;
     doc_.ResultValid = false;
     doc_.CurrentFile = path;
+    doc_.CurrentFileIdentity = read.Identity;
     ShowStatus(shell_, name + " 열기 완료." + OpenedNote(read.Facts));
     shell_.RedrawQueue();
     return true;
 }
 
 bool DocumentCommands::LoadAndAddTxt(const std::string& path) {
-    ShowStatus(shell_, FileNameOf(path) + " 덧붙여 여는중...");
+    ShowStatus(shell_, utf8::Visible(FileNameOf(path)) + " 덧붙여 여는중...");
     // Shares the document's table, so the new text's codes never clash with the old text's.
     const DocumentRead read = ReadDocumentFile(path, encodings_.Input, doc_.Characters);
     const std::string& added = read.Text;
@@ -68,63 +89,80 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     const OutputForm form = ChooseOutputForm(doc_.Source, encodings_.Output);
     const EncodedText encoded = EncodeDocumentText(text, doc_.Characters, form);
     files::WriteFile(path, encoded.Bytes);
-    ShowStatus(shell_, path + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
+    ShowStatus(shell_, utf8::Visible(path) + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
     return encoded.Replaced;
 }
 
 void DocumentCommands::SaveAs(const ReflowOptions& rules) {
     if (doc_.SourceText.empty()) return;
-    const auto path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern});
+    std::optional<std::string> path;
+    for (;;) {
+        path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern});
+        if (!path || !files::IsFile(*path)) break;
+        // No: another name; Cancel: no saving at all.
+        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(*path))));
+        if (answer == Answer::Yes) break;
+        if (answer == Answer::Cancel) return;
+    }
     if (!path) return;
     SaveString(CurrentResult(rules), *path);
 }
 
-bool DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed) {
-    if (doc_.SourceText.empty()) return true;
+void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run) {
+    if (doc_.SourceText.empty()) return;
     const std::string target = FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
     const std::size_t replaced = SaveString(CurrentResult(rules), target);
-    if (!options.ChkDelOriginal) return true;
-    if (const std::string reason = KeepOriginalReason(doc_.Source, replaced); !reason.empty()) {
-        ShowStatus(shell_, target + " 저장 완료, " + kOriginalKeptHead + reason);
-        return false;
-    }
-    DisposeOfOriginal(target, options, placed);
-    return true;
+    if (!options.ChkDelOriginal) return;
+    DisposalRun single;
+    DisposalRun& thisRun = run ? *run : single;
+    std::string reason = KeepOriginalReason(doc_.Source, replaced);
+    if (reason.empty()) reason = DisposeOfOriginal(target, options, thisRun);
+    if (reason.empty()) return;
+    ++thisRun.Kept;
+    ShowStatus(shell_, utf8::Visible(target) + " 저장 완료, " + kOriginalKeptHead + reason);
 }
 
-void DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options,
-                                         PlacedBackups* placed) {
+std::optional<std::string> DocumentCommands::BackupFolder(const ProgramOptions& options, DisposalRun& run) {
+    if (!options.EdtBackupFolder.empty()) return options.EdtBackupFolder;
+    if (!run.ChosenBackupFolder) run.ChosenBackupFolder = shell_.AskFolder(kBackupFolderCaption);
+    return *run.ChosenBackupFolder;
+}
+
+std::string DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options,
+                                                DisposalRun& run) {
     const std::string& original = doc_.CurrentFile;
     // Nothing to dispose of, or the original is the file just written (an empty prefix).
-    if (!files::IsFile(original) || files::SameFile(original, written)) return;
+    const auto identity = files::IdentityOf(original);
+    if (!identity || files::SameFile(original, written)) return {};
+    // Grown, rewritten or replaced since it was opened: what it holds now was never converted.
+    if (identity != doc_.CurrentFileIdentity) return kOriginalChanged;
 
-    if (!options.ChkBackup || options.EdtBackupFolder.empty()) {
-        files::Delete(original);
-        return;
-    }
-    const std::string backup = options.EdtBackupFolder + "/" + FileNameOf(original);
+    if (!options.ChkBackup) return Deleted(original);
+    const std::optional<std::string> folder = BackupFolder(options, run);
+    if (!folder) return kNoBackupFolder;
+    const std::string backup = *folder + "/" + FileNameOf(original);
     auto moved = [&](bool replace) {
-        if (files::Move(original, backup, replace) && placed) placed->insert(backup);
+        const files::Outcome outcome = files::Move(original, backup, replace);
+        if (!outcome) return Failed(kMoveFailed, outcome.Reason());
+        run.PlacedBackups.insert(backup);
+        return std::string();
     };
-    if (!files::IsFile(backup)) {
-        moved(false);
-        return;
-    }
-    // Already where a backup would go, the backup would take the place of the file just written,
-    // or this run put the backup there itself: the original stays.
-    if (files::SameFile(original, backup) || files::SameFile(written, backup) || (placed && placed->contains(backup)))
-        return;
-    switch (shell_.AskYesNoCancel(kBackupQuestionTitle, kBackupQuestion)) {
+    if (!files::IsFile(backup)) return moved(false);
+    // Already where a backup would go: nothing to do.
+    if (files::SameFile(original, backup)) return {};
+    // The backup would take the place of the file just written, or of the backup this run made.
+    if (files::SameFile(written, backup) || run.PlacedBackups.contains(backup))
+        return Failed(kMoveFailed, std::strerror(EEXIST));
+    switch (shell_.AskYesNoCancel(kConfirmTitle, kBackupQuestion)) {
     case Answer::Yes:
         // Replaced in one step: the old backup is gone only once the original has taken its place.
-        moved(true);
-        break;
+        return moved(true);
     case Answer::No:
-        files::Delete(original);
-        break;
+        return Deleted(original);
     case Answer::Cancel:
         break;
     }
+    return {};
 }
 
 } // namespace tessaline

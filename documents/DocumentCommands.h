@@ -2,6 +2,7 @@
 // Opening, appending, converting and saving the one document. A command that fails throws
 // AppError with the program's message; what it did before the failure stays done.
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,9 +17,20 @@ namespace tessaline {
 inline constexpr const char* kTextFileFilterDescription = "텍스트 파일";
 inline constexpr const char* kTextFileFilterPattern = "*.txt";
 
-// Files that one run of commands has moved into the backup folder itself; such a file is never
-// replaced through the overwrite question.
-using PlacedBackups = std::set<std::string>;
+// What one command (a Quick Save, or a whole batch) keeps while it disposes of originals.
+struct DisposalRun {
+    // Files this run has moved into the backup folder itself: never replaced through the question.
+    std::set<std::string> PlacedBackups;
+    // When a backup is asked for but no backup folder is set, the folder chooser is offered once
+    // a run: what it answered (a folder, or nothing when cancelled), once it has been asked.
+    std::optional<std::optional<std::string>> ChosenBackupFolder;
+    // Originals that were to be deleted or moved but stayed where they were.
+    int Kept = 0;
+};
+
+// The question asked before a file is replaced by one the user names; `name` is shown as it is.
+std::string ReplaceQuestion(const std::string& name);
+inline constexpr const char* kConfirmTitle = "Confirm";
 
 class DocumentCommands {
 public:
@@ -28,7 +40,7 @@ public:
     void UseEncodings(const EncodingChoices& encodings) { encodings_ = encodings; }
 
     // Makes the file at `path` the document. False, silently and changing nothing, when no
-    // file is there (a folder does not count).
+    // file is there (a folder does not count); anything but a regular file is refused.
     bool LoadTxt(const std::string& path);
 
     // Appends the file at `path` to the document, separated by an empty line.
@@ -46,19 +58,21 @@ public:
     // in the encoding written and were written as "?".
     std::size_t SaveString(const std::string& text, const std::string& path);
 
-    // "Save...": asks for a name, converts if needed, writes.
+    // "Save...": asks for a name (and before replacing a file), converts if needed, writes.
     void SaveAs(const ReflowOptions& rules);
 
     // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
-    // opened file or moves it into the backup folder as the options say, but only when its text
-    // was read whole and written without a "?" in place of a character; otherwise the original
-    // stays and the status line says why.
-    // Returns false when the original was to go but stayed for that reason.
-    bool QuickSave(const ReflowOptions& rules, const ProgramOptions& options, PlacedBackups* placed = nullptr);
+    // opened file or moves it into the backup folder as the options say, but only while it is
+    // still the file that was opened, its text was read whole and written without a "?" in place
+    // of a character. An original that stays although it was to go is reported on the status
+    // line and counted in `run`.
+    void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
 
 private:
     const std::string& CurrentResult(const ReflowOptions& rules);
-    void DisposeOfOriginal(const std::string& written, const ProgramOptions& options, PlacedBackups* placed);
+    // Empty when the original went as the options say, else why it stayed.
+    std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run);
+    std::optional<std::string> BackupFolder(const ProgramOptions& options, DisposalRun& run);
 
     DocumentState& doc_;
     Shell& shell_;

@@ -1,10 +1,12 @@
 #include "documents/QueueCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "documents/Paths.h"
 #include "documents/StatusLine.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {
@@ -15,6 +17,16 @@ constexpr const char* kJoinPrompt = "파일명을 입력해주세요.\r\n첫번�
 constexpr const char* kJoinProposedPrefix = "[합침]";
 constexpr const char* kJoinDone = "파일 이어붙이기 완료!";
 constexpr const char* kJoinCancelled = "파일 이어붙이기 취소됨";
+constexpr const char* kJoinOntoSource = "이어붙이는 파일과 같은 이름으로는 저장할 수 없습니다";
+constexpr const char* kNotQueued = "일반 파일이 아니라서 대기열에 넣지 않았습니다 : ";
+
+// Names that were not queued, on the status line: the first one, and how many more.
+void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell) {
+    if (refused.empty()) return;
+    std::string message = kNotQueued + utf8::Visible(FileNameOf(refused.front()));
+    if (refused.size() > 1) message += " 외 " + std::to_string(refused.size() - 1) + " 개";
+    ShowStatus(shell, message);
+}
 
 bool IsTextFileName(std::string_view name) {
     constexpr std::string_view kExtension = ".txt";
@@ -27,20 +39,22 @@ bool IsTextFileName(std::string_view name) {
     return true;
 }
 
-void CollectChildFiles(const std::string& folder, std::vector<std::string>& found) {
+void CollectChildFiles(const std::string& folder, std::vector<std::string>& found, std::vector<std::string>* refused) {
     for (const files::FolderEntry& entry : files::ListFolder(folder)) {
         const std::string path = folder + "/" + entry.Name;
-        if (entry.Kind == files::EntryKind::File && IsTextFileName(entry.Name)) found.push_back(path);
-        else if (entry.Kind == files::EntryKind::Folder) CollectChildFiles(path, found);
+        if (entry.Kind == files::EntryKind::Folder) CollectChildFiles(path, found, refused);
+        else if (!IsTextFileName(entry.Name)) continue;
+        else if (entry.Kind == files::EntryKind::File) found.push_back(path);
+        else if (entry.Kind == files::EntryKind::Special && refused) refused->push_back(path);
     }
 }
 
 } // namespace
 
-std::vector<std::string> GetChildFiles(const std::string& folder) {
+std::vector<std::string> GetChildFiles(const std::string& folder, std::vector<std::string>* refused) {
     std::vector<std::string> found;
     const bool endsWithSlash = folder.size() > 1 && folder.back() == '/';
-    CollectChildFiles(endsWithSlash ? folder.substr(0, folder.size() - 1) : folder, found);
+    CollectChildFiles(endsWithSlash ? folder.substr(0, folder.size() - 1) : folder, found, refused);
     return found;
 }
 
@@ -86,39 +100,60 @@ void QueueCommands::RemoveMissing() {
 }
 
 void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptions& options) {
-    const std::vector<std::string> chosen = shell_.AskOpenFileNames({kTextFileFilterDescription, kTextFileFilterPattern});
+    std::vector<std::string> chosen = shell_.AskOpenFileNames({kTextFileFilterDescription, kTextFileFilterPattern});
     if (chosen.empty()) return;
-    queue_.Append(chosen);
-    shell_.RedrawQueue();
-    OpenAdded(chosen.front(), rules, options);
+    // A typed name of no file yet is queued as typed; a FIFO, device or socket never.
+    std::vector<std::string> refused;
+    std::erase_if(chosen, [&](const std::string& path) {
+        const files::PathKind kind = files::KindOf(path);
+        const bool refuse = kind == files::PathKind::Folder || kind == files::PathKind::Other;
+        if (refuse) refused.push_back(path);
+        return refuse;
+    });
+    if (!chosen.empty()) {
+        queue_.Append(chosen);
+        shell_.RedrawQueue();
+        OpenAdded(chosen.front(), rules, options);
+    }
+    ReportNotQueued(refused, shell_);
 }
 
 void QueueCommands::AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules,
                                const ProgramOptions& options) {
+    std::vector<std::string> refused;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (files::IsFile(names[i])) {
+        switch (files::KindOf(names[i])) {
+        case files::PathKind::File:
             queue_.Append(names[i]);
             shell_.RedrawQueue();
             if (i == 0) OpenAdded(names[i], rules, options);
-        } else if (files::IsFolder(names[i])) {
-            queue_.Append(GetChildFiles(names[i]));
+            break;
+        case files::PathKind::Folder:
+            queue_.Append(GetChildFiles(names[i], &refused));
             shell_.RedrawQueue();
+            break;
+        case files::PathKind::Other:
+            refused.push_back(names[i]);
+            break;
+        case files::PathKind::Missing:
+            break;
         }
     }
+    ReportNotQueued(refused, shell_);
 }
 
 void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options) {
     if (queue_.Empty()) return;
     // A copy: opening redraws the queue, which may drop entries of files just disposed of.
     const std::vector<std::string> paths = queue_.Paths();
-    PlacedBackups placed;
-    int opened = 0, kept = 0;
+    DisposalRun run;
+    int opened = 0;
     for (const std::string& path : paths) {
         if (!commands_.LoadTxt(path)) continue;
         commands_.ConvertText(rules);
         ++opened;
         if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.ResultText, Pane::Converted);
-        if (!commands_.QuickSave(rules, options, &placed)) ++kept;
+        commands_.QuickSave(rules, options, &run);
     }
     if (options.ChkAutoDelQueue) {
         queue_.Clear();
@@ -126,7 +161,7 @@ void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOption
     }
     std::string done = std::to_string(opened) + " 개 파일 변환 저장 완료";
     // The reasons went by on the status line file by file; the count stays.
-    if (kept != 0) done += " (" + std::string(kOriginalKeptHead) + std::to_string(kept) + "개)";
+    if (run.Kept != 0) done += " (" + std::string(kOriginalKeptHead) + std::to_string(run.Kept) + "개)";
     ShowStatus(shell_, done);
 }
 
@@ -143,14 +178,36 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
         if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.SourceText, Pane::Source);
     }
 
-    const auto name = shell_.AskText(kJoinTitle, kJoinPrompt, kJoinProposedPrefix + FileNameOf(doc_.CurrentFile));
-    if (!name) {
-        shell_.ShowInformation(kJoinCancelled);
-        return;
+    // The box shows the name with its invalid bytes made visible, and gives them back.
+    std::string shown = utf8::Visible(kJoinProposedPrefix + FileNameOf(doc_.CurrentFile));
+    std::string target;
+    for (;;) {
+        const auto name = shell_.AskText(kJoinTitle, kJoinPrompt, shown);
+        if (!name) {
+            shell_.ShowInformation(kJoinCancelled);
+            return;
+        }
+        shown = *name;
+        const std::string typed = utf8::FromVisible(*name);
+        target = typed.starts_with('/') ? typed : FolderPartOf(doc_.CurrentFile) + typed;
+        // Writing over a file being joined would lose it: ask for another name.
+        if (std::any_of(selected.begin(), selected.end(),
+                        [&](const std::string& source) { return files::SameFile(source, target); })) {
+            shell_.ShowInformation(kJoinOntoSource);
+            continue;
+        }
+        if (!files::IsFile(target)) break;
+        // No: another name; Cancel: no joining at all.
+        const Answer answer =
+            shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(target))));
+        if (answer == Answer::Yes) break;
+        if (answer == Answer::Cancel) {
+            shell_.ShowInformation(kJoinCancelled);
+            return;
+        }
     }
     static const std::string kEmptyConversion; // of an empty document, not an earlier result
     const bool empty = !commands_.ConvertText(rules);
-    const std::string target = name->starts_with('/') ? *name : FolderPartOf(doc_.CurrentFile) + *name;
     commands_.SaveString(empty ? kEmptyConversion : doc_.ResultText, target);
     shell_.ShowInformation(kJoinDone);
 }

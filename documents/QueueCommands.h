@@ -32,15 +32,18 @@ public:
     void RemoveMissing();
 
     // "Add...": the open dialog; the first chosen file is opened when "바로 열기" is on (and then
-    // converted at once when "자동 변환" is on).
+    // converted at once when "자동 변환" is on). Folders, FIFOs, devices and sockets are not queued.
     void AddFromDialog(const ReflowOptions& rules, const ProgramOptions& options);
-    // Dropped names: files are queued, folders searched for text files, anything else ignored; a
-    // first name that is a file is opened as after the dialog.
+    // Dropped names: regular files are queued, folders searched for text files, FIFOs, devices
+    // and sockets refused on the status line, anything else ignored; a first name that is a file
+    // is opened as after the dialog.
     void AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
 
-    // "Process Queue": every queued file opened, converted and quick-saved.
+    // "Process Queue": every queued file opened, converted and quick-saved; the final status
+    // counts the originals that stayed although they were to go.
     void ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options);
-    // "선택 파일 순서대로 덧붙이기"
+    // "선택 파일 순서대로 덧붙이기": asks before replacing a file, and never writes over one of
+    // the files it joins.
     void JoinSelected(const ReflowOptions& rules, const ProgramOptions& options);
 
 private:
@@ -52,9 +55,9 @@ private:
     Shell& shell_;
 };
 
-// The text files below `folder` (names ending in ".txt", letter case ignored), each folder's
-// entries in name order and every subfolder searched where it stands; links to folders are
-// not followed.
-std::vector<std::string> GetChildFiles(const std::string& folder);
+// The text files below `folder` (regular files whose names end in ".txt", letter case ignored),
+// each folder's entries in name order and every subfolder searched where it stands; links to
+// folders are not followed. FIFOs, devices and sockets so named go to `refused` instead.
+std::vector<std::string> GetChildFiles(const std::string& folder, std::vector<std::string>* refused = nullptr);
 
 } // namespace tessaline

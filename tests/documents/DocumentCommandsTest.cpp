@@ -16,6 +16,7 @@
 #include "reflow/Pipeline.h"
 #include "support/Korean.h"
 #include "support/FileSizeLimit.h"
+#include "support/ChildProcess.h"
 #include "support/FolderTest.h"
 #include "support/ScriptedShell.h"
 
@@ -195,6 +196,7 @@ struct QuickSaveCase {
     std::optional<Answer> answer; // the question is asked exactly when this is set
     std::set<std::string> files;
     std::string backupContent; // of backup/a.txt, if it is there
+    std::string stayed = {};   // why the original stayed, after " 저장 완료"
 };
 
 TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
@@ -203,7 +205,8 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         {"keep the original", false, false, true, false, {}, {"a.txt", "[#]a.txt"}, ""},
         {"delete it", true, false, true, false, {}, {"[#]a.txt"}, ""},
         {"move it into the backup folder", true, true, true, false, {}, {"[#]a.txt", "backup/a.txt"}, original},
-        {"no backup folder: delete", true, true, false, false, {}, {"[#]a.txt"}, ""},
+        {"no backup folder, none chosen: keep", true, true, false, false, {}, {"a.txt", "[#]a.txt"}, "",
+         ", 원본 보존: 백업폴더가 지정되지 않음"},
         {"backup taken, Yes: replace it", true, true, true, true, Answer::Yes, {"[#]a.txt", "backup/a.txt"},
          original},
         {"backup taken, No: delete", true, true, true, true, Answer::No, {"[#]a.txt", "backup/a.txt"}, "older"},
@@ -221,6 +224,7 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         options_.EdtBackupFolder = c.backupFolderSet ? Path("backup") : "";
         shell_.Questions.clear();
         if (c.answer) shell_.Answers = {*c.answer};
+        if (c.backup && !c.backupFolderSet) shell_.Folders = {std::nullopt}; // the chooser, cancelled
 
         commands_.QuickSave(rules_, options_);
 
@@ -233,7 +237,7 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         if (c.answer) {
             EXPECT_EQ(shell_.Questions[0], "Confirm|백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?");
         }
-        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료" + c.stayed);
         EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
     }
 }
@@ -335,6 +339,161 @@ TEST_F(Documents, MovingIntoABackupFolderOnAnotherFileSystemCopiesThenDeletes) {
     EXPECT_EQ(Files(), std::set<std::string>{"[#]a.txt"});
     EXPECT_EQ(Read((backup / "a.txt").string()), "ab\r\n");
     fs::remove_all(backup);
+}
+
+// --- An original goes only while it is the file that was opened ---
+
+TEST_F(Documents, AnOriginalThatChangedSinceItWasOpenedStays) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::string now; // what a.txt holds afterwards
+    } changes[] = {
+        {"a chapter appended", [&] { std::ofstream(Path("a.txt"), std::ios::app) << "new chapter\r\n"; },
+         "ab\r\nnew chapter\r\n"},
+        {"another file moved into its place", [&] { fs::rename(Write("other.txt", "other\r\n"), Path("a.txt")); },
+         "other\r\n"},
+    };
+    for (const auto& change : changes) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (backup ? ", backup" : ", delete"));
+            fs::remove_all(folder_);
+            fs::create_directories(folder_ / "backup");
+            ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+            change.change();
+            options_.ChkBackup = backup;
+            options_.EdtBackupFolder = Path("backup");
+
+            commands_.QuickSave(rules_, options_);
+
+            EXPECT_EQ(Read(Path("a.txt")), change.now);
+            EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
+            EXPECT_TRUE(fs::is_empty(folder_ / "backup"));
+            EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료, 원본 보존: 연 뒤에 바뀐 파일");
+        }
+    }
+}
+
+// --- A backup without a backup folder ---
+
+TEST_F(Documents, ABackupWithoutAFolderOffersTheChooserAndKeepsTheOriginalWhenCancelled) {
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = "";
+    for (const std::optional<std::string>& chosen : {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
+        SCOPED_TRACE(chosen.value_or("cancelled"));
+        fs::remove_all(folder_);
+        fs::create_directories(Path("chosen"));
+        shell_.FolderCaptions.clear();
+        shell_.Folders = {chosen};
+        ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+        commands_.QuickSave(rules_, options_);
+        EXPECT_EQ(shell_.FolderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
+        EXPECT_EQ(fs::exists(Path("a.txt")), !chosen);
+        EXPECT_EQ(fs::exists(Path("chosen/a.txt")), chosen.has_value());
+        EXPECT_EQ(shell_.LastStatus(),
+                  Path("[#]a.txt") + " 저장 완료" + (chosen ? "" : ", 원본 보존: 백업폴더가 지정되지 않음"));
+    }
+}
+
+// --- Replacing a file the user names ---
+
+TEST_F(Documents, SaveAsAsksBeforeReplacingAFile) {
+    const struct {
+        const char* name;
+        Answer answer;
+        std::string taken, other; // what taken.txt and other.txt hold afterwards ("" = absent)
+    } cases[] = {
+        {"Yes replaces it", Answer::Yes, "converted", ""},
+        {"No asks for another name", Answer::No, "earlier", "converted"},
+        {"Cancel saves nothing", Answer::Cancel, "earlier", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        Write("taken.txt", "earlier");
+        doc_.SourceText = "ab\r\n";
+        doc_.ResultText = "converted";
+        doc_.ResultValid = true;
+        shell_.Questions.clear();
+        shell_.SaveNames = {Path("taken.txt"), Path("other.txt")};
+        shell_.Answers = {c.answer};
+
+        commands_.SaveAs(rules_);
+
+        EXPECT_EQ(shell_.Questions, std::vector<std::string>{"Confirm|taken.txt 파일이 이미 있습니다. 덮어씌울까요?"});
+        EXPECT_EQ(Read(Path("taken.txt")), c.taken);
+        EXPECT_EQ(fs::exists(Path("other.txt")) ? Read(Path("other.txt")) : "", c.other);
+        shell_.SaveNames.clear();
+    }
+}
+
+// --- Names that are no file names ---
+
+TEST_F(Documents, APrefixWithANulNeverCutsTheTargetShort) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.EdtFileHeader = std::string("x\0", 2);
+    EXPECT_EQ(ErrorOf([&] { commands_.QuickSave(rules_, options_); }),
+              "Cannot create file \"" + Path("x\\x00a.txt") + "\". Invalid argument");
+    EXPECT_EQ(Files(), std::set<std::string>{"a.txt"});
+}
+
+TEST_F(Documents, NamesThatAreNoUtf8AreKeptAndShownVisibly) {
+    const std::string name = "\xB0\xA1.txt"; // "가.txt" in CP949
+    ASSERT_TRUE(commands_.LoadTxt(Write(name, "ab\r\n")));
+    EXPECT_EQ(shell_.LastStatus(), "\\xB0\\xA1.txt 열기 완료.");
+    options_.ChkDelOriginal = false;
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{name, "[#]" + name}));
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]\\xB0\\xA1.txt") + " 저장 완료");
+}
+
+// --- Opening only regular files ---
+
+TEST_F(Documents, OpeningAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0644), 0);
+    const auto result = test::RunInChild({.TimeoutSeconds = 10}, [&] {
+        return ErrorOf([&] { commands_.LoadTxt(Path("fifo.txt")); }) + "|" + doc_.CurrentFile;
+    });
+    EXPECT_EQ(result, (test::ChildResult{"Cannot open file \"" + Path("fifo.txt") + "\". Not a regular file|", true}));
+}
+
+// --- Saving as a direct write would ---
+
+TEST_F(Documents, QuickSaveOntoAWriteProtectedTargetFailsAndKeepsTheOriginal) {
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    Write("[#]a.txt", "protected");
+    ASSERT_EQ(chmod(Path("[#]a.txt").c_str(), 0444), 0);
+    const auto result = test::RunInChild({.Unprivileged = true}, [&] {
+        return ErrorOf([&] { commands_.QuickSave(rules_, options_); });
+    });
+    EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + Path("[#]a.txt") + "\". Permission denied", true}));
+    EXPECT_EQ(Read(Path("[#]a.txt")), "protected");
+    EXPECT_EQ(Read(Path("a.txt")), "ab\r\n");
+}
+
+TEST_F(Documents, QuickSaveWritesThroughALinkedTarget) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    Write("kept/target.txt", "old");
+    fs::create_symlink("kept/target.txt", Path("[#]a.txt"));
+    fs::create_hard_link(Path("kept/target.txt"), Path("kept/second-name.txt"));
+    commands_.QuickSave(rules_, options_);
+    EXPECT_TRUE(fs::is_symlink(Path("[#]a.txt")));
+    EXPECT_EQ(Read(Path("kept/target.txt")), Converted("ab\r\n"));
+    EXPECT_EQ(Read(Path("kept/second-name.txt")), Converted("ab\r\n"));
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "kept/target.txt", "kept/second-name.txt"}));
+}
+
+// --- A failed move is reported ---
+
+TEST_F(Documents, AFailedMoveIntoTheBackupFolderIsReported) {
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("no-such-folder");
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "[#]a.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)");
 }
 
 } // namespace

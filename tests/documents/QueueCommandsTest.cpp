@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -338,6 +339,161 @@ TEST_F(Queue, AJoinWhoseFirstEntryIsGoneStopsBeforeAsking) {
     EXPECT_TRUE(shell_.Prompts.empty());
     EXPECT_EQ(doc_.SourceText, "o\r\n");
     EXPECT_EQ(Files(), (std::set<std::string>{"open.txt", "b.txt"}));
+}
+
+// --- The batch disposes of an original only while it is the file it opened ---
+
+TEST_F(Queue, BatchKeepsAnOriginalThatChangedMeanwhileAndCountsIt) {
+    options_.ChkAutoDelQueue = false;
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n"), Write("c.txt", "c1\r\n")});
+    shell_.OnStatus = [&](const std::string& message) {
+        if (message == "b.txt 열기 완료.") std::ofstream(Path("b.txt"), std::ios::app) << "b2\r\n";
+    };
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"b.txt", "[#]a.txt", "[#]b.txt", "[#]c.txt"}));
+    EXPECT_EQ(Read(Path("b.txt")), "b1\r\nb2\r\n");
+    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료 (원본 보존: 1개)");
+}
+
+TEST_F(Queue, BatchOffersTheBackupFolderChooserOnce) {
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = "";
+    for (const std::optional<std::string>& chosen : {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
+        SCOPED_TRACE(chosen.value_or("cancelled"));
+        fs::remove_all(folder_);
+        fs::create_directories(Path("chosen"));
+        queue_.Clear();
+        queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n")});
+        shell_.FolderCaptions.clear();
+        shell_.Folders = {chosen, Path("never-asked")};
+        commands_.ProcessQueue(rules_, options_);
+        EXPECT_EQ(shell_.FolderCaptions.size(), 1u);
+        if (chosen) {
+            EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]b.txt", "chosen/a.txt", "chosen/b.txt"}));
+            EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+        } else {
+            EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "[#]a.txt", "[#]b.txt"}));
+            EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 2개)");
+        }
+    }
+}
+
+TEST_F(Queue, BatchCountsOriginalsThatCouldNotBeMoved) {
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("no-such-folder");
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n")});
+    std::vector<std::string> reports;
+    shell_.OnStatus = [&](const std::string& message) {
+        if (message.find("실패") != std::string::npos) reports.push_back(message);
+    };
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)",
+                           Path("[#]b.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)"}));
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "[#]a.txt", "[#]b.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 2개)");
+}
+
+TEST_F(Queue, ABatchWithANulInThePrefixWritesNothingAndKeepsEveryOriginal) {
+    options_.EdtFileHeader = std::string("x\0", 2);
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n")});
+    EXPECT_THROW(commands_.ProcessQueue(rules_, options_), AppError);
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// --- Only regular files enter the queue ---
+
+TEST_F(Queue, FifosDevicesAndSocketsAreNotQueued) {
+    const std::string file = Write("a.txt", "a\r\n");
+    ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0644), 0);
+    Write("folder/b.txt", "b");
+    ASSERT_EQ(mkfifo(Path("folder/pipe.txt").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> dropped;
+        std::vector<std::string> queued;
+        std::string status;
+    } cases[] = {
+        {"a dropped FIFO", {Path("fifo.txt"), file}, {file}, "일반 파일이 아니라서 대기열에 넣지 않았습니다 : fifo.txt"},
+        {"a device and a FIFO in a folder", {"/dev/null", Path("folder")}, {Path("folder/b.txt")},
+         "일반 파일이 아니라서 대기열에 넣지 않았습니다 : null 외 1 개"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue_.Clear();
+        commands_.AddDropped(c.dropped, rules_, options_);
+        EXPECT_EQ(queue_.Paths(), c.queued);
+        EXPECT_EQ(shell_.LastStatus(), c.status);
+    }
+
+    queue_.Clear();
+    shell_.OpenNames = {{Path("fifo.txt"), file, Path("typed.txt")}};
+    commands_.AddFromDialog(rules_, options_);
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{file, Path("typed.txt")}));
+    EXPECT_EQ(shell_.LastStatus(), "일반 파일이 아니라서 대기열에 넣지 않았습니다 : fifo.txt");
+
+    std::vector<std::string> refused;
+    EXPECT_EQ(GetChildFiles(Path("folder"), &refused), std::vector<std::string>{Path("folder/b.txt")});
+    EXPECT_EQ(refused, std::vector<std::string>{Path("folder/pipe.txt")});
+}
+
+// --- Joining asks before replacing, and never writes over what it joins ---
+
+TEST_F(Queue, JoiningNeverWritesOverOneOfItsSources) {
+    queue_.Append({Write("a.txt", "x\r\n"), Write("b.txt", "y\r\n")});
+    Select({0, 1});
+    shell_.Texts = {std::string("b.txt"), std::string("joined.txt")};
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_EQ(shell_.Information, (std::vector<std::string>{"이어붙이는 파일과 같은 이름으로는 저장할 수 없습니다",
+                                                            "파일 이어붙이기 완료!"}));
+    ASSERT_EQ(shell_.Prompts.size(), 2u);
+    EXPECT_EQ(shell_.Prompts[1].substr(shell_.Prompts[1].rfind('|') + 1), "b.txt"); // asked again with it
+    EXPECT_EQ(Read(Path("b.txt")), "y\r\n");
+    EXPECT_EQ(Read(Path("joined.txt")), Converted("x\r\n\r\ny\r\n"));
+    EXPECT_TRUE(shell_.Questions.empty());
+}
+
+TEST_F(Queue, JoiningAsksBeforeReplacingAFile) {
+    const struct {
+        const char* name;
+        Answer answer;
+        std::string taken;                     // what taken.txt holds afterwards
+        std::vector<std::string> information;
+    } cases[] = {
+        {"Yes replaces it", Answer::Yes, "joined", {"파일 이어붙이기 완료!"}},
+        {"No asks for another name", Answer::No, "earlier", {"파일 이어붙이기 완료!"}},
+        {"Cancel joins nothing", Answer::Cancel, "earlier", {"파일 이어붙이기 취소됨"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        queue_.Clear();
+        queue_.Append({Write("a.txt", "x\r\n")});
+        Select({0});
+        Write("taken.txt", "earlier");
+        shell_.Questions.clear();
+        shell_.Information.clear();
+        shell_.Texts = {std::string("taken.txt"), std::string("other.txt")};
+        shell_.Answers = {c.answer};
+        commands_.JoinSelected(rules_, options_);
+        EXPECT_EQ(shell_.Questions, std::vector<std::string>{"Confirm|taken.txt 파일이 이미 있습니다. 덮어씌울까요?"});
+        EXPECT_EQ(Read(Path("taken.txt")), c.taken == "joined" ? Converted("x\r\n") : c.taken);
+        EXPECT_EQ(fs::exists(Path("other.txt")), c.answer == Answer::No);
+        EXPECT_EQ(shell_.Information, c.information);
+        shell_.Texts.clear();
+    }
+}
+
+TEST_F(Queue, JoiningProposesANameThatIsNoUtf8AsItCanBeShownAndSavesUnderItsBytes) {
+    const std::string name = "\xB0\xA1.txt"; // "가.txt" in CP949
+    queue_.Append({Write(name, "x\r\n")});
+    Select({0});
+    const std::string shown = "[합침]\\xB0\\xA1.txt";
+    shell_.Texts = {shown, "[합침]\\xB0\\xA1 완결.txt"};
+    commands_.JoinSelected(rules_, options_);
+    commands_.JoinSelected(rules_, options_);
+    EXPECT_EQ(shell_.Prompts[0].substr(shell_.Prompts[0].rfind('|') + 1), shown);
+    EXPECT_EQ(Files(), (std::set<std::string>{name, "[합침]" + name, "[합침]\xB0\xA1 완결.txt"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // ScriptedShell adds a record of the status line, the previews and the queue's redraws.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -74,7 +75,10 @@ private:
 // The window's part of the Shell, recorded.
 class RecordingShell : public Shell {
 public:
-    void SetStatusLine(const std::string& caption) override { StatusLines.push_back(caption); }
+    void SetStatusLine(const std::string& caption) override {
+        StatusLines.push_back(caption);
+        if (OnStatus) OnStatus(LastStatus());
+    }
     void RedrawQueue() override { ++QueueRedraws; }
     void ShowTxt(const std::string& text, Pane pane) override { Shown.push_back({text, pane}); }
     void SelectSourceTab() override { ++SourceTabSelections; }
@@ -86,6 +90,9 @@ public:
         const auto colon = line.find(" : ");
         return colon == std::string::npos ? "" : line.substr(colon + 3);
     }
+
+    // Script: what happens meanwhile, as each status message appears.
+    std::function<void(const std::string& message)> OnStatus;
 
     std::vector<std::string> StatusLines;
     int QueueRedraws = 0;

@@ -1,0 +1,138 @@
+// Runs with the file-system fault library preloaded (see FileSystemFaults.cpp).
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "documents/DocumentCommands.h"
+#include "documents/QueueCommands.h"
+#include "platform/Files.h"
+#include "support/FolderTest.h"
+#include "support/ScriptedShell.h"
+
+namespace tessaline {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fault switched on for the lifetime of this object.
+class Fault {
+public:
+    Fault(const char* variable, const char* value) : variable_(variable) { setenv(variable, value, 1); }
+    ~Fault() { unsetenv(variable_); }
+    Fault(const Fault&) = delete;
+    Fault& operator=(const Fault&) = delete;
+
+private:
+    const char* variable_;
+};
+
+struct NoHardLinks : Fault {
+    NoHardLinks() : Fault("TESSALINE_FAULT_NO_HARD_LINKS", "1") {}
+};
+
+// A second file system for moves between file systems, or nothing.
+std::optional<fs::path> OtherFileSystemFolder(const fs::path& here) {
+    struct stat a {}, b {};
+    if (stat(here.c_str(), &a) != 0 || stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev) return std::nullopt;
+    std::string pattern = "/dev/shm/tessaline-faults-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return fs::path(pattern);
+}
+
+class FileSystemFaults : public test::FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        NoHardLinks fault;
+        Write("probe", "");
+        ASSERT_NE(link(Path("probe").c_str(), Path("probe-link").c_str()), 0) << "the fault library is not preloaded";
+        ASSERT_EQ(errno, EPERM);
+        fs::remove(Path("probe"));
+    }
+    void TearDown() override {
+        if (other_) fs::remove_all(*other_);
+        FolderTest::TearDown();
+    }
+
+    test::ScriptedShell shell_;
+    DocumentState doc_;
+    DocumentCommands commands_{doc_, shell_};
+    ReflowOptions rules_;
+    ProgramOptions options_;
+    std::optional<fs::path> other_;
+};
+
+TEST_F(FileSystemFaults, MovesWorkWithoutHardLinksAndNeverReplaceUnasked) {
+    NoHardLinks fault;
+    Write("a.txt", "a");
+    Write("taken.txt", "taken");
+    EXPECT_TRUE(files::Move(Path("a.txt"), Path("moved.txt"), false));
+    EXPECT_EQ(files::Move(Path("moved.txt"), Path("taken.txt"), false).Reason(), "File exists");
+    EXPECT_EQ(Files(), (std::set<std::string>{"moved.txt", "taken.txt"}));
+    EXPECT_EQ(Read(Path("taken.txt")), "taken");
+    EXPECT_TRUE(files::Move(Path("moved.txt"), Path("taken.txt"), true));
+    EXPECT_EQ(Files(), std::set<std::string>{"taken.txt"});
+    EXPECT_EQ(Read(Path("taken.txt")), "a");
+}
+
+TEST_F(FileSystemFaults, MovesBetweenFileSystemsWorkWithoutHardLinks) {
+    other_ = OtherFileSystemFolder(folder_);
+    if (!other_) GTEST_SKIP() << "no second file system at /dev/shm";
+    NoHardLinks fault;
+    Write("a.txt", "a");
+    Write("b.txt", "b");
+    const std::string taken = (*other_ / "b.txt").string();
+    std::ofstream(taken) << "older";
+    EXPECT_TRUE(files::Move(Path("a.txt"), (*other_ / "a.txt").string(), false));
+    EXPECT_EQ(files::Move(Path("b.txt"), taken, false).Reason(), "File exists");
+    EXPECT_EQ(Files(), std::set<std::string>{"b.txt"});
+    EXPECT_EQ(Read((*other_ / "a.txt").string()), "a");
+    EXPECT_EQ(Read(taken), "older");
+}
+
+TEST_F(FileSystemFaults, QuickSaveMovesTheOriginalIntoABackupFolderWithoutHardLinks) {
+    NoHardLinks fault;
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    Write("backup/.keep", "");
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("backup");
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "backup/.keep", "backup/a.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+}
+
+TEST_F(FileSystemFaults, AFailedDeleteIsReportedAndCounted) {
+    Fault fault("TESSALINE_FAULT_UNLINK", "/orig");
+    ASSERT_TRUE(commands_.LoadTxt(Write("orig.txt", "ab\r\n")));
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"orig.txt", "[#]orig.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]orig.txt") + " 저장 완료, 원본 보존: 삭제 실패 (Permission denied)");
+
+    FileQueue queue;
+    QueueCommands queueCommands(queue, doc_, commands_, shell_);
+    queue.Append({Write("orig2.txt", "a\r\n"), Write("b.txt", "b\r\n")});
+    queueCommands.ProcessQueue(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"orig.txt", "[#]orig.txt", "orig2.txt", "[#]orig2.txt", "[#]b.txt"}));
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 1개)");
+}
+
+TEST_F(FileSystemFaults, AMoveBetweenFileSystemsWhoseOriginalCannotBeDeletedLeavesNoCopy) {
+    other_ = OtherFileSystemFolder(folder_);
+    if (!other_) GTEST_SKIP() << "no second file system at /dev/shm";
+    Fault fault("TESSALINE_FAULT_UNLINK", "/orig");
+    Write("orig.txt", "a");
+    EXPECT_EQ(files::Move(Path("orig.txt"), (*other_ / "moved.txt").string(), false).Reason(), "Permission denied");
+    EXPECT_EQ(Files(), std::set<std::string>{"orig.txt"});
+    EXPECT_TRUE(fs::is_empty(*other_));
+}
+
+} // namespace
+} // namespace tessaline
