@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,14 @@ bool SameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The entries that name a file or a folder: a NUL would cut every name made from them short, and
+// a line break has no place in a name typed into one line.
+constexpr std::array<std::string_view, 2> kNameKeys{"EdtFileHeader", "EdtBackupFolder"};
+
+bool AcceptableName(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+}
+
 std::string StoredValue(const Option& option, const OptionValue& value) {
     switch (option.Kind()) {
     case OptionKind::Switch:
@@ -55,20 +64,26 @@ std::string StoredValue(const Option& option, const OptionValue& value) {
     return {};
 }
 
-// A switch whose value is no integer, and a choice whose word is none of its words, keep their value.
-void ApplyStoredValue(const std::string& stored, const Option& option, OptionValue& value) {
+// A switch whose value is no integer, and a choice whose word is none of its words, keep their
+// value; so does a name holding a NUL or a line break, which is refused (false).
+bool ApplyStoredValue(const std::string& stored, const Option& option, OptionValue& value) {
     switch (option.Kind()) {
     case OptionKind::Switch:
         if (auto number = ini::ReadInteger(stored)) value = *number != 0;
         break;
-    case OptionKind::Text:
-        value = ini::DecodeText(stored);
+    case OptionKind::Text: {
+        std::string text = ini::DecodeText(stored);
+        const bool isName = std::find(kNameKeys.begin(), kNameKeys.end(), option.Key) != kNameKeys.end();
+        if (isName && !AcceptableName(text)) return false;
+        value = std::move(text);
         break;
+    }
     case OptionKind::Choice:
         for (std::size_t i = 0; i < option.Choices.size(); ++i)
             if (SameWord(option.Choices[i].Word, stored)) value = static_cast<int>(i);
         break;
     }
+    return true;
 }
 
 enum class Presence { Absent, Present, Unknown };
@@ -116,7 +131,7 @@ std::string SettingsPath() {
     return ChooseSettingsPath(ProgramFolder(), UserConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 }
 
-FoundKeys SettingsFile::Read(SettingsModel& settings) const {
+FoundKeys SettingsFile::Read(SettingsModel& settings, FoundKeys* rejected) const {
     const ini::IniDocument document(files::ReadAll(path_));
     FoundKeys found;
     for (const SizeEntry& entry : kSizeEntries) {
@@ -128,10 +143,35 @@ FoundKeys SettingsFile::Read(SettingsModel& settings) const {
     for (const Option& option : kOptions) {
         const auto value = document.Value(SectionOf(option), option.Key);
         if (!value) continue;
-        ApplyStoredValue(*value, option, settings[option]);
         found.push_back(option.Key);
+        if (!ApplyStoredValue(*value, option, settings[option]) && rejected) rejected->push_back(option.Key);
     }
     return found;
+}
+
+StartReading SettingsFile::ReadAtStart(SettingsModel& settings) const {
+    StartReading reading;
+    if (PresenceOf(path_) == Presence::Absent) return reading;
+    SettingsModel read = settings;
+    try {
+        reading.Found = Read(read, &reading.Rejected);
+    } catch (const std::exception& error) {
+        reading.Problem = ErrorMessage(error);
+        return reading;
+    }
+    settings = std::move(read);
+    return reading;
+}
+
+std::string StartReadingStatus(const StartReading& reading) {
+    if (!reading.Problem.empty()) return "Settings.ini파일을 읽지 못해 기본값을 사용합니다 (" + reading.Problem + ")";
+    if (reading.Rejected.empty()) return {};
+    std::string keys;
+    for (std::string_view key : reading.Rejected) {
+        if (!keys.empty()) keys += ", ";
+        keys += key;
+    }
+    return "Settings.ini파일의 " + keys + " 값이 올바르지 않아 기본값을 사용합니다";
 }
 
 std::optional<FoundKeys> SettingsFile::ReadIfPresent(SettingsModel& settings) const {

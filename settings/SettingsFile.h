@@ -19,16 +19,32 @@ std::string SettingsPath();
 // The keys a read found in the file, in entry order.
 using FoundKeys = std::vector<std::string_view>;
 
+// What reading the file at start came to: the keys applied, the keys whose values were refused
+// (their entries keep their values), and why the file could not be read at all, if it could not.
+struct StartReading {
+    FoundKeys Found;
+    FoundKeys Rejected;
+    std::string Problem;
+};
+
+// The status-line text for a start's reading; empty when there is nothing to tell.
+std::string StartReadingStatus(const StartReading& reading);
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
 
     const std::string& Path() const { return path_; }
 
-    // Applies every entry the file holds to `settings`. An absent entry, and an integer or
-    // check box whose value is no integer, keep their value. Throws AppError
+    // Applies every entry the file holds to `settings`. An absent entry, an integer or check
+    // box whose value is no integer, and a file name or folder holding a NUL or a line break
+    // keep their value; the last go to `rejected` when it is given. Throws AppError
     // "Cannot open file ..." when the file cannot be read, a missing file included.
-    FoundKeys Read(SettingsModel& settings) const;
+    FoundKeys Read(SettingsModel& settings, FoundKeys* rejected = nullptr) const;
+
+    // As ReadIfPresent, for the program's start, which must complete whatever the file holds:
+    // nothing is thrown, a file that cannot be read leaves `settings` as it was.
+    StartReading ReadAtStart(SettingsModel& settings) const;
 
     // As Read, except that no file at all is no error: nothing is applied and nothing returned.
     std::optional<FoundKeys> ReadIfPresent(SettingsModel& settings) const;

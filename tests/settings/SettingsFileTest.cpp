@@ -146,11 +146,12 @@ TEST_F(SettingsFileTest, TextsReadBackUnchangedAndCp949TextsAreStoredAsTheyAre) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
+        // A character list, which may hold any text (names may hold no line break).
         SettingsModel saved;
-        saved.Text("EdtBackupFolder") = c.text;
+        saved.Text("EdtLineEnd") = c.text;
         SettingsFile(path_).Write(saved);
-        EXPECT_NE(Read(path_).find("\r\nEdtBackupFolder=" + c.stored + "\r\n"), std::string::npos);
-        EXPECT_EQ(ReadBack().Text("EdtBackupFolder"), c.text);
+        EXPECT_NE(Read(path_).find("\r\nEdtLineEnd=" + c.stored + "\r\n"), std::string::npos);
+        EXPECT_EQ(ReadBack().Text("EdtLineEnd"), c.text);
     }
 }
 
@@ -334,6 +335,60 @@ TEST_F(SettingsFileTest, TheFirstSaveMakesTheMissingFoldersPrivateToTheUser) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(fs::status(Path(folder)).permissions(), fs::perms::owner_all);
     }
+}
+
+TEST_F(SettingsFileTest, ANameWithANulOrALineBreakIsRefusedAndTheDefaultStays) {
+    const struct {
+        std::string stored;
+        bool accepted;
+    } values[] = {
+        {"(변환)", true},
+        {"{escaped}x{U+0000}", false},
+        {"{escaped}x{U+000A}y", false},
+        {"{escaped}{U+000D}", false},
+        {"{escaped}tab{U+0009}", true},
+    };
+    for (const auto& value : values) {
+        for (const std::string_view key : {"EdtFileHeader", "EdtBackupFolder"}) {
+            SCOPED_TRACE(std::string(key) + "=" + value.stored);
+            Create(path_, K("[문자열]⏎") + std::string(key) + "=" + value.stored + "\r\n");
+            SettingsModel read;
+            const StartReading reading = SettingsFile(path_).ReadAtStart(read);
+            const std::string& text = read.Text(key);
+            if (value.accepted) {
+                EXPECT_EQ(reading.Rejected, FoundKeys{});
+                EXPECT_EQ(StartReadingStatus(reading), "");
+                EXPECT_NE(text, SettingsModel{}.Text(key));
+            } else {
+                EXPECT_EQ(reading.Rejected, FoundKeys{key});
+                EXPECT_EQ(StartReadingStatus(reading),
+                          "Settings.ini파일의 " + std::string(key) + " 값이 올바르지 않아 기본값을 사용합니다");
+                EXPECT_EQ(text, SettingsModel{}.Text(key));
+            }
+        }
+    }
+    // The character lists may hold any character.
+    Create(path_, K("[문자열]⏎EdtLineEnd={escaped}.{U+000A}⏎"));
+    SettingsModel read;
+    EXPECT_EQ(SettingsFile(path_).ReadAtStart(read).Rejected, FoundKeys{});
+    EXPECT_EQ(read.Text("EdtLineEnd"), ".\n");
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartLeavesTheDefaultsAndSaysWhy) {
+    fs::create_directory(path_);
+    SettingsModel read;
+    const StartReading reading = SettingsFile(path_).ReadAtStart(read);
+    EXPECT_EQ(read, SettingsModel{});
+    EXPECT_EQ(StartReadingStatus(reading), "Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" +
+                                               path_ + "\". Is a directory)");
+
+    fs::remove(path_);
+    EXPECT_EQ(StartReadingStatus(SettingsFile(path_).ReadAtStart(read)), ""); // no file: nothing to tell
+    Create(path_, kOnlyDot);
+    const StartReading found = SettingsFile(path_).ReadAtStart(read);
+    EXPECT_EQ(found.Found, FoundKeys{"ChkDot"});
+    EXPECT_TRUE(read.Switch("ChkDot"));
+    EXPECT_EQ(StartReadingStatus(found), "");
 }
 
 } // namespace
