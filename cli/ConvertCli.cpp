@@ -68,9 +68,10 @@ constexpr std::string_view kUsageTail =
     "  --help           show this help\n"
     "\n"
     "Standard error shows a progress bar while several files are converted, when it is a\n"
-    "terminal.\n"
+    "terminal. Only a regular file is read or written; a FIFO, device or socket is refused.\n"
     "\n"
-    "Exit status: 0 success, 1 a file could not be read or written, 2 usage error.\n";
+    "Exit status: 0 success, 1 a file could not be read or written (or did not fit in\n"
+    "memory), 2 usage error.\n";
 
 // The rule keys of one kind, wrapped under the --set line.
 std::string KeyLines(OptionKind kind) {
@@ -257,8 +258,9 @@ int RunSingle(const Invocation& call, const Console& console) {
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << "tessaline-convert: " << note << '\n'; };
         ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), call.Encodings, progress,
                     notes, console.In, console.Out);
-    } catch (const AppError& e) {
-        console.Err << ErrorBoxText(e.what()) << '\n';
+    } catch (const std::exception& e) {
+        // Running out of memory included: a file too large to hold is an error like any other.
+        console.Err << ErrorBoxText(ErrorMessage(e)) << '\n';
         return kFileError;
     }
     return kSuccess;
@@ -291,7 +293,7 @@ int RunBatch(const Invocation& call, const Console& console) {
             report.Failed(e.what());
         } catch (const std::exception& e) {
             // Running out of memory included: this file fails, the others go on.
-            report.Failed("Cannot convert \"" + file.Input + "\". " + e.what());
+            report.Failed("Cannot convert \"" + file.Input + "\". " + ErrorMessage(e));
         }
     });
     report.Finish();

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/ConvertCli.h"
 #include "options/OptionTable.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
+#include "support/ChildProcess.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -260,6 +262,53 @@ TEST_F(ConvertCli, ReadsAndWritesEachEncodingAsAsked) {
         EXPECT_EQ(out_.str(), c.out);
         EXPECT_EQ(err_.str(), c.err);
     }
+}
+
+// The exit status and the messages of a run in a child process with at most 1 GB of memory.
+std::string RunLimited(const std::vector<std::string>& args) {
+    const auto result = test::RunInChild({.AddressSpace = rlim_t(1) << 30, .TimeoutSeconds = 10}, [&] {
+        std::ostringstream out, err;
+        const int status = cli::RunConvert(args, out, err);
+        return std::to_string(status) + "|" + err.str();
+    });
+    return result.Finished ? result.Output : "did not finish";
+}
+
+TEST_F(ConvertCli, OnlyARegularFileIsRead) {
+    const std::string fifo = (dir_ / "fifo.txt").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& input : {fifo, std::string("/dev/zero")})
+        EXPECT_EQ(RunLimited({input}), "1|Cannot open file \"" + input + "\". Not a regular file.\n");
+}
+
+TEST_F(ConvertCli, RunningOutOfMemoryIsAnErrorOfItsOwn) {
+    // A sparse file of 4 TB takes no room on disk, but no process can hold it.
+    const std::string huge = Write("huge.txt", "");
+    if (truncate(huge.c_str(), off_t(4) << 40) != 0) GTEST_SKIP() << "no sparse file of 4 TB here";
+    EXPECT_EQ(RunLimited({huge}), "1|Out of memory.\n");
+}
+
+TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
+    const std::string input = Write("in.txt", kLong + "\r\n");
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const std::string protectedOutput = Write("ro.txt", "protected");
+    ASSERT_EQ(chmod(protectedOutput.c_str(), 0444), 0);
+    const auto result = test::RunInChild({.Unprivileged = true}, [&] {
+        std::ostringstream out, err;
+        const int status = cli::RunConvert({input, "-o", protectedOutput}, out, err);
+        return std::to_string(status) + "|" + err.str();
+    });
+    EXPECT_EQ(result, (test::ChildResult{"1|Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
+    EXPECT_EQ(Read(protectedOutput), "protected");
+
+    const std::string linked = (dir_ / "link.txt").string();
+    fs::create_symlink("ro.txt", linked);
+    ASSERT_EQ(chmod(protectedOutput.c_str(), 0644), 0);
+    ASSERT_EQ(Run({input}), 0);
+    const std::string converted = out_.str();
+    EXPECT_EQ(Run({input, "-o", linked}), 0);
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(Read(protectedOutput), converted);
 }
 
 } // namespace
