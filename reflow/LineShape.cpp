@@ -89,15 +89,15 @@ struct ClassTable {
     }
 };
 
-bool Is(std::uint16_t code, CharClass cls) {
+const ClassTable& Classes() {
     static const ClassTable table;
-    return (table.Of[code] & cls) != 0;
+    return table;
 }
+
+bool Is(std::uint16_t code, CharClass cls) { return (Classes().Of[code] & cls) != 0; }
 
 bool IsCloser(std::uint16_t c) { return Is(c, kCloser); }
 bool IsTerminal(std::uint16_t c) { return Is(c, kTerminal); }
-bool IsContinuing(std::uint16_t c) { return Is(c, kContinuing); }
-bool IsOpener(std::uint16_t c) { return Is(c, kOpener); }
 bool IsSoftEnding(std::uint16_t c) { return Is(c, kSoftEnding); }
 bool IsPunctuation(std::uint16_t c) { return Is(c, kPunctuation); }
 
@@ -159,9 +159,10 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
         const std::size_t width = IsLeadByte(bytes[at]) && at + 1 < size ? 2 : 1;
         line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : CharWidths(bytes + at, width);
         const std::uint16_t code = CodeAt(text, at, width);
-        line.OpensQuote = IsOpener(code);
-        line.StartsPunctuation = IsPunctuation(code);
-        line.StartsClosing = IsTerminal(code) || IsContinuing(code) || (IsCloser(code) && !IsOpener(code));
+        const std::uint8_t cls = Classes().Of[code];
+        line.OpensQuote = (cls & kOpener) != 0;
+        line.StartsPunctuation = (cls & kPunctuation) != 0;
+        line.StartsClosing = (cls & (kTerminal | kContinuing)) != 0 || (cls & (kCloser | kOpener)) == kCloser;
         if (code == '"' || code == '\'') {
             // A straight quote closes when nothing but punctuation follows it.
             const std::size_t after = at + 1;

@@ -60,13 +60,18 @@ def sentence(rng):
     return "%s %s %s!" % (rng.choice(SUBJECTS), rng.choice(PLACES), "크게 웃었다")
 
 
-def paragraphs(rng, count):
+def paragraphs(rng, count, prose="plain"):
+    """prose: plain; bare (sentences end without a full stop, as some serials write them);
+    talk (mostly short lines of dialogue)."""
     out = [rng.choice(TITLES[:2])]
+    talk = 0.7 if prose == "talk" else 0.3
     for _ in range(count):
         r = rng.random()
         if r < 0.04:
             out.append(rng.choice(TITLES))
-        elif r < 0.3:
+        elif prose == "bare" and r < 0.4:
+            out.append(" ".join(sentence(rng)[:-1] for _ in range(rng.randint(1, 4))))
+        elif r < talk:
             line = "“%s”" % rng.choice(LINES)
             if rng.random() < 0.4:
                 line += " " + rng.choice(SAYS)
@@ -137,9 +142,15 @@ def sentences_of(par):
     return out
 
 
-# name: (wrap, measure, mark); wrap in hard/word/sentence/none, mark in blank/blankrun/indent2/
-# indent-in-width/ideographic/none.
+# name: (wrap, measure, mark[, prose]); wrap in hard/word/sentence/none, mark in blank/blankrun/
+# indent2/indent-in-width/ideographic/none.
 LAYOUTS = {
+    "chars-none-bare": ("hard", "chars", "none", "bare"),
+    "chars-none-talk": ("hard", "chars", "none", "talk"),
+    "columns-blankrun-talk": ("hard", "columns", "blankrun", "talk"),
+    "bytes-ideographic": ("hard", "bytes", "ideographic"),
+    "word-blankrun": ("word", "chars", "blankrun"),
+    "word-bytes-none-talk": ("word", "bytes", "none", "talk"),
     "chars-blank": ("hard", "chars", "blank"),
     "chars-none": ("hard", "chars", "none"),
     "chars-blankrun": ("hard", "chars", "blankrun"),
@@ -196,11 +207,11 @@ def unchanged_text(name, rng):
 def make_all(seed):
     """-> list of (name, cp949 bytes, reference paragraphs or None for must-stay-unchanged)."""
     cases = []
-    for name, (wrap, measure, mark) in LAYOUTS.items():
+    for name, (wrap, measure, mark, *prose) in LAYOUTS.items():
         widths = [None] if wrap == "sentence" else WIDTHS
         for n in widths:
             rng = random.Random("%s:%s:%s" % (seed, name, n))
-            pars = paragraphs(rng, 60)
+            pars = paragraphs(rng, 60, *prose)
             text = serialise(pars, wrap, measure, mark, n)
             cases.append(("%s.w%s" % (name, n or 0), text.encode("cp949"), pars))
     for name in UNCHANGED:
