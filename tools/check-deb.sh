@@ -51,6 +51,13 @@ printf 'first line\r\nsecond line.\r\n' > /tmp/episode.txt
 tessaline-convert /tmp/episode.txt -o /tmp/episode.out.txt
 echo "converted: $(od -c /tmp/episode.out.txt | head -n 2 | tr -s ' ')"
 
+mkdir -p /tmp/novel/extra && cp /tmp/episode.txt /tmp/novel/1.txt && cp /tmp/episode.txt /tmp/novel/extra/2.TXT
+tessaline-convert -r /tmp/novel --out-dir /tmp/tidy --jobs 2
+[ -f /tmp/tidy/novel/1.txt ] && [ -f /tmp/tidy/novel/extra/2.TXT ] || { echo "the folder was not converted"; exit 1; }
+
+echo "== Qt's Korean texts"
+ls /usr/share/qt6/translations/qtbase_ko.qm
+
 echo "== shared libraries"
 if ldd /usr/bin/tessaline /usr/bin/tessaline-convert | grep 'not found'; then exit 1; fi
 
