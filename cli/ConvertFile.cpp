@@ -19,15 +19,22 @@ DocumentRead ReadSource(const std::string& input, EncodingChoice choice, Private
     return DecodeDocumentText(bytes, choice, characters);
 }
 
+// "1 byte was" or "2 bytes were": `one` and `many` are the phrase for one and for more.
+std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // What did not come through whole, for the notes.
 std::string ReadingNote(const TextFacts& facts) {
     std::string parts;
-    auto add = [&](std::size_t count, const std::string& what) {
-        if (count != 0) parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    auto add = [&](std::size_t count, const std::string& one, const std::string& many) {
+        if (count != 0) parts += (parts.empty() ? "" : ", ") + Counted(count, one, many);
     };
-    add(facts.BytesAfterZero, "bytes after a zero byte were not read");
-    add(facts.InvalidSequences, "pieces were no valid " + std::string(EncodingName(facts.Encoding)));
-    add(facts.Unplaced, "characters found no room and were read as \"?\"");
+    add(facts.BytesAfterZero, "byte after a zero byte was not read", "bytes after a zero byte were not read");
+    const std::string encoding(EncodingName(facts.Encoding));
+    add(facts.InvalidSequences, "piece was no valid " + encoding, "pieces were no valid " + encoding);
+    add(facts.Unplaced, "character found no room and was read as \"?\"",
+        "characters found no room and were read as \"?\"");
     return parts;
 }
 
@@ -54,8 +61,9 @@ void ConvertFile(const std::string& input, const std::string& output, const Refl
     if (!asRead) encoded = EncodeDocumentText(converted, characters, form);
     const std::string& bytes = asRead ? converted : encoded.Bytes;
     if (encoded.Replaced != 0 && notes)
-        notes(input + ": " + std::to_string(encoded.Replaced) + " characters had no " +
-              std::string(EncodingName(form.Encoding)) + " form and were written as \"?\"");
+        notes(input + ": " + Counted(encoded.Replaced, "character had no ", "characters had no ") +
+              std::string(EncodingName(form.Encoding)) + (encoded.Replaced == 1 ? " form and was" : " form and were") +
+              " written as \"?\"");
 
     if (toFile) {
         files::WriteFile(output, bytes);

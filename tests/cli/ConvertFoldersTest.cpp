@@ -205,5 +205,22 @@ TEST(RunJobs, RunsEveryIndexOnceWhateverTheNumberOfWorkers) {
     }
 }
 
+TEST_F(ConvertFolders, EachFileIsReadAndWrittenInItsOwnEncodingAndWhatWasLostIsNoted) {
+    const std::string utf8 = Write("in/utf8.txt", "가나다\n😀 끝\n");
+    const std::string cut = Write("in/cut.txt", std::string("ab\0cd", 5));
+    Write("in/cp949.txt", kEpisode);
+    EXPECT_EQ(Run({"-r", Path("in"), "--out-dir", Path("out"), "--jobs", "2"}), 0);
+    EXPECT_EQ(Read(Path("out/in/utf8.txt")), "가나다\n😀 끝\n");
+    EXPECT_EQ(Read(Path("out/in/cut.txt")), "ab\r\n");
+    EXPECT_EQ(Read(Path("out/in/cp949.txt")), kConverted);
+    const auto lines = ErrLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "tessaline-convert: " + cut + ": 2 bytes after a zero byte were not read"),
+              lines.end());
+
+    EXPECT_EQ(Run({"--output-encoding", "cp949", utf8, "--out-dir", Path("cp949")}), 0);
+    EXPECT_EQ(Read(Path("cp949/utf8.txt")), K("가나다⏎? 끝⏎"));
+    EXPECT_EQ(ErrLines().front(), "tessaline-convert: " + utf8 + ": 1 character had no CP949 form and was written as \"?\"");
+}
+
 } // namespace
 } // namespace tessaline
