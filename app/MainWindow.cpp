@@ -50,6 +50,7 @@ MainWindow::MainWindow(std::string settingsPath, QWidget* parent)
     SetColours(divider_, look::kWindow);
     divider_->setGeometry(DockMainRegions(kDesignSize, kDesignQueueWidth).Divider);
     previews_ = new PreviewArea(*this, this);
+    previews_->UseCharacters(document_.Characters);
     grips_ = new ResizeGrips(*chrome_, this);
     settingsPage_ = new SettingsPage(options_, *this, std::move(settingsPath), previews_->PaneGeometryIn(this), this);
     Wire();

@@ -84,13 +84,16 @@ void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview) 
     const auto index = static_cast<std::size_t>(pane);
     for (std::size_t i = 0; i < panes_.size(); ++i) panes_[i]->setVisible(i == index);
     std::optional<std::string>& held = heldText_[index];
-    if (held == text) return;
+    if (held == text && heldCharacters_[index] == *characters_) return;
 
     const Preview preview = MakePreview(text, fastPreview);
     ShowStatus(shell_, PreviewStartStatus(preview.Cut()));
     held.reset();
-    panes_[index]->setPlainText(QString::fromStdString(DisplayText(preview)));
-    if (!preview.Cut()) held = text;
+    panes_[index]->setPlainText(QString::fromStdString(DisplayText(preview, *characters_)));
+    if (!preview.Cut()) {
+        held = text;
+        heldCharacters_[index] = *characters_;
+    }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ShowStatus(shell_, PreviewDoneStatus(preview.Cut(), elapsed));
 }

@@ -10,6 +10,7 @@
 
 #include "app/AnchorLayout.h"
 #include "documents/Shell.h"
+#include "platform/PrivateCharacters.h"
 
 class QPlainTextEdit;
 class QTabBar;
@@ -30,6 +31,8 @@ public:
     void ShowTxt(const std::string& text, Pane pane, bool fastPreview);
     // Empties both panes, so that the next ShowTxt fills its pane again.
     void Empty();
+    // The table of the document whose texts the panes show: the characters CP949 lacks.
+    void UseCharacters(const PrivateCharacters& characters) { characters_ = &characters; }
     // The reaction to "워드랩 미리보기": both panes wrap long lines, or scroll sideways.
     void ApplyWordwrap(bool wrap);
 
@@ -44,6 +47,10 @@ private:
     std::array<QPlainTextEdit*, 2> panes_;
     // The whole text each pane holds, for "refill only when it differs"; none after a cut preview.
     std::array<std::optional<std::string>, 2> heldText_;
+    // ... and the table it was shown with: the same bytes may stand for other characters now.
+    std::array<PrivateCharacters, 2> heldCharacters_;
+    const PrivateCharacters* characters_ = &kNoCharacters;
+    static inline const PrivateCharacters kNoCharacters;
     AnchorLayout anchors_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/Cp949.h"
+#include "platform/DocumentFile.h"
 
 namespace tessaline {
 namespace {
@@ -42,9 +42,9 @@ std::string TruncationNote(std::size_t textLength) {
            "kb 생략됨)***";
 }
 
-std::string DisplayText(const Preview& preview) {
+std::string DisplayText(const Preview& preview, const PrivateCharacters& characters) {
     // Converted apart from the note, so that a split lead byte cannot swallow the note's first byte.
-    std::string text = cp949::ToUtf8(preview.Shown, kReplacementCharacter);
+    std::string text = DocumentTextToUtf8(preview.Shown, characters, kReplacementCharacter);
     text += preview.Note;
     return NormalisedLineBreaks(text);
 }

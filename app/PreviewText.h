@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PrivateCharacters.h"
+
 namespace tessaline {
 
 // With the fast preview on, a pane receives at most this many bytes of a text, plus a note.
@@ -25,9 +27,10 @@ Preview MakePreview(std::string_view text, bool fastPreview);
 // The note after a cut text of `textLength` bytes, counting the whole kilobytes left out.
 std::string TruncationNote(std::size_t textLength);
 
-// UTF-8 for the pane: a byte sequence that is no CP949 character (such as a lead byte split by
-// the cut) shows as U+FFFD, and CR LF, a lone CR and a lone LF each become one line break.
-std::string DisplayText(const Preview& preview);
+// UTF-8 for the pane: the characters CP949 lacks as `characters` (the document's) has them, a
+// byte sequence that is no character (such as a lead byte split by the cut) as U+FFFD, and
+// CR LF, a lone CR and a lone LF each as one line break.
+std::string DisplayText(const Preview& preview, const PrivateCharacters& characters);
 
 // Seconds with exactly two decimals and a full stop: 1234 ms gives "1.23".
 std::string FormatSeconds(std::chrono::milliseconds elapsed);

@@ -40,6 +40,8 @@ public:
 
     std::size_t Size() const { return meanings_.size(); }
 
+    bool operator==(const PrivateCharacters&) const = default;
+
 private:
     std::optional<std::uint16_t> Allocate(std::uint32_t meaning);
 

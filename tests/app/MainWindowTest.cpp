@@ -64,6 +64,18 @@ TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsAndTheEncodingsShowHints) 
     EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.Controls().CheckBox("ChkDot")), 100);
 }
 
+TEST_F(WindowTest, PreviewsShowTheCharactersCp949Lacks) {
+    TempFolder folder;
+    const std::string first = folder / "a.txt", second = folder / "b.txt";
+    WriteBytes(first, "가 😀 ｢é｣\n");
+    WriteBytes(second, "가 🙂 ｢ü｣\n"); // the same codes in the document text, other characters
+    for (const auto& [path, shown] : {std::pair{first, "가 😀 ｢é｣\n"}, std::pair{second, "가 🙂 ｢ü｣\n"}}) {
+        ASSERT_TRUE(form.Commands().LoadTxt(path));
+        form.ShowTxt(form.Document().SourceText, Pane::Source);
+        EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().toStdString(), shown);
+    }
+}
+
 // --- Tabs ---
 
 class TabTest : public WindowTest {
