@@ -15,7 +15,8 @@ void RunHandler(Shell& shell, Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        shell.ShowError(ErrorBoxText(error.what()));
+        // Running out of memory too has the program's own text, not the library's.
+        shell.ShowError(ErrorBoxText(ErrorMessage(error)));
     }
 }
 

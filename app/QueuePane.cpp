@@ -102,9 +102,9 @@ void QueuePane::Place(const QRect& region) {
 bool QueuePane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport()) {
         if (event->type() == QEvent::Paint) TidyBeforePainting();
-        auto* mouse = static_cast<QMouseEvent*>(event);
         // The menu opens without touching the selection or the focus.
-        if (event->type() == QEvent::MouseButtonPress && mouse->buttons().testFlag(Qt::RightButton)) {
+        const auto* mouse = event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(event) : nullptr;
+        if (mouse && mouse->buttons().testFlag(Qt::RightButton)) {
             if (!queue_.Empty()) menu_->popup(mouse->globalPosition().toPoint());
             return true;
         }

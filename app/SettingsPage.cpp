@@ -110,7 +110,11 @@ void SettingsPage::LoadSettingsFile() {
     static_cast<OptionValues&>(settings) = options_.Values();
     settings.Width = window()->width();
     settings.Height = window()->height();
-    if (!SettingsFile(settingsPath_).ReadIfPresent(settings)) return;
+    // Whatever the file holds, the start completes: a file that cannot be read leaves the
+    // defaults, and the status line names the problem or the refused keys.
+    const StartReading reading = SettingsFile(settingsPath_).ReadAtStart(settings);
+    if (const std::string status = StartReadingStatus(reading); !status.empty()) ShowStatus(shell_, status);
+    if (reading.Found.empty()) return;
     const WindowSize size = OpeningSize(settings);
     window()->resize(size.Width, size.Height);
     options_.Show(settings);

@@ -11,7 +11,14 @@
 namespace tessaline {
 namespace {
 
-QPoint GlobalPress(QEvent* event) { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); }
+// The left button's press, or nothing for any other event.
+const QMouseEvent* LeftPress(QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return nullptr;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton ? mouse : nullptr;
+}
+
+QPoint GlobalPress(const QMouseEvent* press) { return press->globalPosition().toPoint(); }
 
 } // namespace
 
@@ -50,7 +57,7 @@ void TitleBar::Place(const QRect& region) {
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
-    chrome_.StartMove(static_cast<QWidget*>(watched), GlobalPress(event));
+    if (const QMouseEvent* press = LeftPress(event)) chrome_.StartMove(static_cast<QWidget*>(watched), GlobalPress(press));
     return true;
 }
 
@@ -74,11 +81,12 @@ void ResizeGrips::Place(const MainRegions& regions) {
 }
 
 bool ResizeGrips::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress) return false;
+    const QMouseEvent* press = LeftPress(event);
+    if (!press) return event->type() == QEvent::MouseButtonPress;
     const Qt::Edges edges = watched == right_    ? Qt::Edges(Qt::RightEdge)
                             : watched == bottom_ ? Qt::Edges(Qt::BottomEdge)
                                                  : Qt::RightEdge | Qt::BottomEdge;
-    chrome_.StartResize(static_cast<QWidget*>(watched), edges, GlobalPress(event));
+    chrome_.StartResize(static_cast<QWidget*>(watched), edges, GlobalPress(press));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -292,6 +293,50 @@ TEST_F(WindowTest, TheCloseBoxClosesTheWindow) {
     form.show();
     QTest::mouseClick(form.Title().CloseBox(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A move of the mouse over `widget` with `buttons` held, as the window system reports it.
+void MoveMouse(QWidget* widget, QPoint local, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(widget->mapToGlobal(local)), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(WindowTest, TheTitleBarMovesTheWindowOnlyWhileTheButtonIsDown) {
+    QWidget* title = &form.Title();
+    const QPoint start = form.pos();
+    // A press whose release never reached the title bar (it came while the program was busy).
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(100, 10));
+    MoveMouse(title, QPoint(150, 40), Qt::NoButton);
+    MoveMouse(title, QPoint(170, 60), Qt::NoButton);
+    EXPECT_EQ(form.pos(), start);
+
+    // A drag follows the mouse, and ends with the release.
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(100, 10));
+    MoveMouse(title, QPoint(130, 30), Qt::LeftButton);
+    EXPECT_EQ(form.pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(130, 30));
+    MoveMouse(title, QPoint(50, 50), Qt::NoButton);
+    EXPECT_EQ(form.pos(), start + QPoint(30, 20));
+
+    // A right-button press starts nothing.
+    QTest::mousePress(title, Qt::RightButton, {}, QPoint(100, 10));
+    MoveMouse(title, QPoint(120, 30), Qt::RightButton);
+    EXPECT_EQ(form.pos(), start + QPoint(30, 20));
+}
+
+TEST_F(WindowTest, AGripResizesOnlyWhileTheButtonIsDown) {
+    QWidget* grip = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (child->cursor().shape() == Qt::SizeFDiagCursor) grip = child;
+    ASSERT_NE(grip, nullptr);
+    const QSize start = form.size();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(1, 1));
+    MoveMouse(grip, QPoint(41, 31), Qt::NoButton);
+    EXPECT_EQ(form.size(), start);
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(1, 1));
+    MoveMouse(grip, QPoint(41, 31), Qt::LeftButton);
+    EXPECT_EQ(form.size(), start + QSize(40, 30));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +92,32 @@ TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenShowsTheError) {
     ASSERT_EQ(form.Errors.size(), 1u);
     EXPECT_EQ(form.Errors[0], "Unable to write to " + unwritable + ".");
     EXPECT_EQ(form.Title().StatusLine(), before);
+}
+
+TEST_F(SettingsWindowTest, AnUnreadableFileLeavesTheDefaultsAndTheStartCompletes) {
+    fs::create_directory(path); // a folder where the file should be
+    const std::string novel = folder / "a.txt";
+    WriteBytes(novel, "ab\r\n");
+    RecordingForm form(path);
+    form.show();
+    EXPECT_TRUE(form.Errors.empty());
+    EXPECT_EQ(form.Title().StatusLine().toStdString(),
+              Status("Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" + path + "\". Is a directory)"));
+    // Quick-open is armed as after any start: selecting an entry opens it.
+    form.Queue().Entries().Append(novel);
+    form.Queue().Redraw();
+    QListView& list = *form.Queue().List();
+    list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(form.Document().CurrentFile, novel);
+}
+
+TEST_F(SettingsWindowTest, ANameWithANulIsRefusedAtStartAndTheStatusLineSaysWhich) {
+    WriteSettings("[문자열]\nEdtFileHeader={escaped}x{U+0000}\n");
+    RecordingForm form(path);
+    form.show();
+    EXPECT_EQ(form.Controls().Edit("EdtFileHeader")->text(), "[#]");
+    EXPECT_EQ(form.Title().StatusLine().toStdString(),
+              Status("Settings.ini파일의 EdtFileHeader 값이 올바르지 않아 기본값을 사용합니다"));
 }
 
 } // namespace
