@@ -87,7 +87,8 @@ struct Hypothesis {
     std::uint32_t Fits = 0;      // lines that fit the hypothesis as wraps
     std::uint32_t FitsEnds = 0;  // of those, lines that end in a mark
     std::uint32_t Clean = 0;     // lines that fit without added spaces
-    std::uint32_t Score() const { return Fits + Clean; }
+    std::uint32_t Over = 0;      // lines longer than the width, which no wrap makes
+    std::int64_t Score() const { return std::int64_t{Fits} + Clean - 4 * std::int64_t{Over}; }
 };
 
 std::uint32_t NextUnit(const Layout& layout, const LineShape& next) {
@@ -169,7 +170,9 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         }
     if (gaps == 0) return;
 
-    const std::uint32_t allowedOver = std::max<std::uint32_t>(2, lines / 100);
+    // Lines longer than the width were not wrapped (a notice, an address): a few may stand in a
+    // wrapped text.
+    const std::uint32_t allowedOver = std::max<std::uint32_t>(2, lines / 20);
     Hypothesis best[2] = {{kChars, false}, {kChars, true}};
     for (Metric m : {kChars, kColumns, kBytes}) {
         std::uint32_t over = lines - lengths[m][0];
@@ -185,8 +188,13 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
                 ends += static_cast<std::int32_t>(coverEnds[m][mode][w]);
                 clean += static_cast<std::int32_t>(coverClean[m][mode][w]);
                 if (w < kMinWidth || overAt[w] > allowedOver) continue;
-                const Hypothesis h{m, mode == 1, w, static_cast<std::uint32_t>(fits), static_cast<std::uint32_t>(ends),
-                                   static_cast<std::uint32_t>(clean)};
+                const Hypothesis h{m,
+                                   mode == 1,
+                                   w,
+                                   static_cast<std::uint32_t>(fits),
+                                   static_cast<std::uint32_t>(ends),
+                                   static_cast<std::uint32_t>(clean),
+                                   overAt[w]};
                 if (h.Score() > best[mode].Score()) best[mode] = h;
             }
         }
@@ -284,6 +292,9 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
     }
 
     if (!IsFull(layout, before, after)) return BreakKind::Paragraph;
+    // A line longer than the width was not wrapped, so it is a paragraph of its own.
+    const Metric m = layout.Measure;
+    if (before.Content[m] > layout.Width || after.Content[m] > layout.Width) return BreakKind::Paragraph;
     if (after.StartsClosing) return TrailingFromWrap(layout, before, after) ? BreakKind::JoinSpace : BreakKind::JoinTight;
     if (layout.IndentFirm[after.Indent]) return BreakKind::Paragraph;
 

@@ -42,6 +42,7 @@ LINES = ["어디 가는 거야?", "조금만 더 기다려 줘.", "그건 내 �
          "거짓말하지 마!", "그래서…… 어떻게 됐는데?", "내일 KTX로 올라갈게요.", "밥은 먹었니?"]
 SAYS = ["그가 낮게 말했다.", "그녀가 웃으며 대답했다.", "아이가 물었다.", "노인이 중얼거렸다.",
         "누군가 소리쳤다."]
+NOTICE = "[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일 밤 10시에 올라옵니다."
 TITLES = ["1화", "제3장", "3.", "* * *", "◆◇◆", "프롤로그", "제12화 다시 만난 날", "2. 겨울"]
 
 
@@ -65,6 +66,8 @@ def paragraphs(rng, count, prose="plain"):
     talk (mostly short lines of dialogue)."""
     out = [rng.choice(TITLES[:2])]
     talk = 0.7 if prose == "talk" else 0.3
+    if prose == "notes":   # a long notice left unwrapped now and then
+        count -= 3
     for _ in range(count):
         r = rng.random()
         if r < 0.04:
@@ -80,6 +83,9 @@ def paragraphs(rng, count, prose="plain"):
             out.append(sentence(rng))
         else:
             out.append(" ".join(sentence(rng) for _ in range(rng.randint(2, 6))))
+    if prose == "notes":
+        for k in range(3):
+            out.insert(rng.randint(1, len(out)), NOTICE + " " + " ".join(sentence(rng) for _ in range(3)))
     return out
 
 
@@ -145,6 +151,7 @@ def sentences_of(par):
 # name: (wrap, measure, mark[, prose]); wrap in hard/word/sentence/none, mark in blank/blankrun/
 # indent2/indent-in-width/ideographic/none.
 LAYOUTS = {
+    "chars-none-notes": ("hard", "chars", "none", "notes"),
     "chars-none-bare": ("hard", "chars", "none", "bare"),
     "chars-none-talk": ("hard", "chars", "none", "talk"),
     "columns-blankrun-talk": ("hard", "columns", "blankrun", "talk"),
@@ -180,6 +187,8 @@ def serialise(pars, wrap, measure, mark, n):
         indent = {"indent2": "  ", "indent-in-width": "  ", "ideographic": "\u3000"}.get(mark, "")
         if wrap == "sentence":
             lines = sentences_of(par)
+        elif par.startswith(NOTICE):
+            lines = [par]
         elif mark == "indent-in-width":
             lines = [l for l in (hard_wrap(indent + par, n, measure))]
             lines[0] = lines[0][len(indent):]
