@@ -1,6 +1,7 @@
 #include "platform/DocumentFile.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <memory>
 
@@ -173,6 +174,17 @@ std::string NormaliseLines(std::string_view bytes, TextFacts& facts) {
     return out;
 }
 
+// The double-byte codes that are CP949 characters, a bit each: small enough to stay in the cache.
+const std::bitset<0x10000>& AssignedCodes() {
+    static const std::bitset<0x10000> codes = [] {
+        std::bitset<0x10000> bits;
+        const cp949::CharacterTable& characters = cp949::Characters();
+        for (std::size_t code = 0; code < bits.size(); ++code) bits[code] = characters[code] != 0;
+        return bits;
+    }();
+    return codes;
+}
+
 // CP949 bytes stay as they are, with two exceptions that only a document already holding
 // characters of other files meets: an unassigned code it uses for one of them is moved to a
 // code of its own, and one that finds no code left becomes "?".
@@ -187,28 +199,39 @@ void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& fact
         changed.append(with);
         copiedUpTo = at + length;
     };
-    const cp949::CharacterTable& assigned = cp949::Characters();
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
+    const std::bitset<0x10000>& ordinary = AssignedCodes();
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time, then characters of the code page one lookup each.
+        for (std::uint64_t word; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+        }
+        if (i == n) break;
+        const auto b = static_cast<unsigned char>(p[i]);
         if (b < 0x80) {
             ++i;
             continue;
         }
-        if (!cp949::IsLeadByte(b) || i + 1 == text.size() || !cp949::CanBeTrail(static_cast<unsigned char>(text[i + 1]))) {
+        if (i + 1 < n && ordinary[static_cast<std::size_t>(b << 8 | static_cast<unsigned char>(p[i + 1]))]) {
+            i += 2;
+            continue;
+        }
+        if (!cp949::IsLeadByte(b) || i + 1 == n || !cp949::CanBeTrail(static_cast<unsigned char>(p[i + 1]))) {
             ++facts.InvalidSequences;
             ++i;
             continue;
         }
-        const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1]));
-        if (assigned[code] == 0) {
-            const auto kept = characters.CodeForRaw(code);
-            if (!kept) {
-                ++facts.Unplaced;
-                replace(i, 2, "?");
-            } else if (*kept != code) {
-                const char moved[2] = {static_cast<char>(*kept >> 8), static_cast<char>(*kept & 0xFF)};
-                replace(i, 2, std::string_view(moved, 2));
-            }
+        // A code CP949 leaves unassigned.
+        const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(p[i + 1]));
+        const auto kept = characters.CodeForRaw(code);
+        if (!kept) {
+            ++facts.Unplaced;
+            replace(i, 2, "?");
+        } else if (*kept != code) {
+            const char moved[2] = {static_cast<char>(*kept >> 8), static_cast<char>(*kept & 0xFF)};
+            replace(i, 2, std::string_view(moved, 2));
         }
         i += 2;
     }
