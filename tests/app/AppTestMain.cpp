@@ -1,5 +1,6 @@
-// The window tests need one QApplication for the whole run; without a display they draw
-// off screen (also when CTest lists the tests at build time).
+// The window tests need one QApplication for the whole run. They draw off screen (also when
+// CTest lists them at build time) unless QT_QPA_PLATFORM names another platform; this is the
+// one place that chooses it.
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ constexpr std::string_view kFilling = "화면 구현중...";
 TEST_F(WindowTest, StartsAtTheDesignSizeWithTheSourceTabAndTheBareTitle) {
     EXPECT_EQ(form.size(), QSize(590, 417));
     EXPECT_EQ(form.minimumSize(), QSize(590, 417));
-    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Title().StatusLine(), QString::fromStdString(Status()));
     EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 0);
     EXPECT_EQ(form.Previews().Tabs()->tabText(1), QString("변환"));
     EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
@@ -207,7 +207,7 @@ TEST_F(PreviewTest, AnEmptyTextSwitchesNothing) {
 TEST_F(WindowTest, WordWrapClickSwitchesBothPanesAndReportsWhileItWorks) {
     form.Statuses.clear();
     QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
-    EXPECT_EQ(form.Statuses, (std::vector<std::string>{Status("워드랩 변경 적용중..."), "Tessaline 2.2.3.80"}));
+    EXPECT_EQ(form.Statuses, (std::vector<std::string>{Status("워드랩 변경 적용중..."), Status()}));
     for (QPlainTextEdit* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
         EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -258,9 +258,9 @@ TEST_F(WindowTest, ThePrefixFieldWarnsOfCharactersAFileNameCannotHold) {
     EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("파일명으로 부적합한 문자가 입력되었습니다."));
     EXPECT_EQ(field->text(), QString("[#]?")) << "the character is typed all the same";
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Title().StatusLine(), QString::fromStdString(Status()));
     QTest::keyClick(field, ';');
-    EXPECT_EQ(form.Title().StatusLine(), QString("Tessaline 2.2.3.80"));
+    EXPECT_EQ(form.Title().StatusLine(), QString::fromStdString(Status()));
 }
 
 // --- Window chrome ---

@@ -9,6 +9,7 @@
 #include "app/StyledCheckBox.h"
 #include "platform/Cp949.h"
 #include "reflow/Pipeline.h"
+#include "support/Converted.h"
 
 namespace tessaline::test {
 namespace {
@@ -27,11 +28,7 @@ protected:
         ASSERT_TRUE(form.Commands().LoadTxt(original));
     }
 
-    std::string Converted(const ReflowOptions& rules = {}) const {
-        std::string result;
-        ConvertText(source, rules, {}, result);
-        return result;
-    }
+    std::string Converted(const ReflowOptions& rules = {}) const { return test::Converted(source, rules); }
 
     void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 };

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "support/ScriptedShell.h"
+#include "support/StatusText.h"
+#include "support/TempFolder.h"
 #include <QAction>
 #include <QListView>
 #include <QMenu>
@@ -45,25 +46,6 @@ public:
 // The real window with scripted dialogs.
 using RecordingForm = ScriptedDialogs<RecordingWindow>;
 
-inline std::string Status(std::string_view message) { return "Tessaline 2.2.3.80 : " + std::string(message); }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("tessaline-app-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

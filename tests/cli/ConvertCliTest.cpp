@@ -14,6 +14,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "support/ChildProcess.h"
+#include "support/FolderTest.h"
 #include "support/Korean.h"
 
 namespace tessaline {
@@ -23,31 +24,14 @@ namespace fs = std::filesystem;
 using namespace std::literals;
 using test::K;
 
-class ConvertCli : public ::testing::Test {
+class ConvertCli : public test::FolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tessaline-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     int Run(const std::vector<std::string>& args) {
         out_.str("");
         err_.str("");
         return cli::RunConvert(args, out_, err_);
     }
 
-    fs::path dir_;
     std::ostringstream out_, err_;
 };
 
@@ -62,14 +46,14 @@ TEST_F(ConvertCli, WritesTheConvertedBytesToStandardOutputOrAFile) {
     EXPECT_EQ(Run({input, "-o", "-"}), 0);
     EXPECT_EQ(out_.str(), expected);
 
-    const std::string output = (dir_ / "out.txt").string();
+    const std::string output = (folder_ / "out.txt").string();
     EXPECT_EQ(Run({"-o", output, input}), 0);
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(Read(output), expected);
 }
 
 TEST_F(ConvertCli, AnEmptyDocumentGivesAnEmptyOutput) {
-    const std::string output = (dir_ / "out.txt").string();
+    const std::string output = (folder_ / "out.txt").string();
     EXPECT_EQ(Run({Write("empty.txt", ""), "-o", output}), 0);
     EXPECT_TRUE(fs::exists(output));
     EXPECT_EQ(Read(output), "");
@@ -105,7 +89,7 @@ TEST_F(ConvertCli, SettingsTakesTheRulesFromASettingsFileInCommandLineOrder) {
     SettingsModel saved;
     saved.Switch("ChkDot") = true;
     saved.Text("EdtLineEnd") = "";
-    const std::string written = (dir_ / "Settings.ini").string();
+    const std::string written = (folder_ / "Settings.ini").string();
     SettingsFile(written).Write(saved);
 
     struct Case {
@@ -165,13 +149,13 @@ TEST_F(ConvertCli, ProgressGoesToStandardErrorOneALine) {
 }
 
 TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
-    const std::string missing = (dir_ / "missing.txt").string();
-    const std::string output = (dir_ / "out.txt").string();
+    const std::string missing = (folder_ / "missing.txt").string();
+    const std::string output = (folder_ / "out.txt").string();
     EXPECT_EQ(Run({missing, "-o", output}), 1);
     EXPECT_EQ(err_.str(), "Cannot open file \"" + missing + "\". No such file or directory.\n");
     EXPECT_FALSE(fs::exists(output));
 
-    const std::string unwritable = (dir_ / "no-such-folder" / "out.txt").string();
+    const std::string unwritable = (folder_ / "no-such-folder" / "out.txt").string();
     EXPECT_EQ(Run({Write("in.txt", "a\r\n"), "-o", unwritable}), 1);
     EXPECT_EQ(err_.str(), "Cannot create file \"" + unwritable + "\". No such file or directory.\n");
     EXPECT_EQ(out_.str(), "");
@@ -191,7 +175,7 @@ TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
 
 TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
     const std::string input = Write("in.txt", "a\r\n");
-    const std::string output = (dir_ / "out.txt").string();
+    const std::string output = (folder_ / "out.txt").string();
     const std::vector<std::vector<std::string>> calls = {
         {"--frobnicate", input},
         {"--set", "ChkUnknown=1", input},
@@ -201,7 +185,7 @@ TEST_F(ConvertCli, UsageErrorsExitWithTwoAndWriteNothing) {
         {"--set", "EdtLineEnd=\xFF", input}, // not UTF-8
         {"--set"},
         {"--settings"},
-        {"--settings", (dir_ / "missing.ini").string(), "--set", "ChkDot=2", input},
+        {"--settings", (folder_ / "missing.ini").string(), "--set", "ChkDot=2", input},
         {"-o", output},
         {input, input},
         {input, "-o"},
@@ -275,7 +259,7 @@ std::string RunLimited(const std::vector<std::string>& args) {
 }
 
 TEST_F(ConvertCli, OnlyARegularFileIsRead) {
-    const std::string fifo = (dir_ / "fifo.txt").string();
+    const std::string fifo = (folder_ / "fifo.txt").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& input : {fifo, std::string("/dev/zero")})
         EXPECT_EQ(RunLimited({input}), "1|Cannot open file \"" + input + "\". Not a regular file.\n");
@@ -290,7 +274,7 @@ TEST_F(ConvertCli, RunningOutOfMemoryIsAnErrorOfItsOwn) {
 
 TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
     const std::string input = Write("in.txt", kLong + "\r\n");
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
     const std::string protectedOutput = Write("ro.txt", "protected");
     ASSERT_EQ(chmod(protectedOutput.c_str(), 0444), 0);
     const auto result = test::RunInChild({.Unprivileged = true}, [&] {
@@ -301,7 +285,7 @@ TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
     EXPECT_EQ(result, (test::ChildResult{"1|Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
     EXPECT_EQ(Read(protectedOutput), "protected");
 
-    const std::string linked = (dir_ / "link.txt").string();
+    const std::string linked = (folder_ / "link.txt").string();
     fs::create_symlink("ro.txt", linked);
     ASSERT_EQ(chmod(protectedOutput.c_str(), 0644), 0);
     ASSERT_EQ(Run({input}), 0);

@@ -13,10 +13,12 @@
 #include "documents/DocumentCommands.h"
 #include "documents/StatusLine.h"
 #include "platform/AppError.h"
+#include "platform/Version.h"
 #include "reflow/Pipeline.h"
 #include "support/Korean.h"
 #include "support/FileSizeLimit.h"
 #include "support/ChildProcess.h"
+#include "support/Converted.h"
 #include "support/FolderTest.h"
 #include "support/ScriptedShell.h"
 
@@ -27,20 +29,10 @@ namespace fs = std::filesystem;
 using test::ErrorOf;
 using test::K;
 
-fs::path MakeTempFolder(const char* name, const fs::path& base = fs::temp_directory_path()) {
-    std::string pattern = (base / name).string() + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    return pattern;
-}
+using test::Converted;
 
 class Documents : public test::FolderTest {
 protected:
-    static std::string Converted(const std::string& source) {
-        std::string result;
-        ConvertText(source, {}, {}, result);
-        return result;
-    }
-
     test::ScriptedShell shell_;
     DocumentState doc_;
     DocumentCommands commands_{doc_, shell_};
@@ -49,9 +41,9 @@ protected:
 };
 
 TEST(StatusLine, StartsWithTheProgramNameAndVersion) {
-    EXPECT_EQ(StatusLineText(""), "Tessaline 2.2.3.80");
+    EXPECT_EQ(StatusLineText(""), "Tessaline " + GetFileVersion());
     EXPECT_EQ(StatusLineText("Settings.ini파일에 설정을 저장하였습니다."),
-              "Tessaline 2.2.3.80 : Settings.ini파일에 설정을 저장하였습니다.");
+              "Tessaline " + GetFileVersion() + " : Settings.ini파일에 설정을 저장하였습니다.");
 }
 
 TEST_F(Documents, OpeningReplacesTheDocument) {
@@ -331,14 +323,14 @@ TEST_F(Documents, MovingIntoABackupFolderOnAnotherFileSystemCopiesThenDeletes) {
     struct stat here {}, there {};
     if (stat(folder_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
-    const fs::path backup = MakeTempFolder("tessaline-backup", "/dev/shm");
+    const test::TempFolder backupFolder("/dev/shm");
+    const fs::path& backup = backupFolder.Root();
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
     options_.ChkBackup = true;
     options_.EdtBackupFolder = backup.string();
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Files(), std::set<std::string>{"[#]a.txt"});
     EXPECT_EQ(Read((backup / "a.txt").string()), "ab\r\n");
-    fs::remove_all(backup);
 }
 
 // --- An original goes only while it is the file that was opened ---

@@ -13,6 +13,7 @@
 #include "documents/StatusLine.h"
 #include "platform/AppError.h"
 #include "reflow/Pipeline.h"
+#include "support/Converted.h"
 #include "support/FolderTest.h"
 #include "support/ScriptedShell.h"
 
@@ -20,14 +21,10 @@ namespace tessaline {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Converted;
 
 class Queue : public test::FolderTest {
 protected:
-    static std::string Converted(const std::string& source) {
-        std::string result;
-        ConvertText(source, {}, {}, result);
-        return result;
-    }
     void Select(std::initializer_list<std::size_t> rows) {
         for (std::size_t row : rows) queue_.SetSelected(row, true);
     }

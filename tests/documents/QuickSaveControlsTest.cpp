@@ -2,6 +2,7 @@
 
 #include "documents/QuickSaveControls.h"
 #include "support/ScriptedShell.h"
+#include "support/StatusText.h"
 
 namespace tessaline {
 namespace {
@@ -18,8 +19,7 @@ TEST(CheckPrefixKey, WarnsOnlyForCharactersAFileNameCannotHold) {
         test::ScriptedShell shell;
         CheckPrefixKey(c.typed, shell);
         ASSERT_EQ(shell.StatusLines.size(), 1u);
-        EXPECT_EQ(shell.StatusLines[0], c.warns ? "Tessaline 2.2.3.80 : 파일명으로 부적합한 문자가 입력되었습니다."
-                                                : "Tessaline 2.2.3.80")
+        EXPECT_EQ(shell.StatusLines[0], test::Status(c.warns ? "파일명으로 부적합한 문자가 입력되었습니다." : ""))
             << c.typed;
     }
 }

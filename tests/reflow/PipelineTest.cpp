@@ -10,19 +10,16 @@
 #include "reflow/Pipeline.h"
 #include "options/OptionValues.h"
 #include "reflow/ReflowOptions.h"
+#include "support/Converted.h"
 #include "support/Korean.h"
-#include "tests/reflow/ReferencePipeline.h"
+#include "ReferencePipeline.h"
 
 namespace tessaline {
 namespace {
 
 using test::K;
 
-std::string Convert(const std::string& source, const ReflowOptions& options = {}) {
-    std::string result;
-    ConvertText(source, options, {}, result);
-    return result;
-}
+std::string Convert(const std::string& source, const ReflowOptions& options = {}) { return test::Converted(source, options); }
 
 // Hangul lines of a given byte length (two bytes a syllable).
 std::string Syllables(int count, const char* syllable = "가") {

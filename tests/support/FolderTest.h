@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,17 +11,13 @@
 #include <string>
 
 #include "platform/AppError.h"
+#include "support/TempFolder.h"
 
 namespace tessaline::test {
 
 class FolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.Root(); }
 
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -47,6 +41,7 @@ protected:
         return names;
     }
 
+    TempFolder temp_;
     std::filesystem::path folder_;
 };
 
