@@ -202,7 +202,7 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     // A hard wrap explains the text as well as a word wrap with a narrower margin: prefer it.
     const Hypothesis& chosen = best[0].Fits * 5 >= best[1].Fits * 4 ? best[0] : best[1];
     // Too few lines to tell, or lines that end where their sentences or statements end: not wrapped.
-    if (chosen.Fits < 4 || chosen.Fits * 12 < gaps || chosen.FitsEnds * 2 > chosen.Fits) return;
+    if (chosen.Fits < 4 || chosen.Fits * 25 < gaps || chosen.FitsEnds * 2 > chosen.Fits) return;
     layout.Wrapped = true;
     layout.Measure = chosen.Measure;
     layout.WordWrap = chosen.WordWrap;
