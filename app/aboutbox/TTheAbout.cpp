@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/Glyphs.h"
 #include "app/Look.h"
@@ -48,7 +50,9 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QRect& geometry) {
 } // namespace
 
 TTheAbout::TTheAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    // A close button only: with no button asked for at all, window managers offer every one,
+    // minimise and maximise included.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TheAbout"));
     setWindowTitle(QStringLiteral("About"));
     setFont(look::UiFont());
@@ -139,7 +143,23 @@ void TTheAbout::SetUp(const QString& title, const QString& version, const QStrin
 int TTheAbout::ShowAbout(const QString& title, const QString& version, const QString& author, const QString& date,
                          const QString& link, const QString& description, const QPixmap& picture) {
     SetUp(title, version, author, date, link, description, picture);
+    CentreOverOwner();
     return exec();
+}
+
+void TTheAbout::CentreOverOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect over = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
+    if (!over.isValid()) return;
+    // The frame, title bar included, once the window manager has said how large it is.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(frame);
+    move(over.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void TTheAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOverOwner();
 }
 
 void TTheAbout::Timer1Timer() {

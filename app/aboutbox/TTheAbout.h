@@ -24,6 +24,9 @@ public:
                   const QString& link, const QString& description, const QPixmap& picture);
     // The set-up alone. An empty description hides its memo and makes the box that much
     // shorter; a null picture keeps the program's icon.
+    // Places the box centred over the window that owns it (the screen when it has none).
+    void CentreOverOwner();
+
     void SetUp(const QString& title, const QString& version, const QString& author, const QString& date,
                const QString& link, const QString& description, const QPixmap& picture);
 
@@ -49,6 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int counter_ = 0;

@@ -104,5 +104,21 @@ TEST(AboutBox, OkClosesWithResultOne) {
     EXPECT_FALSE(about.isVisible());
 }
 
+TEST(AboutBox, IsAFixedSizeDialogWithoutMinimiseOrMaximiseCentredOverItsOwner) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 590, 417);
+    owner.show();
+    TTheAbout about(&owner);
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)); // a close button asked for keeps the others away
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+
+    about.show();
+    EXPECT_LE((about.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 1);
+}
+
 } // namespace
 } // namespace tessaline
