@@ -70,7 +70,7 @@ void MainWindow::Wire() {
     };
     on(toolbar_->Button(Tool::Add), [this] { queuePane_->AddFromDialog(); });
     on(toolbar_->Button(Tool::QuickSave), [this] { commands_.QuickSave(Rules(), Options()); });
-    on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules()); });
+    on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules(), Options()); });
     on(toolbar_->Button(Tool::ProcessQueue), [this] { queuePane_->ProcessQueue(); });
     on(toolbar_->Button(Tool::About), [this] { ShowAbout(); });
 

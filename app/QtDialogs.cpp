@@ -15,8 +15,9 @@ QString FilterText(const FileFilter& filter) { return Q(filter.Description + " (
 
 } // namespace
 
-std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter) {
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, Q(lastSaveName_),
+std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
+    const QString start = Q(proposed.empty() ? lastSaveName_ : proposed);
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start,
                                                         FilterText(filter), nullptr,
                                                         QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;

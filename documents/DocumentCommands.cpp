@@ -93,16 +93,18 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     return encoded.Replaced;
 }
 
-void DocumentCommands::SaveAs(const ReflowOptions& rules) {
+void DocumentCommands::SaveAs(const ReflowOptions& rules, const ProgramOptions& options) {
     if (doc_.SourceText.empty()) return;
+    std::string proposed = doc_.CurrentFile.empty() ? std::string() : QuickSaveTarget(options);
     std::optional<std::string> path;
     for (;;) {
-        path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern});
+        path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern}, proposed);
         if (!path || !files::IsFile(*path)) break;
         // No: another name; Cancel: no saving at all.
         const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(*path))));
         if (answer == Answer::Yes) break;
         if (answer == Answer::Cancel) return;
+        proposed = *path;
     }
     if (!path) return;
     SaveString(CurrentResult(rules), *path);
@@ -110,7 +112,7 @@ void DocumentCommands::SaveAs(const ReflowOptions& rules) {
 
 void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run) {
     if (doc_.SourceText.empty()) return;
-    const std::string target = FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
+    const std::string target = QuickSaveTarget(options);
     const std::size_t replaced = SaveString(CurrentResult(rules), target);
     if (!options.ChkDelOriginal) return;
     DisposalRun single;
@@ -120,6 +122,10 @@ void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOption
     if (reason.empty()) return;
     ++thisRun.Kept;
     ShowStatus(shell_, utf8::Visible(target) + " 저장 완료, " + kOriginalKeptHead + reason);
+}
+
+std::string DocumentCommands::QuickSaveTarget(const ProgramOptions& options) const {
+    return FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
 }
 
 std::optional<std::string> DocumentCommands::BackupFolder(const ProgramOptions& options, DisposalRun& run) {

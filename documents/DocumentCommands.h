@@ -59,7 +59,8 @@ public:
     std::size_t SaveString(const std::string& text, const std::string& path);
 
     // "Save...": asks for a name (and before replacing a file), converts if needed, writes.
-    void SaveAs(const ReflowOptions& rules);
+    // The dialog starts in the opened file's folder with the name Quick Save would give.
+    void SaveAs(const ReflowOptions& rules, const ProgramOptions& options);
 
     // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
     // opened file or moves it into the backup folder as the options say, but only while it is
@@ -73,6 +74,7 @@ private:
     // Empty when the original went as the options say, else why it stayed.
     std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run);
     std::optional<std::string> BackupFolder(const ProgramOptions& options, DisposalRun& run);
+    std::string QuickSaveTarget(const ProgramOptions& options) const;
 
     DocumentState& doc_;
     Shell& shell_;

@@ -32,9 +32,10 @@ public:
     // Asks the file queue to redraw itself (its current-file mark follows the document).
     virtual void RedrawQueue() = 0;
 
-    // The save-file dialog; nothing when cancelled. It starts with the name chosen the last
-    // time it was used and does not ask before replacing a file.
-    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
+    // The save-file dialog; nothing when cancelled. It starts with `proposed` (a full path),
+    // or, when that is empty, with the name chosen the last time it was used. It does not ask
+    // before replacing a file.
+    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter, const std::string& proposed) = 0;
 
     // The folder chooser; nothing when cancelled. The path has no final "/" (but "/" itself).
     virtual std::optional<std::string> AskFolder(const std::string& caption) = 0;

@@ -150,20 +150,22 @@ TEST_F(Documents, ViewingConvertsOnlyWhenNeededAndAutoSavesANewConversion) {
 }
 
 TEST_F(Documents, SaveAsAsksFirstAndConvertsOnlyAfterwards) {
-    commands_.SaveAs(rules_); // no document: no dialog
+    commands_.SaveAs(rules_, options_); // no document: no dialog
     EXPECT_TRUE(shell_.SaveFilters.empty());
 
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
     const std::size_t statusesBefore = shell_.StatusLines.size();
     shell_.SaveNames = {std::nullopt};
-    commands_.SaveAs(rules_);
+    commands_.SaveAs(rules_, options_);
     EXPECT_EQ(shell_.SaveFilters, std::vector<std::string>{"텍스트 파일|*.txt"});
     EXPECT_FALSE(doc_.ResultValid);
     EXPECT_EQ(shell_.StatusLines.size(), statusesBefore);
 
     const std::string chosen = Path("out");
     shell_.SaveNames = {chosen};
-    commands_.SaveAs(rules_);
+    commands_.SaveAs(rules_, options_);
+    // Both dialogs started in the opened file's folder with the name Quick Save would give.
+    EXPECT_EQ(shell_.SaveProposals, (std::vector<std::string>{Path("[#]a.txt"), Path("[#]a.txt")}));
     EXPECT_EQ(Read(chosen), Converted("ab\r\n"));
     EXPECT_TRUE(doc_.ResultValid);
     EXPECT_EQ(shell_.LastStatus(), chosen + " 저장 완료");
@@ -174,7 +176,7 @@ TEST_F(Documents, SavingACurrentResultWritesItUnchanged) {
     doc_.ResultText = "stored result";
     doc_.ResultValid = true;
     shell_.SaveNames = {Path("out.txt")};
-    commands_.SaveAs(rules_);
+    commands_.SaveAs(rules_, options_);
     EXPECT_EQ(Read(Path("out.txt")), "stored result");
     EXPECT_EQ(shell_.StatusLines.size(), 1u); // no progress: nothing was converted
 }
@@ -411,7 +413,7 @@ TEST_F(Documents, SaveAsAsksBeforeReplacingAFile) {
         shell_.SaveNames = {Path("taken.txt"), Path("other.txt")};
         shell_.Answers = {c.answer};
 
-        commands_.SaveAs(rules_);
+        commands_.SaveAs(rules_, options_);
 
         EXPECT_EQ(shell_.Questions, std::vector<std::string>{"Confirm|taken.txt 파일이 이미 있습니다. 덮어씌울까요?"});
         EXPECT_EQ(Read(Path("taken.txt")), c.taken);

@@ -135,7 +135,7 @@ TEST_F(Encodings, SavingReportsTheCharactersWrittenAsQuestionMarks) {
     ASSERT_TRUE(documents_.LoadTxt(Write("a.txt", "가😀é\n")));
     documents_.UseEncodings({EncodingChoice::Auto, EncodingChoice::Cp949});
     shell_.SaveNames = {Path("out.txt")};
-    documents_.SaveAs(rules_);
+    documents_.SaveAs(rules_, options_);
     EXPECT_EQ(Read(Path("out.txt")), K("가??⏎"));
     EXPECT_EQ(shell_.LastStatus(), Path("out.txt") + " 저장 완료 (CP949에 없는 문자 2개를 ?로 바꿈)");
     EXPECT_TRUE(fs::exists(Path("a.txt"))) << "Save As never disposes";
@@ -164,7 +164,7 @@ TEST_F(Encodings, AppendingToNothingSavesAsTheFirstAppendedFile) {
     ASSERT_TRUE(documents_.LoadAndAddTxt(Write("b.txt", "ab 😀\n")));
     ASSERT_TRUE(documents_.LoadAndAddTxt(Write("c.txt", K("가⏎"))));
     shell_.SaveNames = {Path("out.txt")};
-    documents_.SaveAs(rules_);
+    documents_.SaveAs(rules_, options_);
     fs::current_path(previous);
     EXPECT_EQ(Read(Path("out.txt")), " ab 😀\n가\n"); // the leading break joined, as ever
 }

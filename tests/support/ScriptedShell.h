@@ -31,6 +31,7 @@ public:
 
     // Record.
     std::vector<std::string> SaveFilters;    // description|pattern
+    std::vector<std::string> SaveProposals;  // the path each save-file dialog started with
     std::vector<std::string> OpenFilters;    // description|pattern
     std::vector<std::string> FolderCaptions;
     std::vector<std::string> Questions;      // title|question
@@ -38,8 +39,9 @@ public:
     std::vector<std::string> Information;
     std::vector<std::string> Errors;
 
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override {
+    std::optional<std::string> AskSaveFileName(const FileFilter& filter, const std::string& proposed) override {
         SaveFilters.push_back(filter.Description + "|" + filter.Pattern);
+        SaveProposals.push_back(proposed);
         return Next(SaveNames, "save-file dialog");
     }
     std::optional<std::string> AskFolder(const std::string& caption) override {
