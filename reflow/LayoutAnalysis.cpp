@@ -209,10 +209,48 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     layout.Width = chosen.Width;
 }
 
+// A second, narrower hard-wrap width: the lines that the width leaves short pile up at one
+// length, far more than at the lengths just below it.
+void FindNarrowWidth(const Sample& sample, Layout& layout) {
+    if (!layout.Wrapped || layout.WordWrap) return;
+    const Metric m = layout.Measure;
+    std::vector<std::int32_t> cover(kMaxWidth + 2, 0);
+    std::uint32_t shortGaps = 0;
+    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t) {
+        if (IsFull(layout, before, after)) return;
+        ++shortGaps;
+        for (const Span& s : WrapSpans(before, after, m, false, true)) {
+            if (s.Low > s.High || s.Low > kMaxWidth) continue;
+            ++cover[s.Low];
+            --cover[std::min(s.High, kMaxWidth) + 1];
+        }
+    });
+    std::vector<std::int32_t> at(kMaxWidth + 1, 0);
+    std::int32_t running = 0;
+    for (std::uint32_t w = 0; w <= kMaxWidth; ++w) at[w] = running += cover[w];
+    std::uint32_t best = 0;
+    for (std::uint32_t w = kMinWidth; w + 2 < layout.Width; ++w)
+        if (at[w] > at[best]) best = w;
+    if (best == 0 || at[best] < 12 || at[best] * 10 < static_cast<std::int32_t>(shortGaps) * 2) return;
+    const std::int32_t below = at[best - 1] + at[best - 2] + at[best - 3] + at[best - 4];
+    if (at[best] * 4 < below * 3) return; // no pile: lengths of paragraphs' last lines
+    layout.NarrowWidth = best;
+
+    // Which width the text starts with: what its first lines that tell the two apart say.
+    WidthTracker widths(layout);
+    bool decided = false;
+    ForEachLine(sample.front(), [&](const LineShape& line) {
+        if (decided || line.Blank()) return;
+        if (line.Content[layout.Measure] > best) decided = true;
+        else if (widths.After(line).Width == best) layout.StartsNarrow = decided = true;
+    });
+}
+
 void LearnWrappedMarks(const Sample& sample, Layout& layout) {
     GapCounts n;
+    WidthTracker widths(layout);
     ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
-        if (IsFull(layout, before, after)) {
+        if (IsFull(widths.After(before), before, after)) {
             ++n.Full;
             ++n.FullIndent[after.Indent];
             if (TrailingFromWrap(layout, before, after) || after.Indent == kOneSpace) ++n.FullEdge;
@@ -262,6 +300,21 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
 
 } // namespace
 
+const Layout& WidthTracker::After(const LineShape& line) {
+    if (layout_.NarrowWidth == 0) return layout_;
+    const Metric m = layout_.Measure;
+    const std::uint32_t narrow = layout_.NarrowWidth, slack = m == kChars ? 0 : 1;
+    if (line.Content[m] > narrow) {
+        local_.Width = layout_.Width;
+        lastAtNarrow_ = false;
+    } else {
+        const bool atNarrow = line.Raw(m) + slack >= narrow;
+        if (atNarrow && lastAtNarrow_) local_.Width = narrow;
+        lastAtNarrow_ = atNarrow;
+    }
+    return local_;
+}
+
 bool Layout::Structured() const {
     return BlankMarks || std::any_of(IndentMarks.begin(), IndentMarks.end(), [](bool b) { return b; });
 }
@@ -270,6 +323,7 @@ Layout AnalyseLayout(std::string_view text) {
     Layout layout;
     const Sample sample = SampleOf(text);
     ChooseWrap(sample, layout);
+    FindNarrowWidth(sample, layout);
     if (layout.Wrapped)
         LearnWrappedMarks(sample, layout);
     else

@@ -24,6 +24,10 @@ struct Layout {
     Metric Measure = kChars;
     bool WordWrap = false;
     std::uint32_t Width = 0;
+    // A narrower width that another part of the text was hard-wrapped at (episodes joined
+    // into one file), or 0.
+    std::uint32_t NarrowWidth = 0;
+    bool StartsNarrow = false; // the text's first lines are wrapped at the narrower width
     std::uint32_t BlankBase = 0; // blank lines that follow every line
     bool BlankMarks = false;     // more blank lines than that mark a paragraph end
     // Indents that open a paragraph: firmly (no wrap leaves them), or only after a sentence end.
@@ -42,6 +46,23 @@ Layout AnalyseLayout(std::string_view text);
 // The break between two non-blank lines with `blankLines` blank lines between them.
 BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before,
                         const LineShape& after, std::uint32_t blankLines);
+
+// Which of a text's two widths the lines being read were wrapped at: the wide one from a line
+// longer than the narrow one, the narrow one from two lines in a row that end exactly there.
+class WidthTracker {
+public:
+    explicit WidthTracker(const Layout& layout) : layout_(layout), local_(layout) {
+        if (layout.StartsNarrow) local_.Width = layout.NarrowWidth;
+    }
+
+    // The layout to judge the break after `line` by.
+    const Layout& After(const LineShape& line);
+
+private:
+    const Layout& layout_;
+    Layout local_;
+    bool lastAtNarrow_ = false;
+};
 
 // Calls visit(line) for every line of the text in order, the last one without a break too
 // (an empty last line after a final break is not visited).

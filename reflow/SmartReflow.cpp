@@ -41,7 +41,7 @@ private:
 class ParagraphWriter {
 public:
     ParagraphWriter(std::string& text, const detail::Layout& layout, const ReflowOptions& options)
-        : text_(text), view_(text), layout_(layout), options_(options) {}
+        : text_(text), view_(text), widths_(layout), options_(options) {}
 
     void Add(const LineShape& line) {
         if (line.Blank()) {
@@ -52,7 +52,7 @@ public:
         if (!havePrevious_) {
             WriteHead(line, true);
         } else {
-            const BreakKind kind = detail::ClassifyBreak(layout_, view_, previous_, line, blanks_);
+            const BreakKind kind = detail::ClassifyBreak(widths_.After(previous_), view_, previous_, line, blanks_);
             const bool joined = kind == BreakKind::JoinSpace || kind == BreakKind::JoinTight;
             WriteTail(previous_, joined);
             if (kind == BreakKind::JoinSpace) Write(options_.Dot ? kMiddleDot : std::string_view(" "));
@@ -123,7 +123,7 @@ private:
 
     std::string& text_;
     const std::string_view view_; // the text as read; the part ahead of the writing is intact
-    const detail::Layout& layout_;
+    detail::WidthTracker widths_;
     const ReflowOptions& options_;
     std::size_t written_ = 0;
     LineShape previous_;

@@ -149,9 +149,11 @@ def sentences_of(par):
 
 
 # name: (wrap, measure, mark[, prose]); wrap in hard/word/sentence/none, mark in blank/blankrun/
-# indent2/indent-in-width/ideographic/none.
+# indent2/indent-in-width/ideographic/none, or two-widths (nothing structural; the second half
+# wrapped half as wide again).
 LAYOUTS = {
     "chars-none-notes": ("hard", "chars", "none", "notes"),
+    "chars-two-widths": ("hard", "chars", "two-widths"),
     "chars-none-bare": ("hard", "chars", "none", "bare"),
     "chars-none-talk": ("hard", "chars", "none", "talk"),
     "columns-blankrun-talk": ("hard", "columns", "blankrun", "talk"),
@@ -221,7 +223,12 @@ def make_all(seed):
         for n in widths:
             rng = random.Random("%s:%s:%s" % (seed, name, n))
             pars = paragraphs(rng, 60, *prose)
-            text = serialise(pars, wrap, measure, mark, n)
+            if mark == "two-widths":  # episodes wrapped at different widths, joined into one file
+                half = len(pars) // 2
+                text = (serialise(pars[:half], wrap, measure, "none", n) +
+                        serialise(pars[half:], wrap, measure, "none", n * 3 // 2))
+            else:
+                text = serialise(pars, wrap, measure, mark, n)
             cases.append(("%s.w%s" % (name, n or 0), text.encode("cp949"), pars))
     for name in UNCHANGED:
         rng = random.Random("%s:%s" % (seed, name))

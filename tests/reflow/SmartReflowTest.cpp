@@ -140,6 +140,38 @@ TEST(SmartReflow, RecoversTheParagraphsOfEveryLayout) {
     }
 }
 
+// The paragraphs hard-wrapped at `width` characters.
+std::string Wrapped(const std::vector<std::string>& paragraphs, std::size_t width) {
+    std::string text;
+    for (const std::string& p : paragraphs) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < p.size();) {
+            const auto lead = static_cast<unsigned char>(p[i]);
+            const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (count == width) {
+                text += "⏎";
+                count = 0;
+            }
+            text.append(p, i, size);
+            ++count;
+            i += size;
+        }
+        text += "⏎";
+    }
+    return text;
+}
+
+TEST(SmartReflow, EpisodesWrappedAtTwoWidthsInOneFile) {
+    std::vector<std::string> narrow, wide;
+    for (int i = 0; i < 3; ++i) {
+        narrow.insert(narrow.end(), kStation.begin(), kStation.end());
+        wide.insert(wide.end(), kSnow.begin(), kSnow.end());
+    }
+    std::vector<std::string> all = narrow;
+    all.insert(all.end(), wide.begin(), wide.end());
+    EXPECT_EQ(Convert(K(Wrapped(narrow, 16) + Wrapped(wide, 26)), Smart()), K(Joined(all)));
+}
+
 TEST(SmartReflow, TakesACharacterTheCodePageLacksForOneWideCharacter) {
     // Pairs at code points the code page leaves unassigned, as files in UTF-8 bring them;
     // their second bytes are ASCII letters, and one stands at the end of a wrapped line.
