@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace tessaline {
 namespace {
@@ -40,7 +42,9 @@ bool IsUserInput(QEvent::Type type) {
 
 } // namespace
 
-InputDuringWork::InputDuringWork(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+InputDuringWork::InputDuringWork(QWidget* window) : QObject(window), window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 InputDuringWork::~InputDuringWork() {
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
@@ -67,9 +71,15 @@ void InputDuringWork::Drain() {
     draining_ = false;
 }
 
+bool InputDuringWork::Guarded(QObject* target) const {
+    if (!window_) return false;
+    if (target->isWidgetType()) return static_cast<QWidget*>(target)->window() == window_;
+    return target->isWindowType() && target == window_->windowHandle();
+}
+
 bool InputDuringWork::eventFilter(QObject* watched, QEvent* event) {
     // Only what comes from the window system: a command may send events of its own.
-    if (Busy() && event->spontaneous() && IsUserInput(event->type())) {
+    if (Busy() && event->spontaneous() && IsUserInput(event->type()) && Guarded(watched)) {
         if (event->type() == QEvent::Close) event->ignore();
         return true;
     }

@@ -5,13 +5,18 @@
 // should keep painting while the command reports its progress.
 
 #include <QObject>
+#include <QPointer>
 #include <chrono>
+
+class QWidget;
 
 namespace tessaline {
 
 class InputDuringWork : public QObject {
 public:
-    explicit InputDuringWork(QObject* parent = nullptr);
+    // Guards `window` and everything in it; other windows, such as the dialogs a command
+    // opens, receive their input as ever.
+    explicit InputDuringWork(QWidget* window);
     ~InputDuringWork() override;
 
     // While at least one Scope lives, user input is dropped. The last one to end first takes
@@ -38,7 +43,9 @@ protected:
 
 private:
     void Drain();
+    bool Guarded(QObject* target) const;
 
+    QPointer<QWidget> window_;
     int depth_ = 0;
     bool draining_ = false;
     std::chrono::steady_clock::time_point lastPump_{};
