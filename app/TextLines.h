@@ -31,6 +31,10 @@ public:
     };
     // Line `index` (< Count()).
     Line At(std::size_t index) const;
+    // Whether a line break follows `line`: not after the last line, nor where a long line was cut.
+    bool EndsInBreak(const Line& line) const {
+        return line.End < text_.size() && (text_[line.End] == '\r' || text_[line.End] == '\n');
+    }
 
     // Calls visit(index, line) for the lines first..last (last < Count()), in order.
     template <typename Visit>

@@ -307,7 +307,7 @@ QString TextViewer::SelectedText() const {
         const int start = index == from.Line ? from.Offset : 0;
         const int end = index == to.Line ? to.Offset : static_cast<int>(shown.size());
         text += shown.mid(start, end - start);
-        if (index != to.Line) text += QLatin1Char('\n');
+        if (index != to.Line && lines_.EndsInBreak(line)) text += QLatin1Char('\n');
     });
     return text;
 }
@@ -315,9 +315,9 @@ QString TextViewer::SelectedText() const {
 QString TextViewer::PlainText() const {
     if (Text().size() != lines_.Text().size()) return {};
     QString text;
-    lines_.Walk(0, lines_.Count() - 1, [&](std::size_t index, const TextLines::Line& line) {
-        if (index > 0) text += QLatin1Char('\n');
+    lines_.Walk(0, lines_.Count() - 1, [&](std::size_t, const TextLines::Line& line) {
         text += decode_(lines_.Bytes(line));
+        if (lines_.EndsInBreak(line)) text += QLatin1Char('\n');
     });
     return text;
 }

@@ -49,7 +49,7 @@ public:
     void ScrollToStart();
     void ScrollToEnd();
 
-    // Everything shown, lines joined by "\n".
+    // Everything shown, each line break as "\n".
     QString PlainText() const;
     QString SelectedText() const;
     bool HasSelection() const { return anchor_ != cursor_; }

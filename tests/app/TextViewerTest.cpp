@@ -120,6 +120,13 @@ TEST_F(TextViewerTest, ShowsTheTextItWasGivenWithoutKeepingACopy) {
     viewer.SetOwnedText(K("가\r\n나"));
     EXPECT_FALSE(viewer.Shows(text));
     EXPECT_EQ(viewer.PlainText(), QString::fromUtf8("가\n나"));
+
+    // A line too long to lay out at once is shown on several, but stays one line of text.
+    viewer.SetOwnedText(std::string(3 * TextLines::kMaxLineBytes, 'x') + "\r\ny");
+    EXPECT_EQ(viewer.LineCount(), 4u);
+    EXPECT_EQ(viewer.PlainText(), QString(3 * TextLines::kMaxLineBytes, 'x') + "\ny");
+    viewer.SelectAll();
+    EXPECT_EQ(viewer.SelectedText(), viewer.PlainText());
 }
 
 TEST_F(TextViewerTest, KeysAndWheelScroll) {
