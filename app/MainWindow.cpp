@@ -12,6 +12,7 @@
 #include "app/DividerHandle.h"
 #include "app/Glyphs.h"
 #include "app/HintTiming.h"
+#include "app/GuardedApplication.h"
 #include "app/PreviewArea.h"
 #include "app/QtDropIntake.h"
 #include "app/QueuePane.h"
@@ -137,7 +138,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 // --- Shell ---
 
-void MainWindow::SetStatusLine(const std::string& caption) { titleBar_->SetStatusLine(QString::fromStdString(caption)); }
+void MainWindow::SetStatusLine(const std::string& caption) {
+    titleBar_->SetStatusLine(QString::fromStdString(caption));
+    // A command that reports progress runs long: the window paints meanwhile.
+    GuardedApplication::Pump();
+}
 
 void MainWindow::RedrawQueue() { queuePane_->Redraw(); }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include "app/GuardedApplication.h"
 #include "app/InstanceChannel.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
@@ -21,7 +22,7 @@ constexpr int kHandOverTimeoutMs = 5000;
 int main(int argc, char* argv[]) {
     // Only the program's name reaches Qt, so that no argument is interpreted as one of its options.
     static int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    tessaline::GuardedApplication application(qtArgc, argv);
     // The name only: a display name would be appended to every window's title, "About" included.
     QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
     QApplication::setDesktopFileName("org.tessaline.Tessaline");
