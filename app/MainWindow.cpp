@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -146,7 +145,11 @@ void MainWindow::SetStatusLine(const std::string& caption) {
 
 void MainWindow::RedrawQueue() { queuePane_->Redraw(); }
 
-void MainWindow::ShowTxt(const std::string& text, Pane pane) { previews_->ShowTxt(text, pane, Options().ChkFastPreview); }
+void MainWindow::ShowTxt(const std::string& text, Pane pane) {
+    // The document's texts live as long as the window: the panes show them without a copy.
+    const bool lasting = &text == &document_.SourceText || &text == &document_.ResultText;
+    previews_->ShowTxt(text, pane, Options().ChkFastPreview, lasting);
+}
 
 void MainWindow::SelectSourceTab() { previews_->Tabs()->setCurrentIndex(static_cast<int>(Tab::Source)); }
 

@@ -1,6 +1,5 @@
 #include "app/PreviewArea.h"
 
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <chrono>
 
@@ -8,16 +7,14 @@
 #include "app/WidgetFactory.h"
 #include "app/WindowGeometry.h"
 #include "documents/StatusLine.h"
+#include "platform/DocumentFile.h"
 
 namespace tessaline {
 namespace {
 
-QPlainTextEdit* MakePane(QWidget* parent) {
-    auto* pane = new QPlainTextEdit(parent);
-    pane->setReadOnly(true);
-    pane->setUndoRedoEnabled(false);
+TextViewer* MakePane(QWidget* parent) {
+    auto* pane = new TextViewer(parent);
     pane->setFrameShape(QFrame::NoFrame);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setFont(look::UiFont());
@@ -59,7 +56,7 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
     tabs_->setGeometry(1, 1, design.PreviewArea.width() - 2, 25);
     anchors_.Anchor(tabs_, kTopLeft | kRight);
 
-    for (QPlainTextEdit*& pane : panes_) {
+    for (TextViewer*& pane : panes_) {
         pane = MakePane(this);
         anchors_.Anchor(pane, kAllSides);
     }
@@ -72,42 +69,46 @@ void PreviewArea::Place(const QRect& region) {
 }
 
 QRect PreviewArea::PaneGeometryIn(QWidget* widget) const {
-    const QPlainTextEdit* pane = PaneOf(Pane::Source);
+    const TextViewer* pane = PaneOf(Pane::Source);
     return {pane->mapTo(widget, QPoint(0, 0)), pane->size()};
 }
 
-void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview) {
+void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview, bool lasting) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     if (text.empty()) return;
 
     const auto index = static_cast<std::size_t>(pane);
     for (std::size_t i = 0; i < panes_.size(); ++i) panes_[i]->setVisible(i == index);
-    std::optional<std::string>& held = heldText_[index];
-    if (held == text && heldCharacters_[index] == *characters_) return;
+    TextViewer& viewer = *panes_[index];
+    if (whole_[index] && viewer.Holds(text) && heldCharacters_[index] == *characters_) return;
 
     const Preview preview = MakePreview(text, fastPreview);
     ShowStatus(shell_, PreviewStartStatus(preview.Cut()));
-    held.reset();
-    panes_[index]->setPlainText(QString::fromStdString(DisplayText(preview, *characters_)));
-    if (!preview.Cut()) {
-        held = text;
-        heldCharacters_[index] = *characters_;
-    }
+    // The pane decodes the lines on screen as it draws them, with the table as it is now.
+    heldCharacters_[index] = *characters_;
+    TextViewer::Decoder decode = [&table = heldCharacters_[index]](std::string_view bytes) {
+        const std::string utf8 = DocumentTextToUtf8(bytes, table);
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    };
+    if (preview.Cut()) viewer.SetOwnedText(PreviewBytes(preview), decode);
+    else if (lasting) viewer.SetText(text, decode);
+    else viewer.SetOwnedText(text, decode);
+    whole_[index] = !preview.Cut();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ShowStatus(shell_, PreviewDoneStatus(preview.Cut(), elapsed));
 }
 
 void PreviewArea::Empty() {
-    for (QPlainTextEdit* pane : panes_) pane->clear();
-    heldText_ = {};
+    for (TextViewer* pane : panes_) pane->Clear();
+    whole_ = {};
 }
 
 void PreviewArea::ApplyWordwrap(bool wrap) {
     ShowStatus(shell_, "워드랩 변경 적용중...");
-    for (QPlainTextEdit* pane : panes_)
+    for (TextViewer* pane : panes_)
         pane->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    for (QPlainTextEdit* pane : panes_) pane->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    for (TextViewer* pane : panes_) pane->SetWordWrap(wrap);
     ShowStatus(shell_, "");
 }
 

@@ -5,14 +5,13 @@
 
 #include <QFrame>
 #include <array>
-#include <optional>
 #include <string>
 
 #include "app/AnchorLayout.h"
+#include "app/TextViewer.h"
 #include "documents/Shell.h"
 #include "platform/PrivateCharacters.h"
 
-class QPlainTextEdit;
 class QTabBar;
 
 namespace tessaline {
@@ -24,11 +23,12 @@ public:
     PreviewArea(Shell& shell, QWidget* window);
 
     QTabBar* Tabs() const { return tabs_; }
-    QPlainTextEdit* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
+    TextViewer* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
 
     // Shows a CP949 text in its pane and makes that pane the visible one; an empty text changes
-    // nothing. With `fastPreview` a long text shows only its beginning.
-    void ShowTxt(const std::string& text, Pane pane, bool fastPreview);
+    // nothing. With `fastPreview` a long text shows only its beginning. A `lasting` text (the
+    // document's own, alive as long as the window) is shown where it is; any other is copied.
+    void ShowTxt(const std::string& text, Pane pane, bool fastPreview, bool lasting);
     // Empties both panes, so that the next ShowTxt fills its pane again.
     void Empty();
     // The table of the document whose texts the panes show: the characters CP949 lacks.
@@ -44,10 +44,10 @@ public:
 private:
     Shell& shell_;
     QTabBar* tabs_;
-    std::array<QPlainTextEdit*, 2> panes_;
-    // The whole text each pane holds, for "refill only when it differs"; none after a cut preview.
-    std::array<std::optional<std::string>, 2> heldText_;
-    // ... and the table it was shown with: the same bytes may stand for other characters now.
+    std::array<TextViewer*, 2> panes_;
+    // Whether each pane shows a whole text, not a cut one with its note, and the table it was
+    // shown with: the same bytes may stand for other characters now.
+    std::array<bool, 2> whole_{};
     std::array<PrivateCharacters, 2> heldCharacters_;
     const PrivateCharacters* characters_ = &kNoCharacters;
     static inline const PrivateCharacters kNoCharacters;

@@ -2,26 +2,10 @@
 
 #include <charconv>
 
-#include "platform/DocumentFile.h"
+#include "platform/Cp949.h"
 
 namespace tessaline {
 namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-std::string NormalisedLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
-        out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
-    return out;
-}
 
 std::string WithSeconds(std::string_view pattern, std::chrono::milliseconds elapsed) {
     std::string text(pattern);
@@ -42,11 +26,10 @@ std::string TruncationNote(std::size_t textLength) {
            "kb 생략됨)***";
 }
 
-std::string DisplayText(const Preview& preview, const PrivateCharacters& characters) {
-    // Converted apart from the note, so that a split lead byte cannot swallow the note's first byte.
-    std::string text = DocumentTextToUtf8(preview.Shown, characters, kReplacementCharacter);
-    text += preview.Note;
-    return NormalisedLineBreaks(text);
+std::string PreviewBytes(const Preview& preview) {
+    std::string bytes(preview.Shown);
+    bytes += cp949::FromUtf8(preview.Note);
+    return bytes;
 }
 
 std::string FormatSeconds(std::chrono::milliseconds elapsed) {

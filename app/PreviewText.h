@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PrivateCharacters.h"
-
 namespace tessaline {
 
 // With the fast preview on, a pane receives at most this many bytes of a text, plus a note.
@@ -27,10 +25,9 @@ Preview MakePreview(std::string_view text, bool fastPreview);
 // The note after a cut text of `textLength` bytes, counting the whole kilobytes left out.
 std::string TruncationNote(std::size_t textLength);
 
-// UTF-8 for the pane: the characters CP949 lacks as `characters` (the document's) has them, a
-// byte sequence that is no character (such as a lead byte split by the cut) as U+FFFD, and
-// CR LF, a lone CR and a lone LF each as one line break.
-std::string DisplayText(const Preview& preview, const PrivateCharacters& characters);
+// The CP949 bytes a pane shows for a cut preview: the text's beginning, then the note. The note
+// starts with a full stop, which no lead byte split by the cut can take as its second half.
+std::string PreviewBytes(const Preview& preview);
 
 // Seconds with exactly two decimals and a full stop: 1234 ms gives "1.23".
 std::string FormatSeconds(std::chrono::milliseconds elapsed);

@@ -36,6 +36,8 @@ public:
 
     // Whether the pane shows `text` itself, in the place it had when it was given.
     bool Shows(const std::string& text) const;
+    // Whether the pane shows exactly `text`: itself, or a copy of its own that is equal.
+    bool Holds(const std::string& text) const { return borrowed_ ? Shows(text) : owned_ == text; }
 
     void SetWordWrap(bool wrap);
     bool WordWrap() const { return wrap_; }

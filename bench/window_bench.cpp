@@ -1,5 +1,7 @@
-// Times the main window: from the process start to its first painted frame, and showing a
-// 10 MB novel in the source pane with the fast preview on and off (until the pane is painted).
+// Times the main window: from the process start to its first painted frame; showing a novel
+// (100 MB unless told) in the source pane with the fast preview on and off, until the pane is
+// painted; with the whole text shown, scrolling to its end and switching word wrap, and the
+// memory the pane adds; and opening the novel's file until its preview is painted.
 // Run it on a display (xvfb-run bench/window_bench) or off screen (QT_QPA_PLATFORM=offscreen).
 //   window_bench [size in MB]
 
@@ -8,7 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <algorithm>
 #include <chrono>
@@ -18,10 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/StyledCheckBox.h"
+#include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/PreviewArea.h"
 #include "app/StyledCheckBox.h"
+#include "app/TextViewer.h"
 #include "bench/NovelText.h"
 
 namespace {
@@ -72,14 +75,50 @@ private:
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Resident memory of the process in bytes, from /proc/self/status.
+double ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::strtod(line.c_str() + 6, nullptr) * 1024.0;
+    return 0;
+}
+
+struct Timing {
+    double First; // with nothing laid out or cached before
+    double Best;
+};
+
+// Seconds from `action` until `widget` has painted, the first run and the best of `runs`;
+// `prepare` runs untimed before each.
+template <typename Prepare, typename Action>
+Timing Painted(PaintWaiter& waiter, int runs, Prepare prepare, Action action) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        QApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        action();
+        waiter.Wait();
+        times.push_back(Seconds(Clock::now() - start));
+    }
+    return {times.front(), *std::min_element(times.begin(), times.end())};
+}
+
+void PressKey(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const Clock::time_point mainEntered = Clock::now();
     const double mainAfterStart = SecondsSinceProcessStart();
-    const double megabytes = argc > 1 ? std::strtod(argv[1], nullptr) : 10.0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const double megabytes = argc > 1 ? std::strtod(argv[1], nullptr) : 100.0;
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    tessaline::GuardedApplication application(qtArgc, argv);
 
     tessaline::MainWindow form("/nonexistent/Settings.ini");
     PaintWaiter windowPainted(&form);
@@ -90,24 +129,58 @@ int main(int argc, char* argv[]) {
                 mainAfterStart + Seconds(Clock::now() - mainEntered), mainAfterStart,
                 Seconds(Clock::now() - mainEntered));
 
-    const std::string novel = tessaline::bench::MakeSerialisedNovel(static_cast<std::size_t>(megabytes * 1e6));
-    PaintWaiter panePainted(form.Previews().PaneOf(tessaline::Pane::Source)->viewport());
+    using tessaline::Pane;
+    tessaline::DocumentState& document = form.Document();
+    document.SourceText = tessaline::bench::MakeSerialisedNovel(static_cast<std::size_t>(megabytes * 1e6));
+    const double textBytes = static_cast<double>(document.SourceText.size());
+    const std::string& text = document.SourceText;
+    tessaline::TextViewer* pane = form.Previews().PaneOf(Pane::Source);
+    PaintWaiter panePainted(pane->viewport());
+    auto empty = [&] { form.Previews().Empty(); };
+    auto fastPreview = [&](bool on) { form.Controls().CheckBox("ChkFastPreview")->setChecked(on); };
+    std::printf("a %.1f MB novel, %zu lines\n", textBytes / 1e6, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+
+    // The whole text in the pane: what the pane holds, what scrolling and wrapping cost.
+    fastPreview(false);
+    const double before = ResidentBytes();
+    const Clock::time_point shown = Clock::now();
+    form.ShowTxt(text, Pane::Source);
+    panePainted.Wait();
+    const double firstShown = Seconds(Clock::now() - shown);
+    const double added = ResidentBytes() - before;
+    std::printf("memory added by showing it whole: %.1f MB (%.3fx the text)\n", added / 1e6, added / textBytes);
+    auto wrap = [&](bool on) { form.Previews().ApplyWordwrap(on); };
+    auto toStart = [&] { PressKey(pane, Qt::Key_Home); };
+    auto toEnd = [&] { PressKey(pane, Qt::Key_End); };
+    auto print = [](const char* what, Timing t) {
+        std::printf("  %-40s first %.3f s, best of 3 %.3f s\n", what, t.First, t.Best);
+    };
+    print("scroll to the end", Painted(panePainted, 3, toStart, toEnd));
+    print("word wrap on, at the end of the text", Painted(panePainted, 3, [&] { wrap(false); }, [&] { wrap(true); }));
+    print("scroll to the end, wrapped", Painted(panePainted, 3, toStart, toEnd));
+    print("word wrap off, at the end of the text", Painted(panePainted, 3, [&] { wrap(true); }, [&] { wrap(false); }));
+
     for (bool fast : {true, false}) {
-        form.Controls().CheckBox("ChkFastPreview")->setChecked(fast);
-        std::vector<double> filled, painted;
-        for (int run = 0; run < 3; ++run) {
-            form.Previews().Tabs()->setCurrentIndex(2); // empties both panes
-            form.Previews().Tabs()->setCurrentIndex(1); // nothing loaded: stays as it is
-            const Clock::time_point start = Clock::now();
-            form.ShowTxt(novel, tessaline::Pane::Source);
-            filled.push_back(Seconds(Clock::now() - start));
-            panePainted.Wait();
-            painted.push_back(Seconds(Clock::now() - start));
-        }
-        std::printf("show %.1f MB, fast preview %-3s: ShowTxt %.3f s, painted %.3f s (best of 3; %d characters in the pane)\n",
-                    static_cast<double>(novel.size()) / 1e6, fast ? "on" : "off",
-                    *std::min_element(filled.begin(), filled.end()), *std::min_element(painted.begin(), painted.end()),
-                    static_cast<int>(form.Previews().PaneOf(tessaline::Pane::Source)->toPlainText().size()));
+        fastPreview(fast);
+        const Timing painted = Painted(panePainted, 3, empty, [&] { form.ShowTxt(text, Pane::Source); });
+        std::printf("show, fast preview %-3s: first paint %.3f s (first), %.3f s (best of 3)\n", fast ? "on" : "off",
+                    fast ? painted.First : std::max(painted.First, firstShown), painted.Best);
     }
+
+    // Opening: read and decoded from its file, then shown, until the preview is painted.
+    const std::string path = "/tmp/window_bench." + std::to_string(getpid()) + ".txt";
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    for (bool fast : {true, false}) {
+        fastPreview(fast);
+        const Timing opened = Painted(
+            panePainted, 3, [&] { empty(); document.SourceText.clear(); },
+            [&] {
+                form.Commands().LoadTxt(path);
+                form.ShowTxt(document.SourceText, Pane::Source);
+            });
+        std::printf("open the %.1f MB file, fast preview %-3s: first painted preview %.3f s (first), %.3f s (best of 3)\n",
+                    textBytes / 1e6, fast ? "on" : "off", opened.First, opened.Best);
+    }
+    std::remove(path.c_str());
     return 0;
 }

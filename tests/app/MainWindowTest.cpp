@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -73,7 +72,7 @@ TEST_F(WindowTest, PreviewsShowTheCharactersCp949Lacks) {
     for (const auto& [path, shown] : {std::pair{first, "가 😀 ｢é｣\n"}, std::pair{second, "가 🙂 ｢ü｣\n"}}) {
         ASSERT_TRUE(form.Commands().LoadTxt(path));
         form.ShowTxt(form.Document().SourceText, Pane::Source);
-        EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().toStdString(), shown);
+        EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().toStdString(), shown);
     }
 }
 
@@ -100,7 +99,7 @@ TEST_F(TabTest, ConvertedTabConvertsOnceAndShowsTheResult) {
     EXPECT_TRUE(form.Document().ResultValid);
     EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
     EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->isHidden());
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->toPlainText().isEmpty());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->PlainText().isEmpty());
 
     Select(0);
     EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
@@ -114,8 +113,8 @@ TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     Select(2);
     EXPECT_FALSE(form.Settings().isHidden());
     EXPECT_FALSE(form.Document().ResultValid);
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->toPlainText().isEmpty());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->PlainText().isEmpty());
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->PlainText().isEmpty());
 
     Select(1);
     EXPECT_TRUE(form.Settings().isHidden());
@@ -123,7 +122,7 @@ TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     Select(2);
     Select(0);
     EXPECT_TRUE(Contains(form.Statuses, kFilling)) << "the source pane is filled again";
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->toPlainText().isEmpty());
+    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->PlainText().isEmpty());
 }
 
 TEST_F(WindowTest, ConvertedTabWithoutADocumentLeavesThePreviousPaneAndSaysNothing) {
@@ -161,19 +160,19 @@ TEST_F(PreviewTest, TheLimitIsShownWholeAndOneByteMoreIsCut) {
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (소요시간은 파일 크기에 비례)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (소요시간 : "))) << form.Statuses[1];
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().size(), 102400);
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().size(), 102400);
 
     Show(std::string(102401, 'x'), Pane::Source);
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (앞부분 최대 100kb만!)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (앞부분 잘라보기, 소요시간 : ")));
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->toPlainText().endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
+    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->PlainText().endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
 }
 
 TEST_F(PreviewTest, WithoutTheFastPreviewALongTextIsShownWhole) {
     form.Controls().CheckBox("ChkFastPreview")->setChecked(false);
     Show(std::string(3'000'000, 'x'), Pane::Source);
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText().size(), 3'000'000);
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().size(), 3'000'000);
 }
 
 TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
@@ -183,7 +182,7 @@ TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
     Show(result, Pane::Converted);
     EXPECT_TRUE(Filled());
     EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->toPlainText(), QString("원문\n"));
+    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText(), QString("원문\n"));
 
     Show(source, Pane::Source);
     EXPECT_FALSE(Filled());
@@ -208,13 +207,13 @@ TEST_F(WindowTest, WordWrapClickSwitchesBothPanesAndReportsWhileItWorks) {
     form.Statuses.clear();
     QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
     EXPECT_EQ(form.Statuses, (std::vector<std::string>{Status("워드랩 변경 적용중..."), Status()}));
-    for (QPlainTextEdit* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
-        EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    for (TextViewer* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
+        EXPECT_TRUE(pane->WordWrap());
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
     QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
-    for (QPlainTextEdit* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
-        EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    for (TextViewer* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
+        EXPECT_FALSE(pane->WordWrap());
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PreviewText.h"
+#include "app/TextViewer.h"
 
 namespace tessaline {
 namespace {
@@ -43,12 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, PreviewCut,
 TEST(PreviewDisplay, ALeadByteSplitByTheCutShowsAsAReplacementBeforeTheWholeNote) {
     std::string text(kFastPreviewLimit - 1, 'a');
     text += "\xB0\xA1\xB0\xA1"; // 가가: the first one straddles the limit
-    const std::string shown = DisplayText(MakePreview(text, true), {});
+    TextViewer pane;
+    pane.SetOwnedText(PreviewBytes(MakePreview(text, true)));
+    const std::string shown = pane.PlainText().toStdString();
     EXPECT_EQ(shown.substr(kFastPreviewLimit - 1), "\xEF\xBF\xBD....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***");
 }
 
 TEST(PreviewDisplay, ConvertsFromCp949AndMakesEveryKindOfLineBreakOne) {
-    EXPECT_EQ(DisplayText(MakePreview("\xB0\xA1\r\nb\rc\nd\n\re\r\n\r\n", false), {}), "가\nb\nc\nd\n\ne\n\n");
+    TextViewer pane;
+    pane.SetOwnedText("\xB0\xA1\r\nb\rc\nd\n\re\r\n\r\n");
+    EXPECT_EQ(pane.PlainText().toStdString(), "가\nb\nc\nd\n\ne\n\n");
 }
 
 TEST(PreviewStatus, ElapsedTimeHasTwoDecimalsAndAFullStop) {

@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>

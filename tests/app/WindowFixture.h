@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 
