@@ -195,6 +195,17 @@ TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
     EXPECT_TRUE(Filled());
 }
 
+TEST_F(PreviewTest, TheDocumentsTextsAreShownWhereTheyAreWithTheCharactersCp949Lacks) {
+    TempFolder folder;
+    const std::string path = folder / "utf8.txt";
+    WriteBytes(path, "\xE0\xB8\x81 가\nline\n"); // Thai ko kai, then Hangul
+    ASSERT_TRUE(form.Commands().LoadTxt(path));
+    Show(form.Document().SourceText, Pane::Source);
+    TextViewer* pane = form.Previews().PaneOf(Pane::Source);
+    EXPECT_TRUE(pane->Shows(form.Document().SourceText)) << "no copy of the document's text";
+    EXPECT_EQ(pane->PlainText(), QString::fromUtf8("\xE0\xB8\x81 가\nline\n"));
+}
+
 TEST_F(PreviewTest, AnEmptyTextSwitchesNothing) {
     Show(K("원문⏎"), Pane::Source);
     Show("", Pane::Converted);
