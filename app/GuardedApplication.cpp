@@ -34,12 +34,10 @@ bool Acts(QEvent::Type type) {
     }
 }
 
-QWidget* WidgetOf(QObject* receiver) {
-    if (receiver->isWidgetType()) return static_cast<QWidget*>(receiver);
-    if (receiver->isWindowType()) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == receiver) return top;
-    }
+// The top-level widget whose window `window` is.
+QWidget* WidgetOf(QObject* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
     return nullptr;
 }
 
@@ -48,12 +46,14 @@ QWidget* WidgetOf(QObject* receiver) {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::Stale(QObject* receiver, QEvent* event) const {
-    if (depth_ == 0 || !event->spontaneous() || !Acts(event->type())) return false;
+    // Input from the window system reaches a window first, which hands it on to its widgets;
+    // only that first delivery says whether it arrived while another event was being handled.
+    if (depth_ == 0 || !receiver->isWindowType() || !event->spontaneous() || !Acts(event->type())) return false;
     QWidget* target = WidgetOf(receiver);
     if (!target) return false;
     // A dialog or a menu that the running handler opened waits for this input.
     for (QWidget* waiting : {activePopupWidget(), activeModalWidget()})
-        if (waiting && (waiting == target->window() || waiting->isAncestorOf(target))) return false;
+        if (waiting && waiting == target->window()) return false;
     return true;
 }
 
