@@ -28,7 +28,8 @@ TitleBar::TitleBar(WindowChrome& chrome, QWidget* window) : QWidget(window), chr
     setGeometry(design.TitleBar);
     setCursor(Qt::SizeAllCursor);
 
-    statusLine_ = MakeLabel(this, QStringLiteral("Tessaline 2"), {8, 6}, true, look::kLightText);
+    caption_ = QStringLiteral("Tessaline 2");
+    statusLine_ = MakeLabel(this, caption_, {8, 6}, true, look::kLightText);
     statusLine_->setCursor(Qt::SizeAllCursor);
     // Up to the close box; a longer status line is cut off there.
     statusLine_->setGeometry(8, 6, 555, statusLine_->height());
@@ -44,15 +45,21 @@ TitleBar::TitleBar(WindowChrome& chrome, QWidget* window) : QWidget(window), chr
 }
 
 void TitleBar::SetStatusLine(const QString& caption) {
-    statusLine_->setText(caption);
+    caption_ = caption;
+    ShowCaption();
     repaint();
 }
 
-QString TitleBar::StatusLine() const { return statusLine_->text(); }
+QString TitleBar::ShownStatusLine() const { return statusLine_->text(); }
+
+void TitleBar::ShowCaption() {
+    statusLine_->setText(statusLine_->fontMetrics().elidedText(caption_, Qt::ElideMiddle, statusLine_->width()));
+}
 
 void TitleBar::Place(const QRect& region) {
     setGeometry(region);
     anchors_.Apply();
+    ShowCaption();
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {

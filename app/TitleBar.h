@@ -20,9 +20,12 @@ public:
     TitleBar(WindowChrome& chrome, QWidget* window);
 
     // Shows the caption and repaints the bar at once: long commands keep the event loop busy,
-    // and the status line is their only trace.
+    // and the status line is their only trace. A caption too long for the bar is shortened in
+    // its middle, so that the end of the message ("저장 완료") stays visible.
     void SetStatusLine(const QString& caption);
-    QString StatusLine() const;
+    QString StatusLine() const { return caption_; }
+    // What the bar shows of it.
+    QString ShownStatusLine() const;
 
     // Closes the window.
     QPushButton* CloseBox() const { return closeBox_; }
@@ -34,7 +37,10 @@ protected:
 
 private:
     WindowChrome& chrome_;
+    void ShowCaption();
+
     QLabel* statusLine_;
+    QString caption_;
     QPushButton* closeBox_;
     AnchorLayout anchors_;
 };

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -347,6 +350,33 @@ TEST_F(WindowTest, AGripResizesOnlyWhileTheButtonIsDown) {
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(1, 1));
     MoveMouse(grip, QPoint(41, 31), Qt::LeftButton);
     EXPECT_EQ(form.size(), start + QSize(40, 30));
+}
+
+TEST_F(WindowTest, TheSettingsTextFieldsTakeNoDrops) {
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile("/home/reader/novel.txt")});
+    dragged.setText("/home/reader/novel.txt");
+    form.Settings().show();
+    for (SideButtonEdit* field : form.findChildren<SideButtonEdit*>()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QString before = field->text();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field->Edit(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field->Edit(), &drop);
+        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_EQ(field->text(), before);
+    }
+}
+
+TEST_F(WindowTest, ALongStatusLineIsShortenedInTheMiddleSoItsEndStaysVisible) {
+    const std::string path = "/home/reader/" + std::string(300, 'x') + "/[#]novel.txt";
+    form.SetStatusLine(Status(path + " 저장 완료"));
+    const QString shown = form.Title().ShownStatusLine();
+    EXPECT_TRUE(shown.startsWith("Tessaline 2.2.3.80 : /home/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("[#]novel.txt 저장 완료")) << shown.toStdString();
+    EXPECT_LT(shown.size(), 200);
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status(path + " 저장 완료")); // kept whole
 }
 
 } // namespace
