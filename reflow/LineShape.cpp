@@ -161,7 +161,6 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
         const std::uint16_t code = CodeAt(text, at, width);
         const std::uint8_t cls = Classes().Of[code];
         line.OpensQuote = (cls & kOpener) != 0;
-        line.StartsPunctuation = (cls & kPunctuation) != 0;
         line.StartsClosing = (cls & (kTerminal | kContinuing)) != 0 || (cls & (kCloser | kOpener)) == kCloser;
         if (code == '"' || code == '\'') {
             // A straight quote closes when nothing but punctuation follows it.

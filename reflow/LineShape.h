@@ -39,7 +39,6 @@ struct LineShape {
     bool EndsSoftly = false;   // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
     bool EndsPunctuation = false; // any punctuation mark or symbol
     bool OpensQuote = false;   // an opening quote or a speech dash
-    bool StartsPunctuation = false;
     bool StartsClosing = false; // a mark that only ends or goes on a sentence: . , ” ) …
     bool HasMiddleDot = false;
 
