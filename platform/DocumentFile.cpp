@@ -203,15 +203,15 @@ void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& fact
     const char* const p = text.data();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
-        // Runs of ASCII eight bytes at a time, then characters of the code page one lookup each.
-        for (std::uint64_t word; i + 8 <= n; i += 8) {
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) != 0) break;
-        }
-        if (i == n) break;
+        // Characters of the code page one lookup each; after an ASCII byte, the run of ASCII
+        // that may follow eight bytes at a time (tried there only: Hangul comes in words).
         const auto b = static_cast<unsigned char>(p[i]);
         if (b < 0x80) {
             ++i;
+            for (std::uint64_t word; i + 8 <= n; i += 8) {
+                std::memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ull) != 0) break;
+            }
             continue;
         }
         if (i + 1 < n && ordinary[static_cast<std::size_t>(b << 8 | static_cast<unsigned char>(p[i + 1]))]) {
