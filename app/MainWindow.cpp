@@ -22,6 +22,7 @@
 #include "app/WidgetFactory.h"
 #include "app/WindowChrome.h"
 #include "app/WindowGeometry.h"
+#include "app/SideButtonEdit.h"
 #include "app/aboutbox/TTheAbout.h"
 #include "documents/StatusLine.h"
 #include "platform/Version.h"
@@ -69,7 +70,13 @@ void MainWindow::Wire() {
         connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
     };
     on(toolbar_->Button(Tool::Add), [this] { queuePane_->AddFromDialog(); });
-    on(toolbar_->Button(Tool::QuickSave), [this] { commands_.QuickSave(Rules(), Options()); });
+    on(toolbar_->Button(Tool::QuickSave), [this] {
+        DisposalRun run;
+        commands_.QuickSave(Rules(), Options(), &run);
+        // A backup folder chosen because none was set becomes the setting, as with its button.
+        if (run.ChosenBackupFolder && *run.ChosenBackupFolder)
+            options_.Edit("EdtBackupFolder")->setText(QString::fromStdString(**run.ChosenBackupFolder));
+    });
     on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules(), Options()); });
     on(toolbar_->Button(Tool::ProcessQueue), [this] { queuePane_->ProcessQueue(); });
     on(toolbar_->Button(Tool::About), [this] { ShowAbout(); });

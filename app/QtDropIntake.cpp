@@ -64,7 +64,9 @@ void Answer(QDropEvent& event, DropAnswer answer) {
 std::optional<std::vector<std::string>> MimeDraggedData::FileList() const {
     std::vector<std::string> files;
     for (const QUrl& url : mime_.urls()) {
-        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+        // The path's own bytes: a name that is no UTF-8 (CP949 from an archive, say) arrives
+        // percent-encoded and would not survive a trip through a QString.
+        if (url.isLocalFile()) files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     }
     if (files.empty()) return std::nullopt;
     return files;

@@ -71,6 +71,8 @@ TEST(MimeDraggedData, ReadsLocalFilesAsTheFileListAndTheFirstOtherUrlAsTheLink) 
          {{"text/uri-list", UriList({kFile1, kFolder, kFile2})}},
          Names{kFile1, kFolder, kFile2},
          std::nullopt},
+        {"a name that is no UTF-8 keeps its bytes", {{"text/uri-list", "file:///tmp/drop/%C7%D1%B1%DB.txt\r\n"}},
+         Names{"/tmp/drop/\xC7\xD1\xB1\xDB.txt"}, std::nullopt},
         {"file urls are files, the other url is the link",
          {{"text/uri-list", UriList({kFile1}) + kLink.c_str() + "\r\n" + UriList({kFile2})}},
          Names{kFile1, kFile2},

@@ -84,6 +84,24 @@ TEST_F(SavingTest, QuickSaveMovesTheOriginalIntoTheBackupFolder) {
     EXPECT_FALSE(fs::exists(original));
 }
 
+TEST_F(SavingTest, QuickSaveWithoutABackupFolderOffersTheChooserAndKeepsTheChoice) {
+    const std::string backup = folder / "backup";
+    fs::create_directory(backup);
+    form.Controls().CheckBox("ChkBackup")->setChecked(true); // as a settings file may leave it
+
+    dialogs.Folders = {std::nullopt};
+    Click(form.Tools().Button(Tool::QuickSave));
+    EXPECT_EQ(ReadBytes(original), source); // no folder: the original stays
+    EXPECT_EQ(form.Title().StatusLine().toStdString(),
+              Status(folder / "[#]a.txt" + " 저장 완료, 원본 보존: 백업폴더가 지정되지 않음"));
+
+    dialogs.Folders = {backup};
+    Click(form.Tools().Button(Tool::QuickSave));
+    EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
+    EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text().toStdString(), backup);
+    EXPECT_EQ(dialogs.FolderCaptions.size(), 2u);
+}
+
 TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
     Click(form.Controls().CheckBox("ChkAutoSave"));
     form.Previews().Tabs()->setCurrentIndex(1);
