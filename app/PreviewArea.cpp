@@ -61,6 +61,8 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
         anchors_.Anchor(pane, kAllSides);
     }
     PaneOf(Pane::Converted)->hide();
+    const QRect pane = PaneOf(Pane::Source)->geometry();
+    paneMargins_ = QMargins(pane.left(), pane.top(), width() - pane.right() - 1, height() - pane.bottom() - 1);
 }
 
 void PreviewArea::Place(const QRect& region) {
@@ -69,8 +71,9 @@ void PreviewArea::Place(const QRect& region) {
 }
 
 QRect PreviewArea::PaneGeometryIn(QWidget* widget) const {
-    const TextViewer* pane = PaneOf(Pane::Source);
-    return {pane->mapTo(widget, QPoint(0, 0)), pane->size()};
+    // From the area's own place and the panes' fixed margins inside it, not from the pane as it
+    // stands, which the window system may not have laid out anew yet.
+    return QRect(mapTo(widget, QPoint(0, 0)), size()).marginsRemoved(paneMargins_);
 }
 
 void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview, bool lasting) {

@@ -3,6 +3,7 @@
 // source and the converted text. Filling a pane reports on the status line, and a pane that
 // already holds the whole text is not filled again.
 
+#include <QMargins>
 #include <QFrame>
 #include <array>
 #include <string>
@@ -52,6 +53,7 @@ private:
     const PrivateCharacters* characters_ = &kNoCharacters;
     static inline const PrivateCharacters kNoCharacters;
     AnchorLayout anchors_;
+    QMargins paneMargins_; // the panes' place inside the area, which anchors keep
 };
 
 } // namespace tessaline
