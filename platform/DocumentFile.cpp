@@ -185,6 +185,57 @@ const std::bitset<0x10000>& AssignedCodes() {
     return codes;
 }
 
+#ifdef __SSE2__
+// Leads whose every pair with a trail in [0xA1, 0xFE] is assigned: Hangul syllables, the
+// punctuation row (quotation marks, dots) and the first rows of the extended syllables.
+struct ByteRange {
+    unsigned char First, Last;
+};
+constexpr ByteRange kFullLeads[] = {{0x81, 0xA1}, {0xB0, 0xC8}};
+constexpr ByteRange kFullTrails = {0xA1, 0xFE};
+
+bool FullLeadsAssigned() {
+    const std::bitset<0x10000>& assigned = AssignedCodes();
+    for (const ByteRange leads : kFullLeads)
+        for (unsigned lead = leads.First; lead <= leads.Last; ++lead)
+            for (unsigned trail = kFullTrails.First; trail <= kFullTrails.Last; ++trail)
+                if (!assigned[lead << 8 | trail]) return false;
+    return true;
+}
+
+// Bit k set where byte k of the 16 lies in [first, last].
+unsigned InRange(__m128i bytes, ByteRange range) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(range.First)));
+    const __m128i width = _mm_set1_epi8(static_cast<char>(range.Last - range.First));
+    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(offset, width), offset);
+    return static_cast<unsigned>(_mm_movemask_epi8(inside));
+}
+
+// How many bytes from `p`, a character boundary, are ASCII and pairs of a full lead and a trail
+// in [0xA1, 0xFE] only: 16, or 17 when the last pair's trail is byte 16; 0 when the 16 bytes hold anything else.
+// Reads 17 bytes.
+std::size_t PlainSpan(const char* p) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if (high == 0) return 16;
+    // The bytes of a run of non-ASCII bytes pair up from the run's first byte, so its leads sit
+    // at the run's even offsets. Adding a run's first bit carries through the whole run, which
+    // marks the runs that start at an even position.
+    constexpr unsigned kEven = 0x5555;
+    const unsigned starts = high & ~(high << 1);
+    const unsigned evenRuns = ((high + (starts & kEven)) ^ high) & high;
+    const unsigned leads = (evenRuns & kEven) | (high & ~evenRuns & ~kEven);
+    const unsigned trails = leads << 1; // bit 16: byte 16
+    if ((leads | (trails & 0xFFFF)) != high) return 0; // a run of odd length
+    const unsigned byte16 = static_cast<unsigned char>(p[16]);
+    const unsigned trailOk = InRange(block, kFullTrails) |
+                             (byte16 >= kFullTrails.First && byte16 <= kFullTrails.Last ? 0x10000u : 0u);
+    const unsigned leadOk = InRange(block, kFullLeads[0]) | InRange(block, kFullLeads[1]);
+    if ((leads & ~leadOk) != 0 || (trails & ~trailOk) != 0) return 0;
+    return (leads & 0x8000) != 0 ? 17 : 16;
+}
+#endif
+
 // CP949 bytes stay as they are, with two exceptions that only a document already holding
 // characters of other files meets: an unassigned code it uses for one of them is moved to a
 // code of its own, and one that finds no code left becomes "?".
@@ -202,16 +253,25 @@ void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& fact
     const std::bitset<0x10000>& ordinary = AssignedCodes();
     const char* const p = text.data();
     const std::size_t n = text.size();
+#ifdef __SSE2__
+    static const bool skipPairs = FullLeadsAssigned();
+    std::size_t blockEnd = 0;
+#endif
     for (std::size_t i = 0; i < n;) {
-        // Characters of the code page one lookup each; after an ASCII byte, the run of ASCII
-        // that may follow eight bytes at a time (tried there only: Hangul comes in words).
+#ifdef __SSE2__
+        // Sixteen bytes of ASCII and common pairs at a time; where that fails, character by
+        // character to the end of those sixteen.
+        if (skipPairs && i >= blockEnd && i + 17 <= n) {
+            if (const std::size_t span = PlainSpan(p + i)) {
+                i += span;
+                continue;
+            }
+            blockEnd = i + 16;
+        }
+#endif
         const auto b = static_cast<unsigned char>(p[i]);
         if (b < 0x80) {
             ++i;
-            for (std::uint64_t word; i + 8 <= n; i += 8) {
-                std::memcpy(&word, p + i, 8);
-                if ((word & 0x8080808080808080ull) != 0) break;
-            }
             continue;
         }
         if (i + 1 < n && ordinary[static_cast<std::size_t>(b << 8 | static_cast<unsigned char>(p[i + 1]))]) {

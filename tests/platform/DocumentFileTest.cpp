@@ -234,6 +234,79 @@ std::string ManyForeignCharacters(std::size_t count, char32_t from = 0x20000) {
     return utf8;
 }
 
+// The CP949 rule one character at a time, on bytes without line breaks.
+DocumentRead KeptAsCp949(std::string_view bytes, PrivateCharacters& characters) {
+    DocumentRead read;
+    bytes = bytes.substr(0, bytes.find('\0'));
+    auto appendCode = [&](std::uint16_t code) {
+        read.Text += static_cast<char>(code >> 8);
+        read.Text += static_cast<char>(code & 0xFF);
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const auto code = static_cast<std::uint16_t>(b << 8 | next);
+        if (b < 0x80 || !cp949::IsLeadByte(b) || i + 1 == bytes.size() || !cp949::CanBeTrail(next)) {
+            read.Text += bytes[i];
+            read.Facts.InvalidSequences += b < 0x80 ? 0 : 1;
+            ++i;
+            continue;
+        }
+        if (cp949::CharacterOf(code) != 0) {
+            appendCode(code);
+        } else if (const auto kept = characters.CodeForRaw(code)) {
+            appendCode(*kept);
+        } else {
+            read.Text += '?';
+            ++read.Facts.Unplaced;
+        }
+        i += 2;
+    }
+    if (!read.Text.empty()) read.Text += "\r\n";
+    return read;
+}
+
+TEST(DocumentText, Cp949CheckAgreesWithTheRuleOnRandomAndAwkwardBytes) {
+    std::mt19937 rng(14);
+    auto byte = [&](unsigned from, unsigned to) { return static_cast<char>(from + rng() % (to - from + 1)); };
+    // Syllables, with the odd thing that is no plain syllable among them.
+    auto piece = [&](bool awkward) -> std::string {
+        switch (rng() % (awkward ? 12 : 4)) {
+        case 0: return std::string(1 + rng() % 3, byte(0x20, 0x7E));
+        case 1: case 2: case 3: return {byte(0xB0, 0xC8), byte(0xA1, 0xFE)};
+        case 4: return "\xA1\xB0"s;                                   // a quotation mark
+        case 5: return {byte(0x81, 0xC6), byte(0x41, 0x5A)};          // trail in the ASCII range
+        case 6: return {byte(0xC9, 0xC9), byte(0xA1, 0xFE)};          // unassigned
+        case 7: return {byte(0x80, 0xFF)};                            // a lone byte
+        case 8: return {byte(0x81, 0xFE), byte(0x00, 0xFF)};          // any pair
+        case 9: return rng() % 8 == 0 ? "\0"s : "\x7F"s;
+        case 10: return {byte(0xB0, 0xC8), byte(0xA1, 0xFE), byte(0xB0, 0xC8)}; // odd run
+        default: return {byte(0xA1, 0xFE), byte(0xA1, 0xFE)};
+        }
+    };
+    // A document whose table already gives some unassigned codes to characters, so that codes
+    // of the file are moved.
+    PrivateCharacters seeded;
+    DecodeDocumentText(ManyForeignCharacters(300), EncodingChoice::Auto, seeded);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes(rng() % 20, 'a'); // shifts everything against sixteen-byte blocks
+        const bool awkward = round % 4 != 0;
+        for (int i = static_cast<int>(rng() % 80); i > 0; --i) bytes += piece(awkward && rng() % 6 == 0);
+        if (round % 7 == 0)
+            for (int i = static_cast<int>(rng() % 64); i > 0; --i) bytes += byte(0x00, 0xFF);
+        std::replace(bytes.begin(), bytes.end(), '\r', 'r');
+        std::replace(bytes.begin(), bytes.end(), '\n', 'n');
+        PrivateCharacters characters = round % 2 == 0 ? PrivateCharacters() : seeded;
+        PrivateCharacters expectedCharacters = characters;
+        const DocumentRead read = DecodeDocumentText(bytes, EncodingChoice::Cp949, characters);
+        const DocumentRead expected = KeptAsCp949(bytes, expectedCharacters);
+        ASSERT_EQ(read.Text, expected.Text) << "round " << round;
+        ASSERT_EQ(read.Facts.InvalidSequences, expected.Facts.InvalidSequences) << "round " << round;
+        ASSERT_EQ(read.Facts.Unplaced, expected.Facts.Unplaced) << "round " << round;
+        ASSERT_EQ(characters, expectedCharacters) << "round " << round;
+    }
+}
+
 TEST(DocumentText, CharactersBeyondTheFreeCodesBecomeQuestionMarksAndTheReadIsNotWhole) {
     PrivateCharacters characters;
     const std::size_t capacity = PrivateCharacters::Capacity();
