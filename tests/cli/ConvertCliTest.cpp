@@ -266,6 +266,7 @@ TEST_F(ConvertCli, OnlyARegularFileIsRead) {
 }
 
 TEST_F(ConvertCli, RunningOutOfMemoryIsAnErrorOfItsOwn) {
+    if (!test::kFailedAllocationsThrow) GTEST_SKIP() << "a failed allocation ends a sanitized process";
     // A sparse file of 4 TB takes no room on disk, but no process can hold it.
     const std::string huge = Write("huge.txt", "");
     if (truncate(huge.c_str(), off_t(4) << 40) != 0) GTEST_SKIP() << "no sparse file of 4 TB here";

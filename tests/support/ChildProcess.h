@@ -16,10 +16,13 @@
 namespace tessaline::test {
 
 #if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer reserves far more address space than any limit a test could set.
+// The address sanitizer reserves far more address space than any limit a test could set, and
+// ends the process on a failed operator new instead of throwing std::bad_alloc.
 inline constexpr bool kAddressSpaceCanBeLimited = false;
+inline constexpr bool kFailedAllocationsThrow = false;
 #else
 inline constexpr bool kAddressSpaceCanBeLimited = true;
+inline constexpr bool kFailedAllocationsThrow = true;
 #endif
 
 struct ChildOptions {
