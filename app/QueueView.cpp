@@ -7,6 +7,7 @@
 
 #include "app/Glyphs.h"
 #include "app/Look.h"
+#include "platform/Utf8.h"
 
 namespace tessaline {
 
@@ -15,8 +16,12 @@ int QueueListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant QueueListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) return {};
-    return QString::fromStdString(shown_[static_cast<std::size_t>(index.row())]);
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const std::string& path = shown_[static_cast<std::size_t>(index.row())];
+    // The path as shown, with bytes that are no UTF-8 made visible; the bytes themselves too.
+    if (role == Qt::DisplayRole) return QString::fromStdString(utf8::Visible(path));
+    if (role == kPathRole) return QByteArray::fromStdString(path);
+    return {};
 }
 
 bool QueueListModel::Reload() {
@@ -39,7 +44,7 @@ QSize QueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 }
 
 void QueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const std::string path = index.data(Qt::DisplayRole).toString().toStdString();
+    const std::string path = index.data(kPathRole).toByteArray().toStdString();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QColor background = selected ? look::kLightText : look::kWindow;
     const QColor text = selected ? look::kWindow : look::kLightText;
@@ -54,13 +59,13 @@ void QueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     std::string shown = path;
     if (shortenNames_()) {
         shown = ShortenForRow(path, row.width() - kQueueTextIndent, [&](std::string_view candidate) {
-            return metrics.horizontalAdvance(QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size())));
+            return metrics.horizontalAdvance(QString::fromStdString(utf8::Visible(candidate)));
         });
     }
     painter->setFont(option.font);
     painter->setPen(text);
     painter->drawText(QRect(row.left() + kQueueTextIndent, row.top(), row.width() - kQueueTextIndent, row.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(shown));
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(utf8::Visible(shown)));
     painter->restore();
 }
 

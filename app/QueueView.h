@@ -13,6 +13,9 @@
 
 namespace tessaline {
 
+// A row's path as its bytes (QByteArray); the display role shows it with invalid bytes visible.
+inline constexpr int kPathRole = Qt::UserRole + 1;
+
 class QueueListModel : public QAbstractListModel {
 public:
     explicit QueueListModel(const FileQueue& queue, QObject* parent = nullptr) : QAbstractListModel(parent), queue_(queue) {}
