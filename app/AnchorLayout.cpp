@@ -44,7 +44,8 @@ void AnchorLayout::Rebase(QWidget* widget) {
 }
 
 void AnchorLayout::Apply() const {
-    for (const Entry& entry : entries_) entry.Widget->setGeometry(entry.Rule.Apply(entry.Widget->parentWidget()->size()));
+    for (const Entry& entry : entries_)
+        entry.Widget->setGeometry(entry.Rule.Apply(entry.Widget->parentWidget()->size()));
 }
 
 } // namespace tessaline

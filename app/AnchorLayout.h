@@ -19,7 +19,7 @@ inline constexpr unsigned kAllSides = kLeft | kTop | kRight | kBottom;
 struct AnchorRule {
     unsigned Anchors = kTopLeft;
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // margins to the parent's edges
-    QSize Size;                                     // kept in a direction not held at both ends
+    QSize Size; // kept in a direction not held at both ends
 
     static AnchorRule From(const QRect& geometry, const QSize& parent, unsigned anchors);
     QRect Apply(const QSize& parent) const;

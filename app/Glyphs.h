@@ -8,13 +8,13 @@
 namespace tessaline {
 
 enum class Glyph {
-    Sheet = 0,        // a queue row
-    MarkedSheet = 1,  // the queue row of the open document
-    OpenFolder = 2,   // "Add..."
-    RedDisk = 3,      // "Quick Save"
-    GreenDisk = 4,    // "Save..."
-    SheetAndPen = 5,  // "About..."
-    SheetPair = 6,    // "Process Queue"
+    Sheet = 0, // a queue row
+    MarkedSheet = 1, // the queue row of the open document
+    OpenFolder = 2, // "Add..."
+    RedDisk = 3, // "Quick Save"
+    GreenDisk = 4, // "Save..."
+    SheetAndPen = 5, // "About..."
+    SheetPair = 6, // "Process Queue"
 };
 
 // 16 by 16.

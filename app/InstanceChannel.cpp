@@ -56,7 +56,9 @@ bool HandToRunningInstance(const QString& socketPath, const std::vector<std::str
 }
 
 InstanceListener::InstanceListener(QString socketPath, FilesHandler onFiles, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)), onFiles_(std::move(onFiles)),
+    : QObject(parent),
+      socketPath_(std::move(socketPath)),
+      onFiles_(std::move(onFiles)),
       server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &InstanceListener::Accept);

@@ -16,13 +16,13 @@
 #include "app/QtDropIntake.h"
 #include "app/QueuePane.h"
 #include "app/SettingsPage.h"
+#include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
 #include "app/TitleBar.h"
 #include "app/Toolbar.h"
 #include "app/WidgetFactory.h"
 #include "app/WindowChrome.h"
 #include "app/WindowGeometry.h"
-#include "app/SideButtonEdit.h"
 #include "app/aboutbox/TTheAbout.h"
 #include "documents/StatusLine.h"
 #include "platform/Version.h"
@@ -98,7 +98,8 @@ void MainWindow::Created() {
     dropTarget_.OnDragDropFile = [this](TBK_Drag&, const std::vector<std::string>& files) {
         queuePane_->AddDropped(files);
     };
-    dropIntake_ = new QtDropIntake(dropTarget_, [this](const std::function<void()>& call) { Run(call); }, this);
+    dropIntake_ = new QtDropIntake(
+        dropTarget_, [this](const std::function<void()>& call) { Run(call); }, this);
     dropIntake_->Register(queuePane_->List());
     dropIntake_->Register(previews_->PaneOf(Pane::Source));
     RefuseDrops(previews_->PaneOf(Pane::Converted));

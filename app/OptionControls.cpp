@@ -20,8 +20,9 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 QWidget* MakeCheckBox(const Option& option, QWidget* parent) {
     const bool queue = option.Place.Group == OptionGroup::Queue;
-    const CheckBoxColours colours = queue ? CheckBoxColours{look::kLightText, look::kLightText, look::kWindow, look::kGold}
-                                          : CheckBoxColours{look::kInk, look::kInk, look::kPreview, look::kGold};
+    const CheckBoxColours colours =
+        queue ? CheckBoxColours{look::kLightText, look::kLightText, look::kWindow, look::kGold}
+              : CheckBoxColours{look::kInk, look::kInk, look::kPreview, look::kGold};
     auto* box = new StyledCheckBox(Q(option.Caption), colours, parent);
     box->setFont(look::UiFont());
     box->move(option.Place.Left, option.Place.Top);
@@ -34,8 +35,9 @@ QWidget* MakeCheckBox(const Option& option, QWidget* parent) {
 QWidget* MakeEdit(const Option& option, QWidget* parent) {
     // A side button that does something (the backup folder's chooser) is drawn in gold.
     const bool acts = option.Key == "EdtBackupFolder";
-    auto* edit = new SideButtonEdit(Q(option.Caption), kSideButtonWidth,
-                                    {look::kGold, look::kPreview, look::kGold, acts ? look::kGold : look::kInk}, parent);
+    auto* edit =
+        new SideButtonEdit(Q(option.Caption), kSideButtonWidth,
+                           {look::kGold, look::kPreview, look::kGold, acts ? look::kGold : look::kInk}, parent);
     edit->setFont(look::UiFont());
     edit->setGeometry(option.Place.Left, option.Place.Top, option.Place.Width, kEditHeight);
     return edit;
@@ -87,8 +89,10 @@ OptionValues OptionControls::Values() const {
         QWidget* control = controls_[IndexOf(option)];
         if (!control) continue;
         if (auto* box = qobject_cast<StyledCheckBox*>(control)) values[option] = box->isChecked();
-        else if (auto* edit = qobject_cast<SideButtonEdit*>(control)) values[option] = edit->text().toStdString();
-        else if (auto* choice = qobject_cast<QComboBox*>(control)) values[option] = choice->currentIndex();
+        else if (auto* edit = qobject_cast<SideButtonEdit*>(control))
+            values[option] = edit->text().toStdString();
+        else if (auto* choice = qobject_cast<QComboBox*>(control))
+            values[option] = choice->currentIndex();
     }
     return values;
 }
@@ -98,12 +102,16 @@ void OptionControls::Show(const OptionValues& values) {
         QWidget* control = controls_[IndexOf(option)];
         if (!control) continue;
         if (auto* box = qobject_cast<StyledCheckBox*>(control)) box->setChecked(std::get<bool>(values[option]));
-        else if (auto* edit = qobject_cast<SideButtonEdit*>(control)) edit->setText(Q(std::get<std::string>(values[option])));
-        else if (auto* choice = qobject_cast<QComboBox*>(control)) choice->setCurrentIndex(std::get<int>(values[option]));
+        else if (auto* edit = qobject_cast<SideButtonEdit*>(control))
+            edit->setText(Q(std::get<std::string>(values[option])));
+        else if (auto* choice = qobject_cast<QComboBox*>(control))
+            choice->setCurrentIndex(std::get<int>(values[option]));
     }
 }
 
-StyledCheckBox* OptionControls::CheckBox(std::string_view key) const { return ControlOf<StyledCheckBox>(controls_, key); }
+StyledCheckBox* OptionControls::CheckBox(std::string_view key) const {
+    return ControlOf<StyledCheckBox>(controls_, key);
+}
 
 SideButtonEdit* OptionControls::Edit(std::string_view key) const { return ControlOf<SideButtonEdit>(controls_, key); }
 

@@ -95,8 +95,10 @@ void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview, 
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     };
     if (preview.Cut()) viewer.SetOwnedText(PreviewBytes(preview), decode);
-    else if (lasting) viewer.SetText(text, decode);
-    else viewer.SetOwnedText(text, decode);
+    else if (lasting)
+        viewer.SetText(text, decode);
+    else
+        viewer.SetOwnedText(text, decode);
     whole_[index] = !preview.Cut();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ShowStatus(shell_, PreviewDoneStatus(preview.Cut(), elapsed));

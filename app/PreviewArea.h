@@ -3,8 +3,8 @@
 // source and the converted text. Filling a pane reports on the status line, and a pane that
 // already holds the whole text is not filled again.
 
-#include <QMargins>
 #include <QFrame>
+#include <QMargins>
 #include <array>
 #include <string>
 

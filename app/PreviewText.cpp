@@ -22,8 +22,7 @@ Preview MakePreview(std::string_view text, bool fastPreview) {
 
 std::string TruncationNote(std::size_t textLength) {
     const std::size_t omittedKilobytes = (textLength - kFastPreviewLimit) / 1024;
-    return "....\r\n***(설정에 따라 빠른 미리보기를 위해 이후 " + std::to_string(omittedKilobytes) +
-           "kb 생략됨)***";
+    return "....\r\n***(설정에 따라 빠른 미리보기를 위해 이후 " + std::to_string(omittedKilobytes) + "kb 생략됨)***";
 }
 
 std::string PreviewBytes(const Preview& preview) {

@@ -14,7 +14,7 @@ inline constexpr std::size_t kFastPreviewLimit = 102400;
 
 struct Preview {
     std::string_view Shown; // the leading part of the text the pane receives (CP949)
-    std::string Note;       // UTF-8; empty when the text is shown whole
+    std::string Note; // UTF-8; empty when the text is shown whole
 
     bool Cut() const { return !Note.empty(); }
 };

@@ -17,9 +17,8 @@ QString FilterText(const FileFilter& filter) { return Q(filter.Description + " (
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
     const QString start = Q(proposed.empty() ? lastSaveName_ : proposed);
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start,
-                                                        FilterText(filter), nullptr,
-                                                        QFileDialog::DontConfirmOverwrite);
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start, FilterText(filter),
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
     lastSaveName_ = chosen.toStdString();
     return lastSaveName_;

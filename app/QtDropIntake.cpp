@@ -66,7 +66,8 @@ std::optional<std::vector<std::string>> MimeDraggedData::FileList() const {
     for (const QUrl& url : mime_.urls()) {
         // The path's own bytes: a name that is no UTF-8 (CP949 from an archive, say) arrives
         // percent-encoded and would not survive a trip through a QString.
-        if (url.isLocalFile()) files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+        if (url.isLocalFile())
+            files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     }
     if (files.empty()) return std::nullopt;
     return files;
@@ -93,7 +94,9 @@ std::optional<std::string> MimeDraggedData::FirstLink() const {
 }
 
 QtDropIntake::QtDropIntake(TBK_Drag& drag, Guard guard, QObject* parent)
-    : QObject(parent), drag_(drag), guard_(std::move(guard)) {}
+    : QObject(parent),
+      drag_(drag),
+      guard_(std::move(guard)) {}
 
 void QtDropIntake::Register(QAbstractScrollArea* area) {
     QWidget* viewport = area->viewport();
@@ -107,8 +110,7 @@ void QtDropIntake::Register(QAbstractScrollArea* area) {
 
 bool QtDropIntake::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave &&
-        type != QEvent::Drop) {
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop) {
         return QObject::eventFilter(watched, event);
     }
     auto* viewport = qobject_cast<QWidget*>(watched);

@@ -82,16 +82,20 @@ void QueuePane::CreateMenu() {
 
 void QueuePane::Wire() {
     // The queue follows the list's selection first; quick-open, when attached, comes after.
-    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { PullSelection(*list_, queue_); });
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { PullSelection(*list_, queue_); });
-    connect(list_, &QListView::doubleClicked, this, [this] { RunHandler(shell_, [this] { ItemChosen(QueueItem::Open); }); });
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { PullSelection(*list_, queue_); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PullSelection(*list_, queue_); });
+    connect(list_, &QListView::doubleClicked, this,
+            [this] { RunHandler(shell_, [this] { ItemChosen(QueueItem::Open); }); });
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const auto item = static_cast<QueueItem>(i);
         connect(items_[i], &QAction::triggered, this, [this, item] { RunHandler(shell_, [&] { ItemChosen(item); }); });
     }
-    connect(options_.CheckBox("ChkFastOpen"), &QCheckBox::clicked, this, [this] { RunHandler(shell_, [this] { FollowQuickOpen(); }); });
+    connect(options_.CheckBox("ChkFastOpen"), &QCheckBox::clicked, this,
+            [this] { RunHandler(shell_, [this] { FollowQuickOpen(); }); });
 }
 
 void QueuePane::Place(const QRect& region) {
@@ -171,9 +175,12 @@ void QueuePane::ItemChosen(QueueItem item) {
 
 void QueuePane::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Delete) ItemChosen(QueueItem::Remove);
-    else if (modifiers.testFlag(Qt::ShiftModifier)) ItemChosen(QueueItem::QuickSave);
-    else if (modifiers.testFlag(Qt::ControlModifier)) ItemChosen(QueueItem::Append);
-    else ItemChosen(QueueItem::Open);
+    else if (modifiers.testFlag(Qt::ShiftModifier))
+        ItemChosen(QueueItem::QuickSave);
+    else if (modifiers.testFlag(Qt::ControlModifier))
+        ItemChosen(QueueItem::Append);
+    else
+        ItemChosen(QueueItem::Open);
 }
 
 void QueuePane::AddFromDialog() {

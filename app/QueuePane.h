@@ -26,7 +26,8 @@ enum class QueueItem { Open, Append, QuickSave, JoinSelected, ShortenNames, Move
 
 class QueuePane : public QWidget {
 public:
-    QueuePane(DocumentState& document, DocumentCommands& commands, OptionControls& options, Shell& shell, QWidget* window);
+    QueuePane(DocumentState& document, DocumentCommands& commands, OptionControls& options, Shell& shell,
+              QWidget* window);
 
     FileQueue& Entries() { return queue_; }
     QListView* List() const { return list_; }

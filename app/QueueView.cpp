@@ -35,9 +35,11 @@ bool QueueListModel::Reload() {
     return true;
 }
 
-QueueRowDelegate::QueueRowDelegate(std::function<const std::string&()> currentFile,
-                                   std::function<bool()> shortenNames, QObject* parent)
-    : QStyledItemDelegate(parent), currentFile_(std::move(currentFile)), shortenNames_(std::move(shortenNames)) {}
+QueueRowDelegate::QueueRowDelegate(std::function<const std::string&()> currentFile, std::function<bool()> shortenNames,
+                                   QObject* parent)
+    : QStyledItemDelegate(parent),
+      currentFile_(std::move(currentFile)),
+      shortenNames_(std::move(shortenNames)) {}
 
 QSize QueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), kQueueRowHeight};
@@ -65,7 +67,8 @@ void QueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(option.font);
     painter->setPen(text);
     painter->drawText(QRect(row.left() + kQueueTextIndent, row.top(), row.width() - kQueueTextIndent, row.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(utf8::Visible(shown)));
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      QString::fromStdString(utf8::Visible(shown)));
     painter->restore();
 }
 

@@ -18,7 +18,9 @@ inline constexpr int kPathRole = Qt::UserRole + 1;
 
 class QueueListModel : public QAbstractListModel {
 public:
-    explicit QueueListModel(const FileQueue& queue, QObject* parent = nullptr) : QAbstractListModel(parent), queue_(queue) {}
+    explicit QueueListModel(const FileQueue& queue, QObject* parent = nullptr)
+        : QAbstractListModel(parent),
+          queue_(queue) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -28,7 +28,10 @@ std::string TypedText(const QString& keyText) {
 
 SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string settingsPath, const QRect& geometry,
                            QWidget* window)
-    : QWidget(window), options_(options), shell_(shell), settingsPath_(std::move(settingsPath)) {
+    : QWidget(window),
+      options_(options),
+      shell_(shell),
+      settingsPath_(std::move(settingsPath)) {
     SetColours(this, look::kPreview);
     hide();
     setGeometry(geometry);
@@ -44,7 +47,8 @@ SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string se
     options_.Create(OptionGroup::Program, programGroup_);
     // The encodings stand below the groups, at the left of the buttons.
     options_.Create(OptionGroup::Page, this);
-    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"}) anchors_.Anchor(options_.Choice(key), kLeft | kBottom);
+    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"})
+        anchors_.Anchor(options_.Choice(key), kLeft | kBottom);
 
     const ButtonLook look{look::kGold, look::kGold, look::kPreview};
     // Two pixels from the page's right and bottom edges.
@@ -84,7 +88,8 @@ void SettingsPage::Wire() {
             folder->setText(QString::fromStdString(state.BackupFolder));
         };
     };
-    on(options_.CheckBox("ChkDelOriginal"), &QCheckBox::clicked, backup([](BackupControls& state) { FollowDeletion(state); }));
+    on(options_.CheckBox("ChkDelOriginal"), &QCheckBox::clicked,
+       backup([](BackupControls& state) { FollowDeletion(state); }));
     on(options_.CheckBox("ChkBackup"), &QCheckBox::clicked,
        backup([this](BackupControls& state) { AskForMissingBackupFolder(state, shell_); }));
     on(options_.Edit("EdtBackupFolder")->Button(), &QToolButton::clicked,

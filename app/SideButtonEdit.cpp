@@ -4,9 +4,13 @@ namespace tessaline {
 
 SideButtonEdit::SideButtonEdit(const QString& buttonCaption, int buttonWidth, const SideButtonEditLook& look,
                                QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)), buttonWidth_(buttonWidth) {
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; padding: 0 2px; }")
-                             .arg(look.Text.name(), look.Background.name(), look.Border.name()));
+    : QWidget(parent),
+      edit_(new QLineEdit(this)),
+      button_(new QToolButton(this)),
+      buttonWidth_(buttonWidth) {
+    edit_->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; padding: 0 2px; }")
+            .arg(look.Text.name(), look.Background.name(), look.Border.name()));
     // Only the queue and the source pane take drops: a dropped path is no prefix or folder.
     edit_->setAcceptDrops(false);
     button_->setText(buttonCaption);

@@ -8,8 +8,8 @@
 namespace tessaline {
 
 struct SideButtonEditLook {
-    QColor Text;         // the field's text
-    QColor Background;   // field and button
+    QColor Text; // the field's text
+    QColor Background; // field and button
     QColor Border;
     QColor ButtonText;
 };

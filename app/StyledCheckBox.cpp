@@ -17,7 +17,8 @@ QColor Dimmed(QColor colour, const QColor& towards) {
 } // namespace
 
 StyledCheckBox::StyledCheckBox(const QString& caption, const CheckBoxColours& colours, QWidget* parent)
-    : QCheckBox(caption, parent), colours_(colours) {}
+    : QCheckBox(caption, parent),
+      colours_(colours) {}
 
 QSize StyledCheckBox::sizeHint() const {
     const QFontMetrics metrics(font());

@@ -27,7 +27,7 @@ public:
 
     struct Line {
         std::size_t Begin; // first byte
-        std::size_t End;   // one past the last byte before the break
+        std::size_t End; // one past the last byte before the break
     };
     // Line `index` (< Count()).
     Line At(std::size_t index) const;

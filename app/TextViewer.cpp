@@ -105,7 +105,8 @@ QTextLayout& TextViewer::Layout(std::size_t line) {
     if (layouts_.size() >= kKeptLayouts) {
         // Keep the lines near the screen: drop the farthest end.
         if (line > top_.Line) layouts_.erase(layouts_.begin());
-        else layouts_.erase(std::prev(layouts_.end()));
+        else
+            layouts_.erase(std::prev(layouts_.end()));
     }
     auto layout = std::make_unique<QTextLayout>(LineText(line), font());
     QTextOption option;
@@ -206,11 +207,13 @@ void TextViewer::ScrollRows(long long rows) {
     }
     for (; rows > 0 && top < lastTop_; --rows) {
         if (top.Row + 1 < Rows(top.Line)) ++top.Row;
-        else top = {top.Line + 1, 0};
+        else
+            top = {top.Line + 1, 0};
     }
     for (; rows < 0 && top > Place{}; ++rows) {
         if (top.Row > 0) --top.Row;
-        else top = {top.Line - 1, Rows(top.Line - 1) - 1};
+        else
+            top = {top.Line - 1, Rows(top.Line - 1) - 1};
     }
     SetTop(top);
 }
@@ -285,7 +288,8 @@ TextViewer::Spot TextViewer::SpotAt(const QPoint& point) {
         const int firstRow = line == top_.Line ? top_.Row : 0;
         const qreal bottom = y + (RowsOf(layout) - firstRow) * rowHeight_;
         if (point.y() < bottom || line + 1 == count) {
-            const int row = std::clamp(firstRow + static_cast<int>((point.y() - y) / rowHeight_), 0, RowsOf(layout) - 1);
+            const int row =
+                std::clamp(firstRow + static_cast<int>((point.y() - y) / rowHeight_), 0, RowsOf(layout) - 1);
             if (layout.lineCount() == 0) return {line, 0};
             const QTextLine textRow = layout.lineAt(row);
             if (point.y() >= bottom) return {line, static_cast<int>(layout.text().size())};
@@ -336,7 +340,8 @@ void TextViewer::Copy() const {
 void TextViewer::ExtendSelectionTo(const QPoint& point) {
     // Dragging past the top or the bottom scrolls.
     if (point.y() < 0) ScrollRows(-1);
-    else if (point.y() > viewport()->height()) ScrollRows(1);
+    else if (point.y() > viewport()->height())
+        ScrollRows(1);
     cursor_ = SpotAt(point);
     viewport()->update();
 }
@@ -380,13 +385,13 @@ void TextViewer::mouseDoubleClickEvent(QMouseEvent* event) {
 void TextViewer::contextMenuEvent(QContextMenuEvent* event) {
     // The captions of Qt's own text panes, in the language Qt has been given.
     QMenu menu(this);
-    QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
-                                   [this] { Copy(); });
+    QAction* copy =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this, [this] { Copy(); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(HasSelection());
     menu.addSeparator();
-    QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
-                                  [this] { SelectAll(); });
+    QAction* all =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this, [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }

@@ -35,13 +35,15 @@ TitleBar::TitleBar(WindowChrome& chrome, QWidget* window) : QWidget(window), chr
     statusLine_->setGeometry(8, 6, 555, statusLine_->height());
     anchors_.Anchor(statusLine_, kTopLeft | kRight);
 
-    closeBox_ = MakeButton(this, QStringLiteral("X"), {567, 5, 16, 16}, {look::kLightText, look::kTitleBar, look::kTitleBar});
+    closeBox_ =
+        MakeButton(this, QStringLiteral("X"), {567, 5, 16, 16}, {look::kLightText, look::kTitleBar, look::kTitleBar});
     closeBox_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; padding: 0; }")
                                  .arg(look::kLightText.name(), look::kTitleBar.name()));
     anchors_.Anchor(closeBox_, kTop | kRight);
     connect(closeBox_, &QPushButton::clicked, window, &QWidget::close);
 
-    for (QWidget* grip : {static_cast<QWidget*>(this), static_cast<QWidget*>(statusLine_)}) grip->installEventFilter(this);
+    for (QWidget* grip : {static_cast<QWidget*>(this), static_cast<QWidget*>(statusLine_)})
+        grip->installEventFilter(this);
 }
 
 void TitleBar::SetStatusLine(const QString& caption) {
@@ -64,7 +66,8 @@ void TitleBar::Place(const QRect& region) {
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
-    if (const QMouseEvent* press = LeftPress(event)) chrome_.StartMove(static_cast<QWidget*>(watched), GlobalPress(press));
+    if (const QMouseEvent* press = LeftPress(event))
+        chrome_.StartMove(static_cast<QWidget*>(watched), GlobalPress(press));
     return true;
 }
 

@@ -37,11 +37,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& ge
     button->setFont(look::UiFont(true));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %3; border: 1px solid %2; padding: 0 4px; }"
-                                         "QPushButton:hover { background: %4; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(look.Text.name(), look.Border.name(), look.Background.name(),
-                                   look.Background.lighter(115).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %3; border: 1px solid %2; padding: 0 4px; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(look.Text.name(), look.Border.name(), look.Background.name(), look.Background.lighter(115).name()));
     button->setGeometry(geometry);
     return button;
 }

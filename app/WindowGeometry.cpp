@@ -35,9 +35,11 @@ QRect SnapToWorkArea(const QRect& window, const QRect& workArea, int distance) {
     const int areaRight = workArea.x() + workArea.width();
     const int areaBottom = workArea.y() + workArea.height();
     if (near(window.x(), workArea.x())) snapped.moveLeft(workArea.x());
-    else if (near(right, areaRight)) snapped.moveLeft(areaRight - window.width());
+    else if (near(right, areaRight))
+        snapped.moveLeft(areaRight - window.width());
     if (near(window.y(), workArea.y())) snapped.moveTop(workArea.y());
-    else if (near(bottom, areaBottom)) snapped.moveTop(areaBottom - window.height());
+    else if (near(bottom, areaBottom))
+        snapped.moveTop(areaBottom - window.height());
     return snapped;
 }
 

@@ -35,9 +35,8 @@ int main(int argc, char* argv[]) {
 
     tessaline::MainWindow form(tessaline::SettingsPath());
     // Without the socket later starts simply open windows of their own.
-    tessaline::InstanceListener listener(socket, [&form](const std::vector<std::string>& handed) {
-        form.TakeHandedFiles(handed);
-    });
+    tessaline::InstanceListener listener(
+        socket, [&form](const std::vector<std::string>& handed) { form.TakeHandedFiles(handed); });
     listener.Listen();
     form.show();
     form.TakeFiles(files);

@@ -11,8 +11,7 @@ class SplitMix64 {
 public:
     explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
 
-    std::uint64_t Next()
-    {
+    std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -25,8 +24,7 @@ public:
     bool OneIn(std::size_t n) { return Below(n) == 0; }
 
     template <std::size_t N>
-    std::string_view Pick(const std::string_view (&words)[N])
-    {
+    std::string_view Pick(const std::string_view (&words)[N]) {
         return words[Below(N)];
     }
 
@@ -281,14 +279,14 @@ constexpr std::string_view kTimeWords[] = {
 };
 
 constexpr std::string_view kPrologue = "\xC7\xC1\xB7\xD1\xB7\xCE\xB1\xD7"; // 프롤로그
-constexpr std::string_view kEpisodeSuffix = "\xC8\xAD";                   // 화
-constexpr std::string_view kChapterPrefix = "\xC1\xA6";                   // 제
-constexpr std::string_view kChapterSuffix = "\xC0\xE5";                   // 장
+constexpr std::string_view kEpisodeSuffix = "\xC8\xAD"; // 화
+constexpr std::string_view kChapterPrefix = "\xC1\xA6"; // 제
+constexpr std::string_view kChapterSuffix = "\xC0\xE5"; // 장
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kOpenQuote = "\xA1\xB0";  // “
+constexpr std::string_view kOpenQuote = "\xA1\xB0"; // “
 constexpr std::string_view kCloseQuote = "\xA1\xB1"; // ”
-constexpr std::string_view kMiddleDot = "\xA1\xA4";  // ·
+constexpr std::string_view kMiddleDot = "\xA1\xA4"; // ·
 
 struct Weighted {
     std::string_view Text;
@@ -296,22 +294,20 @@ struct Weighted {
 };
 
 constexpr Weighted kNarrativeStops[] = {
-    {".", 80}, {"...", 6}, {"!", 4}, {"?", 4}, {"....", 2},
-    {"\xA1\xA4\xA1\xA4\xA1\xA4", 2}, // ···
+    {".", 80},  {"...", 6}, {"!", 4}, {"?", 4}, {"....", 2}, {"\xA1\xA4\xA1\xA4\xA1\xA4", 2}, // ···
     {"~~~", 1}, {"!!!", 1},
 };
 constexpr Weighted kSpeechStops[] = {
-    {".", 30}, {"?", 20}, {"!", 20}, {"...", 10}, {"!!!", 6}, {"??", 6}, {"~~~", 4}, {"....", 2},
-    {"\xA1\xA4\xA1\xA4\xA1\xA4", 2}, // ···
+    {".", 30},   {"?", 20},   {"!", 20},
+    {"...", 10}, {"!!!", 6},  {"??", 6},
+    {"~~~", 4},  {"....", 2}, {"\xA1\xA4\xA1\xA4\xA1\xA4", 2}, // ···
 };
 
 template <std::size_t N>
-std::string_view PickWeighted(SplitMix64& rng, const Weighted (&table)[N])
-{
+std::string_view PickWeighted(SplitMix64& rng, const Weighted (&table)[N]) {
     int roll = static_cast<int>(rng.Below(100));
     for (const Weighted& entry : table) {
-        if (roll < entry.Weight)
-            return entry.Text;
+        if (roll < entry.Weight) return entry.Text;
         roll -= entry.Weight;
     }
     return table[0].Text;
@@ -322,10 +318,8 @@ class ProseWriter {
 public:
     ProseWriter(SplitMix64& rng, std::string& text) : rng_(rng), text_(text) {}
 
-    void Word(std::string_view word)
-    {
-        if (!atStart_)
-            Gap();
+    void Word(std::string_view word) {
+        if (!atStart_) Gap();
         text_ += word;
         atStart_ = false;
     }
@@ -333,10 +327,8 @@ public:
     void Glue(std::string_view s) { text_ += s; }
 
 private:
-    void Gap()
-    {
-        if (rng_.OneIn(150))
-            text_.append(static_cast<std::size_t>(rng_.Between(2, 4)), ' ');
+    void Gap() {
+        if (rng_.OneIn(150)) text_.append(static_cast<std::size_t>(rng_.Between(2, 4)), ' ');
         else
             text_ += ' ';
     }
@@ -347,8 +339,7 @@ private:
 };
 
 // "3일 후", "12년 전": puts a digit at the start of some sentences and lines.
-void NumberPhrase(SplitMix64& rng, ProseWriter& w)
-{
+void NumberPhrase(SplitMix64& rng, ProseWriter& w) {
     std::string word = std::to_string(rng.Between(1, rng.OneIn(4) ? 999 : 12));
     word += rng.Pick(kCounters);
     w.Word(word);
@@ -356,16 +347,14 @@ void NumberPhrase(SplitMix64& rng, ProseWriter& w)
 }
 
 // "빛·어둠"
-void DottedPair(SplitMix64& rng, ProseWriter& w)
-{
+void DottedPair(SplitMix64& rng, ProseWriter& w) {
     std::string word{rng.Pick(kBareNouns)};
     word += kMiddleDot;
     word += rng.Pick(kBareNouns);
     w.Word(word);
 }
 
-void NarrativeMiddle(SplitMix64& rng, ProseWriter& w)
-{
+void NarrativeMiddle(SplitMix64& rng, ProseWriter& w) {
     switch (rng.Below(4)) {
     case 0:
         w.Word(rng.Pick(kAdverbs));
@@ -375,55 +364,44 @@ void NarrativeMiddle(SplitMix64& rng, ProseWriter& w)
         w.Word(rng.Pick(kObjects));
         break;
     default:
-        if (rng.OneIn(25))
-            DottedPair(rng, w);
+        if (rng.OneIn(25)) DottedPair(rng, w);
         else
             w.Word(rng.Pick(kObjects));
         break;
     }
 }
 
-void NarrativeSentence(SplitMix64& rng, ProseWriter& w)
-{
-    if (rng.OneIn(10))
-        NumberPhrase(rng, w);
+void NarrativeSentence(SplitMix64& rng, ProseWriter& w) {
+    if (rng.OneIn(10)) NumberPhrase(rng, w);
     else if (rng.OneIn(5))
         w.Word(rng.Pick(kConnectors));
     w.Word(rng.Pick(kSubjects));
-    for (int i = rng.Between(1, 5); i > 0; --i)
-        NarrativeMiddle(rng, w);
+    for (int i = rng.Between(1, 5); i > 0; --i) NarrativeMiddle(rng, w);
     w.Word(rng.Pick(kNarrativeEnds));
     w.Glue(PickWeighted(rng, kNarrativeStops));
 }
 
-void SpeechSentence(SplitMix64& rng, ProseWriter& w)
-{
-    for (int i = rng.Between(1, 4); i > 0; --i)
-        w.Word(rng.OneIn(4) ? rng.Pick(kObjects) : rng.Pick(kSpeechWords));
+void SpeechSentence(SplitMix64& rng, ProseWriter& w) {
+    for (int i = rng.Between(1, 4); i > 0; --i) w.Word(rng.OneIn(4) ? rng.Pick(kObjects) : rng.Pick(kSpeechWords));
     w.Word(rng.Pick(kSpeechEnds));
     w.Glue(PickWeighted(rng, kSpeechStops));
 }
 
-void MakeParagraph(SplitMix64& rng, std::string& paragraph)
-{
+void MakeParagraph(SplitMix64& rng, std::string& paragraph) {
     paragraph.clear();
     ProseWriter w(rng, paragraph);
     if (rng.Percent(35)) {
         w.Glue(kOpenQuote);
-        for (int i = rng.Between(1, 3); i > 0; --i)
-            SpeechSentence(rng, w);
+        for (int i = rng.Between(1, 3); i > 0; --i) SpeechSentence(rng, w);
         w.Glue(kCloseQuote);
         return;
     }
-    if (rng.Percent(40))
-        w.Glue(std::string(static_cast<std::size_t>(rng.Between(1, 4)), ' '));
-    for (int i = rng.OneIn(6) ? 1 : rng.Between(2, 6); i > 0; --i)
-        NarrativeSentence(rng, w);
+    if (rng.Percent(40)) w.Glue(std::string(static_cast<std::size_t>(rng.Between(1, 4)), ' '));
+    for (int i = rng.OneIn(6) ? 1 : rng.Between(2, 6); i > 0; --i) NarrativeSentence(rng, w);
 }
 
 // Byte offset `count` characters after `from` (or the end); a lead byte takes its trail along.
-std::size_t AdvanceChars(std::string_view text, std::size_t from, int count)
-{
+std::size_t AdvanceChars(std::string_view text, std::size_t from, int count) {
     std::size_t pos = from;
     for (; count > 0 && pos < text.size(); --count) {
         const auto b = static_cast<unsigned char>(text[pos]);
@@ -432,15 +410,13 @@ std::size_t AdvanceChars(std::string_view text, std::size_t from, int count)
     return pos;
 }
 
-void EndLine(std::string& out)
-{
+void EndLine(std::string& out) {
     out += kCrLf;
     out += kCrLf; // every line is followed by a blank one
 }
 
 // Most breaks fall at a space near the width, the rest exactly at it, even inside a word.
-void AppendWrapped(SplitMix64& rng, std::string_view paragraph, std::string& out)
-{
+void AppendWrapped(SplitMix64& rng, std::string_view paragraph, std::string& out) {
     std::size_t pos = 0;
     while (pos < paragraph.size()) {
         const int width = rng.Between(20, 40);
@@ -460,41 +436,32 @@ void AppendWrapped(SplitMix64& rng, std::string_view paragraph, std::string& out
     }
 }
 
-std::string ChapterTitle(SplitMix64& rng, int chapter)
-{
-    if (chapter == 0)
-        return std::string{kPrologue};
+std::string ChapterTitle(SplitMix64& rng, int chapter) {
+    if (chapter == 0) return std::string{kPrologue};
     const std::string number = std::to_string(chapter);
-    if (rng.Percent(70))
-        return number + std::string{kEpisodeSuffix};
+    if (rng.Percent(70)) return number + std::string{kEpisodeSuffix};
     return std::string{kChapterPrefix} + " " + number + " " + std::string{kChapterSuffix};
 }
 
 // Two blank lines on each side; the line before already left one.
-void AppendTitle(SplitMix64& rng, int chapter, std::string& out)
-{
-    if (!out.empty())
-        out += kCrLf;
+void AppendTitle(SplitMix64& rng, int chapter, std::string& out) {
+    if (!out.empty()) out += kCrLf;
     out += ChapterTitle(rng, chapter);
     out += kCrLf;
     out += kCrLf;
     out += kCrLf;
 }
 
-void TruncateAtLineEnd(std::string& text, std::size_t bytes)
-{
+void TruncateAtLineEnd(std::string& text, std::size_t bytes) {
     const std::size_t crlf = text.find(kCrLf, bytes >= 2 ? bytes - 2 : 0);
-    if (crlf != std::string::npos)
-        text.resize(crlf + kCrLf.size());
+    if (crlf != std::string::npos) text.resize(crlf + kCrLf.size());
 }
 
 } // namespace
 
-std::string MakeSerialisedNovel(std::size_t bytes, std::uint64_t seed)
-{
+std::string MakeSerialisedNovel(std::size_t bytes, std::uint64_t seed) {
     std::string text;
-    if (bytes == 0)
-        return text;
+    if (bytes == 0) return text;
     // Room for the last paragraph, so the text is never copied while growing.
     text.reserve(bytes + 8192);
     SplitMix64 rng(seed);

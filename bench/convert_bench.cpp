@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         peakKiB = std::max(peakKiB, conversion.PeakKiB);
     }
     const double peakBytes = peakKiB * 1024.0;
-    std::printf("convert_bench: %s on a %.1f MB generated serial, %d runs alternating with cp\n",
-                converter.c_str(), static_cast<double>(inputBytes) / 1e6, runs);
+    std::printf("convert_bench: %s on a %.1f MB generated serial, %d runs alternating with cp\n", converter.c_str(),
+                static_cast<double>(inputBytes) / 1e6, runs);
     std::printf("  cp                 best %.3f s  median %.3f s\n", Best(cp), Median(cp));
     std::printf("  tessaline-convert  best %.3f s  median %.3f s\n", Best(convert), Median(convert));
     std::printf("  ratio              best/best %.1fx  median of the runs' ratios %.1fx\n", Best(convert) / Best(cp),

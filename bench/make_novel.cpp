@@ -11,32 +11,27 @@
 
 namespace {
 
-bool ParseCount(const char* arg, std::uint64_t& value)
-{
+bool ParseCount(const char* arg, std::uint64_t& value) {
     char* end = nullptr;
     value = std::strtoull(arg, &end, 10);
     return end != arg && *end == '\0';
 }
 
-bool WriteFile(const char* path, const std::string& data)
-{
+bool WriteFile(const char* path, const std::string& data) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(file);
 }
 
-std::size_t CountLines(const std::string& text)
-{
+std::size_t CountLines(const std::string& text) {
     std::size_t lines = 0;
-    for (std::size_t pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos + 2))
-        ++lines;
+    for (std::size_t pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos + 2)) ++lines;
     return lines;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::uint64_t bytes = 0;
     std::uint64_t seed = 1;
     if (argc < 3 || argc > 4 || !ParseCount(argv[1], bytes) || (argc == 4 && !ParseCount(argv[3], seed))) {

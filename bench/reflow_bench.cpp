@@ -42,16 +42,14 @@ struct Figures {
     char Error[200] = {};
 };
 
-void SetError(Figures& figures, std::string_view message)
-{
+void SetError(Figures& figures, std::string_view message) {
     const std::size_t n = std::min(message.size(), sizeof figures.Error - 1);
     std::memcpy(figures.Error, message.data(), n);
     figures.Error[n] = '\0';
 }
 
 // A "VmXxx:  1234 kB" field of /proc/self/status in KiB, or -1.
-double StatusKiB(std::string_view field)
-{
+double StatusKiB(std::string_view field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -62,29 +60,24 @@ double StatusKiB(std::string_view field)
 }
 
 // Restarts VmHWM from the current RSS, so the generator's own peak is left out.
-void ResetPeakRss()
-{
+void ResetPeakRss() {
     std::ofstream clearRefs("/proc/self/clear_refs");
     clearRefs << "5";
 }
 
-double PeakRssKiB()
-{
+double PeakRssKiB() {
     const double hwm = StatusKiB("VmHWM");
-    if (hwm >= 0)
-        return hwm;
+    if (hwm >= 0) return hwm;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss); // KiB on Linux
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
+double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Figures MeasureConversion(const std::string& text, int runs, const tessaline::ReflowOptions& options)
-{
+Figures MeasureConversion(const std::string& text, int runs, const tessaline::ReflowOptions& options) {
     Figures figures;
     figures.InputBytes = static_cast<double>(text.size());
     figures.Runs = runs;
@@ -109,30 +102,24 @@ Figures MeasureConversion(const std::string& text, int runs, const tessaline::Re
     return figures;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
+bool WriteAll(int fd, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-bool ReadAll(int fd, void* data, std::size_t size)
-{
+bool ReadAll(int fd, void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
         const ssize_t n = read(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -140,10 +127,8 @@ bool ReadAll(int fd, void* data, std::size_t size)
 }
 
 template <typename Measure>
-[[noreturn]] void ChildMain(int fd, unsigned timeLimitSeconds, const Measure& measure)
-{
-    if (timeLimitSeconds > 0)
-        alarm(timeLimitSeconds);
+[[noreturn]] void ChildMain(int fd, unsigned timeLimitSeconds, const Measure& measure) {
+    if (timeLimitSeconds > 0) alarm(timeLimitSeconds);
     Figures figures;
     try {
         figures = measure();
@@ -156,17 +141,14 @@ template <typename Measure>
     _exit(sent ? 0 : 1);
 }
 
-std::string DescribeSignal(int signal, unsigned timeLimitSeconds)
-{
-    if (signal == SIGALRM)
-        return "stopped after " + std::to_string(timeLimitSeconds) + " s";
+std::string DescribeSignal(int signal, unsigned timeLimitSeconds) {
+    if (signal == SIGALRM) return "stopped after " + std::to_string(timeLimitSeconds) + " s";
     return std::string("killed by signal ") + std::to_string(signal) + " (" + strsignal(signal) + ")";
 }
 
 // Runs `measure` in a child process; an empty Error means the figures are valid.
 template <typename Measure>
-Figures RunInChild(const Measure& measure, unsigned timeLimitSeconds)
-{
+Figures RunInChild(const Measure& measure, unsigned timeLimitSeconds) {
     Figures figures;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -191,8 +173,7 @@ Figures RunInChild(const Measure& measure, unsigned timeLimitSeconds)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(status))
-        SetError(figures, DescribeSignal(WTERMSIG(status), timeLimitSeconds));
+    if (WIFSIGNALED(status)) SetError(figures, DescribeSignal(WTERMSIG(status), timeLimitSeconds));
     else if (!received)
         SetError(figures, "child exited without figures");
     return figures;
@@ -200,8 +181,7 @@ Figures RunInChild(const Measure& measure, unsigned timeLimitSeconds)
 
 double MegaBytesFromKiB(double kib) { return kib * 1024.0 / kMB; }
 
-void PrintNovelLine(double requestedMB, const Figures& f)
-{
+void PrintNovelLine(double requestedMB, const Figures& f) {
     if (f.Error[0] != '\0') {
         std::printf("  %7.1f MB  FAILED: %s\n", requestedMB, f.Error);
         return;
@@ -214,8 +194,7 @@ void PrintNovelLine(double requestedMB, const Figures& f)
                 peakMB / (f.InputBytes / kMB), MegaBytesFromKiB(f.RssBeforeKiB), f.Runs);
 }
 
-void PrintPathologicalLine(std::string_view name, double requestedMB, const Figures& f)
-{
+void PrintPathologicalLine(std::string_view name, double requestedMB, const Figures& f) {
     const int nameLength = static_cast<int>(name.size());
     if (f.Error[0] != '\0') {
         std::printf("  %-8.*s %7.1f MB  FAILED: %s\n", nameLength, name.data(), requestedMB, f.Error);
@@ -229,13 +208,11 @@ int RunsFor(double megabytes) { return megabytes >= 50 ? 2 : 3; }
 
 std::size_t BytesFor(double megabytes) { return static_cast<std::size_t>(megabytes * kMB); }
 
-const char* Describe(const tessaline::ReflowOptions& options)
-{
+const char* Describe(const tessaline::ReflowOptions& options) {
     return options.SmartReflow ? "smart paragraph mode" : "default options";
 }
 
-bool BenchNovels(const std::vector<double>& sizes, const tessaline::ReflowOptions& options)
-{
+bool BenchNovels(const std::vector<double>& sizes, const tessaline::ReflowOptions& options) {
     std::printf("reflow_bench: ConvertText on generated novels, %s, no-op progress sink\n"
                 "  (MB = 10^6 bytes; best wall time of the runs; peak = VmHWM of the converting process,"
                 " input text included)\n",
@@ -254,17 +231,14 @@ bool BenchNovels(const std::vector<double>& sizes, const tessaline::ReflowOption
     return allConverted;
 }
 
-std::string Repeated(std::string_view unit, std::size_t bytes)
-{
+std::string Repeated(std::string_view unit, std::size_t bytes) {
     std::string text;
     text.reserve(bytes + unit.size());
-    while (text.size() < bytes)
-        text += unit;
+    while (text.size() < bytes) text += unit;
     return text;
 }
 
-bool BenchPathological(const std::vector<double>& sizes, const tessaline::ReflowOptions& options)
-{
+bool BenchPathological(const std::vector<double>& sizes, const tessaline::ReflowOptions& options) {
     struct Case {
         std::string_view Name;
         std::string_view Unit;
@@ -275,9 +249,9 @@ bool BenchPathological(const std::vector<double>& sizes, const tessaline::Reflow
     bool allConverted = true;
     for (const double megabytes : sizes) {
         for (const Case& c : kCases) {
-            const Figures figures = RunInChild(
-                [&] { return MeasureConversion(Repeated(c.Unit, BytesFor(megabytes)), 1, options); },
-                kPathologicalLimitSeconds);
+            const Figures figures =
+                RunInChild([&] { return MeasureConversion(Repeated(c.Unit, BytesFor(megabytes)), 1, options); },
+                           kPathologicalLimitSeconds);
             PrintPathologicalLine(c.Name, megabytes, figures);
             allConverted = allConverted && figures.Error[0] == '\0';
         }
@@ -292,8 +266,7 @@ struct Arguments {
     bool Valid = true;
 };
 
-Arguments ParseArguments(int argc, char** argv)
-{
+Arguments ParseArguments(int argc, char** argv) {
     Arguments args;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -313,15 +286,13 @@ Arguments ParseArguments(int argc, char** argv)
         }
         args.Sizes.push_back(megabytes);
     }
-    if (args.Sizes.empty())
-        args.Sizes = args.Pathological ? std::vector<double>{50} : std::vector<double>{1, 10, 100};
+    if (args.Sizes.empty()) args.Sizes = args.Pathological ? std::vector<double>{50} : std::vector<double>{1, 10, 100};
     return args;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const Arguments args = ParseArguments(argc, argv);
     if (!args.Valid) {
         std::fprintf(stderr, "usage: reflow_bench [--pathological] [--smart] [size in MB ...]\n");

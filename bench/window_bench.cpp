@@ -138,7 +138,8 @@ int main(int argc, char* argv[]) {
     PaintWaiter panePainted(pane->viewport());
     auto empty = [&] { form.Previews().Empty(); };
     auto fastPreview = [&](bool on) { form.Controls().CheckBox("ChkFastPreview")->setChecked(on); };
-    std::printf("a %.1f MB novel, %zu lines\n", textBytes / 1e6, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    std::printf("a %.1f MB novel, %zu lines\n", textBytes / 1e6,
+                static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
 
     // The whole text in the pane: what the pane holds, what scrolling and wrapping cost.
     fastPreview(false);
@@ -156,9 +157,11 @@ int main(int argc, char* argv[]) {
         std::printf("  %-40s first %.3f s, best of 3 %.3f s\n", what, t.First, t.Best);
     };
     print("scroll to the end", Painted(panePainted, 3, toStart, toEnd));
-    print("word wrap on, at the end of the text", Painted(panePainted, 3, [&] { wrap(false); }, [&] { wrap(true); }));
+    print("word wrap on, at the end of the text", Painted(
+                                                      panePainted, 3, [&] { wrap(false); }, [&] { wrap(true); }));
     print("scroll to the end, wrapped", Painted(panePainted, 3, toStart, toEnd));
-    print("word wrap off, at the end of the text", Painted(panePainted, 3, [&] { wrap(true); }, [&] { wrap(false); }));
+    print("word wrap off, at the end of the text", Painted(
+                                                       panePainted, 3, [&] { wrap(true); }, [&] { wrap(false); }));
 
     for (bool fast : {true, false}) {
         fastPreview(fast);
@@ -173,13 +176,18 @@ int main(int argc, char* argv[]) {
     for (bool fast : {true, false}) {
         fastPreview(fast);
         const Timing opened = Painted(
-            panePainted, 3, [&] { empty(); document.SourceText.clear(); },
+            panePainted, 3,
+            [&] {
+                empty();
+                document.SourceText.clear();
+            },
             [&] {
                 form.Commands().LoadTxt(path);
                 form.ShowTxt(document.SourceText, Pane::Source);
             });
-        std::printf("open the %.1f MB file, fast preview %-3s: first painted preview %.3f s (first), %.3f s (best of 3)\n",
-                    textBytes / 1e6, fast ? "on" : "off", opened.First, opened.Best);
+        std::printf(
+            "open the %.1f MB file, fast preview %-3s: first painted preview %.3f s (first), %.3f s (best of 3)\n",
+            textBytes / 1e6, fast ? "on" : "off", opened.First, opened.Best);
     }
     std::remove(path.c_str());
     return 0;

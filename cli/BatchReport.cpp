@@ -13,7 +13,9 @@ std::string Files(std::size_t count) { return std::to_string(count) + (count == 
 } // namespace
 
 BatchReport::BatchReport(std::ostream& err, std::size_t total, bool progressBar)
-    : err_(err), total_(total), progressBar_(progressBar) {
+    : err_(err),
+      total_(total),
+      progressBar_(progressBar) {
     DrawBar();
 }
 

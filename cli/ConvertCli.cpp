@@ -82,7 +82,8 @@ std::string KeyLines(OptionKind kind) {
         std::string word(option.Key);
         if (kind == OptionKind::Choice) {
             word += " (";
-            for (const OptionChoice& choice : option.Choices) word += std::string(choice.Word) + (&choice == &option.Choices.back() ? ")" : " ");
+            for (const OptionChoice& choice : option.Choices)
+                word += std::string(choice.Word) + (&choice == &option.Choices.back() ? ")" : " ");
         }
         if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
             lines += std::string(kIndent, ' ') + line + "\n";
@@ -156,8 +157,10 @@ RuleChange ParseSetting(const std::string& setting) {
         break;
     case OptionKind::Choice: {
         const auto& choices = option->Choices;
-        const auto word = std::find_if(choices.begin(), choices.end(), [&](const OptionChoice& c) { return c.Word == value; });
-        if (word == choices.end()) throw UsageError("the value of " + key + " is none of its words, got \"" + value + "\"");
+        const auto word =
+            std::find_if(choices.begin(), choices.end(), [&](const OptionChoice& c) { return c.Word == value; });
+        if (word == choices.end())
+            throw UsageError("the value of " + key + " is none of its words, got \"" + value + "\"");
         parsed = static_cast<int>(word - choices.begin());
         break;
     }
@@ -201,8 +204,7 @@ Invocation Parse(const std::vector<std::string>& args) {
         } else if (!optionsEnded && arg == "--set") {
             call.RuleChanges.push_back(ParseSetting(valueOf("--set")));
         } else if (!optionsEnded && arg == "--settings") {
-            call.RuleChanges.push_back(
-                [path = valueOf("--settings")](OptionValues& rules) { ReadRules(path, rules); });
+            call.RuleChanges.push_back([path = valueOf("--settings")](OptionValues& rules) { ReadRules(path, rules); });
         } else if (!optionsEnded && arg == "--input-encoding") {
             call.Encodings.Input = ParseEncoding("--input-encoding", valueOf("--input-encoding"));
         } else if (!optionsEnded && arg == "--output-encoding") {
@@ -255,7 +257,9 @@ int RunSingle(const Invocation& call, const Console& console) {
     try {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
-        const NoteSink notes = [&err = console.Err](const std::string& note) { err << "tessaline-convert: " << note << '\n'; };
+        const NoteSink notes = [&err = console.Err](const std::string& note) {
+            err << "tessaline-convert: " << note << '\n';
+        };
         ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), call.Encodings, progress,
                     notes, console.In, console.Out);
     } catch (const std::exception& e) {
@@ -285,9 +289,10 @@ int RunBatch(const Invocation& call, const Console& console) {
             progress = [&report, &file](const std::string& text) { report.Note(file.Input + ": " + text); };
         try {
             MakeFolderFor(file.Output);
-            ConvertFile(file.Input, file.Output, rules, call.Encodings, progress,
-                        [&report](const std::string& note) { report.Note("tessaline-convert: " + note); }, console.In,
-                        console.Out);
+            ConvertFile(
+                file.Input, file.Output, rules, call.Encodings, progress,
+                [&report](const std::string& note) { report.Note("tessaline-convert: " + note); }, console.In,
+                console.Out);
             report.Converted();
         } catch (const AppError& e) {
             report.Failed(e.what());

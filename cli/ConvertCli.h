@@ -11,9 +11,9 @@ enum ExitCode : int { kSuccess = 0, kFileError = 1, kUsageError = 2 };
 
 // Where the converter reads and writes besides files.
 struct Console {
-    std::istream& In;        // INPUT "-"
-    std::ostream& Out;       // converted bytes without -o, and --help
-    std::ostream& Err;       // messages, progress texts and the summary
+    std::istream& In; // INPUT "-"
+    std::ostream& Out; // converted bytes without -o, and --help
+    std::ostream& Err; // messages, progress texts and the summary
     bool ErrIsTerminal = false; // a progress bar is drawn on `Err` for several files
 };
 

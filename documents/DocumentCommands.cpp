@@ -5,8 +5,8 @@
 
 #include "documents/Paths.h"
 #include "documents/QuickSaveControls.h"
-#include "documents/StatusLine.h"
 #include "documents/ReadingNotes.h"
+#include "documents/StatusLine.h"
 #include "platform/DocumentFile.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
@@ -69,8 +69,7 @@ bool DocumentCommands::LoadAndAddTxt(const std::string& path) {
 
 bool DocumentCommands::ConvertText(const ReflowOptions& rules) {
     const bool converted = tessaline::ConvertText(
-        doc_.SourceText, rules, [this](const std::string& progress) { ShowStatus(shell_, progress); },
-        doc_.ResultText);
+        doc_.SourceText, rules, [this](const std::string& progress) { ShowStatus(shell_, progress); }, doc_.ResultText);
     if (converted) doc_.ResultValid = true;
     return converted;
 }

@@ -8,8 +8,8 @@
 
 #include "documents/Document.h"
 #include "documents/ReadingNotes.h"
-#include "options/ProgramOptions.h"
 #include "documents/Shell.h"
+#include "options/ProgramOptions.h"
 #include "reflow/ReflowOptions.h"
 
 namespace tessaline {

@@ -43,9 +43,12 @@ void CollectChildFiles(const std::string& folder, std::vector<std::string>& foun
     for (const files::FolderEntry& entry : files::ListFolder(folder)) {
         const std::string path = folder + "/" + entry.Name;
         if (entry.Kind == files::EntryKind::Folder) CollectChildFiles(path, found, refused);
-        else if (!IsTextFileName(entry.Name)) continue;
-        else if (entry.Kind == files::EntryKind::File) found.push_back(path);
-        else if (entry.Kind == files::EntryKind::Special && refused) refused->push_back(path);
+        else if (!IsTextFileName(entry.Name))
+            continue;
+        else if (entry.Kind == files::EntryKind::File)
+            found.push_back(path);
+        else if (entry.Kind == files::EntryKind::Special && refused)
+            refused->push_back(path);
     }
 }
 
@@ -198,8 +201,7 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
         }
         if (!files::IsFile(target)) break;
         // No: another name; Cancel: no joining at all.
-        const Answer answer =
-            shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(target))));
+        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(target))));
         if (answer == Answer::Yes) break;
         if (answer == Answer::Cancel) {
             shell_.ShowInformation(kJoinCancelled);

@@ -16,7 +16,10 @@ inline constexpr const char* kMissingFilesTidied = "존재하지 않는 파일�
 class QueueCommands {
 public:
     QueueCommands(FileQueue& queue, DocumentState& document, DocumentCommands& commands, Shell& shell)
-        : queue_(queue), doc_(document), commands_(commands), shell_(shell) {}
+        : queue_(queue),
+          doc_(document),
+          commands_(commands),
+          shell_(shell) {}
 
     // "이 파일 열기": opens the focused entry and shows it on the tab "원본".
     void OpenFocused();

@@ -20,8 +20,7 @@ std::string KeepOriginalReason(const TextFacts& facts, std::size_t replacedOnSav
     if (facts.InvalidSequences != 0)
         reasons.push_back(std::string(EncodingName(facts.Encoding)) + "에 맞지 않는 부분 " +
                           std::to_string(facts.InvalidSequences) + "곳");
-    if (facts.Unplaced != 0)
-        reasons.push_back("문서에 담지 못한 문자 " + std::to_string(facts.Unplaced) + "개");
+    if (facts.Unplaced != 0) reasons.push_back("문서에 담지 못한 문자 " + std::to_string(facts.Unplaced) + "개");
     if (replacedOnSave != 0) reasons.push_back("?로 저장된 문자 " + std::to_string(replacedOnSave) + "개");
     return Joined(reasons);
 }

@@ -76,12 +76,14 @@ struct FieldTraits<Value Record::*> {
 template <typename Record>
 const Record& RecordOf(const ReflowOptions& rules, const ProgramOptions& program) {
     if constexpr (std::is_same_v<Record, ReflowOptions>) return rules;
-    else return program;
+    else
+        return program;
 }
 template <typename Record>
 Record& RecordOf(ReflowOptions& rules, ProgramOptions& program) {
     if constexpr (std::is_same_v<Record, ReflowOptions>) return rules;
-    else return program;
+    else
+        return program;
 }
 
 // The rules' lists are CP949, as the pipeline reads them; every other text is UTF-8.
@@ -109,89 +111,168 @@ constexpr OptionBinding Bind() {
         [](const ReflowOptions& rules, const ProgramOptions& program) -> OptionValue {
             const Value& field = detail::RecordOf<Record>(rules, program).*Field;
             if constexpr (kind == OptionKind::Choice) return static_cast<int>(field);
-            else if constexpr (kind == OptionKind::Text && rule) return detail::RuleTextToUtf8(field);
-            else return field;
+            else if constexpr (kind == OptionKind::Text && rule)
+                return detail::RuleTextToUtf8(field);
+            else
+                return field;
         },
         [](const OptionValue& value, ReflowOptions& rules, ProgramOptions& program) {
             Value& field = detail::RecordOf<Record>(rules, program).*Field;
             if constexpr (kind == OptionKind::Choice) field = static_cast<Value>(std::get<int>(value));
-            else if constexpr (kind == OptionKind::Text && rule) field = detail::RuleTextFromUtf8(std::get<std::string>(value));
-            else field = std::get<Value>(value);
+            else if constexpr (kind == OptionKind::Text && rule)
+                field = detail::RuleTextFromUtf8(std::get<std::string>(value));
+            else
+                field = std::get<Value>(value);
         },
     };
 }
 
 // The choices of the two encoding settings, in the order of EncodingChoice; a drop-down list
 // shows no caption of its own, so each value names its setting.
-inline constexpr OptionChoice kSourceEncodings[] = {{"auto", "원본: 자동"}, {"cp949", "원본: CP949"}, {"utf-8", "원본: UTF-8"}};
-inline constexpr OptionChoice kResultEncodings[] = {{"auto", "결과: 자동"}, {"cp949", "결과: CP949"}, {"utf-8", "결과: UTF-8"}};
+inline constexpr OptionChoice kSourceEncodings[] = {
+    {"auto", "원본: 자동"}, {"cp949", "원본: CP949"}, {"utf-8", "원본: UTF-8"}};
+inline constexpr OptionChoice kResultEncodings[] = {
+    {"auto", "결과: 자동"}, {"cp949", "결과: CP949"}, {"utf-8", "결과: UTF-8"}};
 
 // In the order in which the settings file keeps them (the order in which the window creates
 // its controls); a new entry goes at the end.
 inline constexpr std::array kOptions{
     Option{"ChkFastOpen", "선택시 바로 열기", "", Bind<&ProgramOptions::ChkFastOpen>(), {OptionGroup::Queue, 61, 0}},
-    Option{"ChkDoubleReturn", "이중엔터 병합", "모든 줄마다 빈 줄이 삽입되어 있는 경우 한꺼번에 병합합니다",
-           Bind<&ReflowOptions::DoubleReturn>(), {OptionGroup::Rules, 8, 19}},
-    Option{"ChkIndent", "들여쓰기 삭제", "줄 앞의 빈칸을 이용한 들여쓰기를 삭제시킵니다 (예: '  가나다' > '가나다')",
-           Bind<&ReflowOptions::Indent>(), {OptionGroup::Rules, 8, 42}},
-    Option{"ChkLineEndSpace", "줄 끝 빈칸 삭제", "줄 끝의 빈칸을 삭제시킵니다 (예: '가나다  ' > '가나다')",
-           Bind<&ReflowOptions::LineEndSpace>(), {OptionGroup::Rules, 8, 65}},
-    Option{"ChkDoubleSpace", "연속 공백 병합",
+    Option{"ChkDoubleReturn",
+           "이중엔터 병합",
+           "모든 줄마다 빈 줄이 삽입되어 있는 경우 한꺼번에 병합합니다",
+           Bind<&ReflowOptions::DoubleReturn>(),
+           {OptionGroup::Rules, 8, 19}},
+    Option{"ChkIndent",
+           "들여쓰기 삭제",
+           "줄 앞의 빈칸을 이용한 들여쓰기를 삭제시킵니다 (예: '  가나다' > '가나다')",
+           Bind<&ReflowOptions::Indent>(),
+           {OptionGroup::Rules, 8, 42}},
+    Option{"ChkLineEndSpace",
+           "줄 끝 빈칸 삭제",
+           "줄 끝의 빈칸을 삭제시킵니다 (예: '가나다  ' > '가나다')",
+           Bind<&ReflowOptions::LineEndSpace>(),
+           {OptionGroup::Rules, 8, 65}},
+    Option{"ChkDoubleSpace",
+           "연속 공백 병합",
            "빈칸이 두 번 이상 반복되면 한 번으로 합칩니다 (예: '가   나다' > '가 나다')",
-           Bind<&ReflowOptions::DoubleSpace>(), {OptionGroup::Rules, 8, 88}},
-    Option{"ChkDot", "병합부분 · 표시", "엔터가 병합된 위치에 '·' 문자로 표시를 남깁니다", Bind<&ReflowOptions::Dot>(),
+           Bind<&ReflowOptions::DoubleSpace>(),
+           {OptionGroup::Rules, 8, 88}},
+    Option{"ChkDot",
+           "병합부분 · 표시",
+           "엔터가 병합된 위치에 '·' 문자로 표시를 남깁니다",
+           Bind<&ReflowOptions::Dot>(),
            {OptionGroup::Rules, 260, 111}},
-    Option{"EdtLineHead", "행두문자", "이 문자가 줄 처음에 오면 단락의 시작으로 인식합니다",
-           Bind<&ReflowOptions::LineHead>(), {OptionGroup::Rules, 131, 17, 246}},
-    Option{"EdtLineEnd", "행말문자", "이 문자가 줄 끝에 오면 단락의 끝으로 인식합니다", Bind<&ReflowOptions::LineEnd>(),
+    Option{"EdtLineHead",
+           "행두문자",
+           "이 문자가 줄 처음에 오면 단락의 시작으로 인식합니다",
+           Bind<&ReflowOptions::LineHead>(),
+           {OptionGroup::Rules, 131, 17, 246}},
+    Option{"EdtLineEnd",
+           "행말문자",
+           "이 문자가 줄 끝에 오면 단락의 끝으로 인식합니다",
+           Bind<&ReflowOptions::LineEnd>(),
            {OptionGroup::Rules, 131, 42, 246}},
-    Option{"ChkDblResult", "문단 사이 빈 줄 삽입", "최종 결과물에서 문단 사이에 빈 줄을 추가시킵니다",
-           Bind<&ReflowOptions::DblResult>(), {OptionGroup::Rules, 135, 111}},
-    Option{"ChkDelMarks", "문장부호 과장 소거",
+    Option{"ChkDblResult",
+           "문단 사이 빈 줄 삽입",
+           "최종 결과물에서 문단 사이에 빈 줄을 추가시킵니다",
+           Bind<&ReflowOptions::DblResult>(),
+           {OptionGroup::Rules, 135, 111}},
+    Option{"ChkDelMarks",
+           "문장부호 과장 소거",
            "'~','!','?','.' 문장부호가 남용된 경우 적합한 문자로 병합합니다 (예: '.....가나다!!!!!!' > '...가나다!')",
-           Bind<&ReflowOptions::DelMarks>(), {OptionGroup::Rules, 8, 111}},
-    Option{"ChkDelFlag", "변환 전 · 문자 제거",
+           Bind<&ReflowOptions::DelMarks>(),
+           {OptionGroup::Rules, 8, 111}},
+    Option{"ChkDelFlag",
+           "변환 전 · 문자 제거",
            "원본의 '·' 문자를 제거시킵니다 (주의: 병합부분 '·'표시 옵션 적용시 이 설정은 무의미할 수도 있습니다)",
-           Bind<&ReflowOptions::DelFlag>(), {OptionGroup::Rules, 135, 88}},
-    Option{"ChkNumBreak", "숫자 시작 제목 인식", "행두에 숫자가 온 줄을 챕터 제목으로 인식합니다 (예: '1.가나다')",
-           Bind<&ReflowOptions::NumBreak>(), {OptionGroup::Rules, 260, 65}},
-    Option{"ChkShortTitle", "짧은 챕터 제목 인식",
+           Bind<&ReflowOptions::DelFlag>(),
+           {OptionGroup::Rules, 135, 88}},
+    Option{"ChkNumBreak",
+           "숫자 시작 제목 인식",
+           "행두에 숫자가 온 줄을 챕터 제목으로 인식합니다 (예: '1.가나다')",
+           Bind<&ReflowOptions::NumBreak>(),
+           {OptionGroup::Rules, 260, 65}},
+    Option{"ChkShortTitle",
+           "짧은 챕터 제목 인식",
            "행 길이가 짧을 경우 제목 또는 의도적인 줄바꿈으로 보고 줄바꿈을 합니다 (예: '가나다라')",
-           Bind<&ReflowOptions::ShortTitle>(), {OptionGroup::Rules, 260, 88}},
+           Bind<&ReflowOptions::ShortTitle>(),
+           {OptionGroup::Rules, 260, 88}},
     Option{"ChkPrsv3", "삼중엔터 보호", "", Bind<&ReflowOptions::Prsv3>(), {OptionGroup::Rules, 135, 65}},
-    Option{"ChkAutoConvert", "자동 변환", "대기열에 파일이 추가될 때 자동으로 변환합니다",
-           Bind<&ProgramOptions::ChkAutoConvert>(), {OptionGroup::Program, 8, 19}},
-    Option{"ChkAutoSave", "자동 저장", "변환이 완료되면 자동으로 Quick Save합니다", Bind<&ProgramOptions::ChkAutoSave>(),
+    Option{"ChkAutoConvert",
+           "자동 변환",
+           "대기열에 파일이 추가될 때 자동으로 변환합니다",
+           Bind<&ProgramOptions::ChkAutoConvert>(),
+           {OptionGroup::Program, 8, 19}},
+    Option{"ChkAutoSave",
+           "자동 저장",
+           "변환이 완료되면 자동으로 Quick Save합니다",
+           Bind<&ProgramOptions::ChkAutoSave>(),
            {OptionGroup::Program, 8, 42}},
-    Option{"ChkWordwrap", "워드랩 미리보기", "미리 볼 때 워드랩을 적용합니다", Bind<&ProgramOptions::ChkWordwrap>(),
+    Option{"ChkWordwrap",
+           "워드랩 미리보기",
+           "미리 볼 때 워드랩을 적용합니다",
+           Bind<&ProgramOptions::ChkWordwrap>(),
            {OptionGroup::Program, 8, 65}},
-    Option{"ChkDelOriginal", "저장후 원본 삭제", "Quick Save시 원본을 삭제합니다",
-           Bind<&ProgramOptions::ChkDelOriginal>(), {OptionGroup::Program, 130, 42}},
-    Option{"EdtFileHeader", "파일머릿글", "Quick Save시 파일명 앞에 붙는 문자를 설정합니다",
-           Bind<&ProgramOptions::EdtFileHeader>(), {OptionGroup::Program, 245, 17, 132}},
-    Option{"EdtBackupFolder", "백업폴더..", "원본 삭제시 백업 폴더를 지정합니다", Bind<&ProgramOptions::EdtBackupFolder>(),
+    Option{"ChkDelOriginal",
+           "저장후 원본 삭제",
+           "Quick Save시 원본을 삭제합니다",
+           Bind<&ProgramOptions::ChkDelOriginal>(),
+           {OptionGroup::Program, 130, 42}},
+    Option{"EdtFileHeader",
+           "파일머릿글",
+           "Quick Save시 파일명 앞에 붙는 문자를 설정합니다",
+           Bind<&ProgramOptions::EdtFileHeader>(),
+           {OptionGroup::Program, 245, 17, 132}},
+    Option{"EdtBackupFolder",
+           "백업폴더..",
+           "원본 삭제시 백업 폴더를 지정합니다",
+           Bind<&ProgramOptions::EdtBackupFolder>(),
            {OptionGroup::Program, 130, 88, 247}},
-    Option{"ChkBackup", "원본 삭제시 백업", "Quick Save시 삭제하는 대신 백업 폴더로 이동시킵니다",
-           Bind<&ProgramOptions::ChkBackup>(), {OptionGroup::Program, 130, 65}},
-    Option{"ChkAutoOpen", "바로 열기", "대기열에 한 파일만 추가된 경우 바로 엽니다.", Bind<&ProgramOptions::ChkAutoOpen>(),
+    Option{"ChkBackup",
+           "원본 삭제시 백업",
+           "Quick Save시 삭제하는 대신 백업 폴더로 이동시킵니다",
+           Bind<&ProgramOptions::ChkBackup>(),
+           {OptionGroup::Program, 130, 65}},
+    Option{"ChkAutoOpen",
+           "바로 열기",
+           "대기열에 한 파일만 추가된 경우 바로 엽니다.",
+           Bind<&ProgramOptions::ChkAutoOpen>(),
            {OptionGroup::Program, 130, 19}},
-    Option{"ChkAutoDelQueue", "대기열 자동정리", "일괄 변환저장시 완료된 파일을 자동으로 대기열에서 지웁니다",
-           Bind<&ProgramOptions::ChkAutoDelQueue>(), {OptionGroup::Program, 245, 42}},
-    Option{"ChkHideOnBatch", "반복작업시 미리안봄",
+    Option{"ChkAutoDelQueue",
+           "대기열 자동정리",
+           "일괄 변환저장시 완료된 파일을 자동으로 대기열에서 지웁니다",
+           Bind<&ProgramOptions::ChkAutoDelQueue>(),
+           {OptionGroup::Program, 245, 42}},
+    Option{"ChkHideOnBatch",
+           "반복작업시 미리안봄",
            "일괄 변환저장시 결과물을 화면에 출력하지 않고 바로 저장하여 실행시간을 획기적으로 단축시킵니다.",
-           Bind<&ProgramOptions::ChkHideOnBatch>(), {OptionGroup::Program, 245, 65}},
-    Option{"ChkFastPreview", "대충 미리보기",
+           Bind<&ProgramOptions::ChkHideOnBatch>(),
+           {OptionGroup::Program, 245, 65}},
+    Option{"ChkFastPreview",
+           "대충 미리보기",
            "원본 및 변환결과를 앞부분 100kb만 보여줍니다. 내부적으로는 잘리지 않고 온전히 처리됩니다",
-           Bind<&ProgramOptions::ChkFastPreview>(), {OptionGroup::Program, 8, 88}},
-    Option{"ChkSmartReflow", "스마트 문단 인식",
+           Bind<&ProgramOptions::ChkFastPreview>(),
+           {OptionGroup::Program, 8, 88}},
+    Option{"ChkSmartReflow",
+           "스마트 문단 인식",
            "문서 전체의 줄 길이, 빈 줄, 들여쓰기, 문장 끝을 분석해 문단을 찾습니다",
-           Bind<&ReflowOptions::SmartReflow>(), {OptionGroup::Rules, 260, 0}},
-    Option{"CmbSourceEncoding", "원본 인코딩",
-           "원본 인코딩: BOM이 없는 파일을 읽는 방법입니다. 자동은 UTF-8로 올바른 글이면 UTF-8, 아니면 CP949로 읽습니다",
-           Bind<&ProgramOptions::CmbSourceEncoding>(), {OptionGroup::Page, 11, 287, 88}, kSourceEncodings},
-    Option{"CmbResultEncoding", "결과 인코딩",
-           "결과 인코딩: 저장할 때의 인코딩입니다. 자동은 UTF-8로 읽은 파일을 UTF-8로, 그 밖의 파일을 CP949로 저장합니다",
-           Bind<&ProgramOptions::CmbResultEncoding>(), {OptionGroup::Page, 102, 287, 88}, kResultEncodings},
+           Bind<&ReflowOptions::SmartReflow>(),
+           {OptionGroup::Rules, 260, 0}},
+    Option{
+        "CmbSourceEncoding",
+        "원본 인코딩",
+        "원본 인코딩: BOM이 없는 파일을 읽는 방법입니다. 자동은 UTF-8로 올바른 글이면 UTF-8, 아니면 CP949로 읽습니다",
+        Bind<&ProgramOptions::CmbSourceEncoding>(),
+        {OptionGroup::Page, 11, 287, 88},
+        kSourceEncodings},
+    Option{
+        "CmbResultEncoding",
+        "결과 인코딩",
+        "결과 인코딩: 저장할 때의 인코딩입니다. 자동은 UTF-8로 읽은 파일을 UTF-8로, 그 밖의 파일을 CP949로 저장합니다",
+        Bind<&ProgramOptions::CmbResultEncoding>(),
+        {OptionGroup::Page, 102, 287, 88},
+        kResultEncodings},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

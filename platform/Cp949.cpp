@@ -20,7 +20,7 @@ constexpr unsigned kTrailLast = 0xFE;
 // Both directions are indexed by a 16-bit value; 0 means "no such character". U+0000 and the
 // code 0x0000 are never double-byte, so 0 is free as the marker.
 struct Tables {
-    std::array<char16_t, 0x10000> toUnicode{};  // index: lead << 8 | trail
+    std::array<char16_t, 0x10000> toUnicode{}; // index: lead << 8 | trail
     std::array<std::uint16_t, 0x10000> fromUnicode{}; // BMP code point -> lead << 8 | trail
 };
 
@@ -31,8 +31,7 @@ using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>
 
 IconvHandle OpenCp949Decoder() {
     iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw AppError("The CP949 conversion table of iconv is not available.");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw AppError("The CP949 conversion table of iconv is not available.");
     return IconvHandle(cd);
 }
 
@@ -47,8 +46,7 @@ char16_t DecodeWithIconv(iconv_t cd, unsigned char lead, unsigned char trail) {
     std::size_t outLeft = sizeof out;
     std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv(cd, nullptr, nullptr, nullptr, nullptr); // reset after a failure
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 4)
-        return 0;
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 4) return 0;
     std::uint32_t cp = out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
     if (cp == 0 || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return static_cast<char16_t>(cp);
@@ -60,8 +58,8 @@ std::unique_ptr<const Tables> BuildTables() {
     IconvHandle cd = OpenCp949Decoder();
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-            char16_t cp = DecodeWithIconv(cd.get(), static_cast<unsigned char>(lead),
-                                          static_cast<unsigned char>(trail));
+            char16_t cp =
+                DecodeWithIconv(cd.get(), static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
             if (cp == 0) continue;
             auto code = static_cast<std::uint16_t>(lead << 8 | trail);
             t->toUnicode[code] = cp;
@@ -150,7 +148,8 @@ std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
         if (lead < 0x80) {
             out += static_cast<char>(lead);
             ++i;
-        } else if (!IsLeadByte(lead) || i + 1 == cp949.size() || !CanBeTrail(static_cast<unsigned char>(cp949[i + 1]))) {
+        } else if (!IsLeadByte(lead) || i + 1 == cp949.size() ||
+                   !CanBeTrail(static_cast<unsigned char>(cp949[i + 1]))) {
             // 0x80, 0xFF, a lead byte cut off at the end, or one whose next byte can be no
             // second half (a line break or a space stays visible).
             out += replacement;
@@ -159,7 +158,8 @@ std::string ToUtf8(std::string_view cp949, std::string_view replacement) {
             auto trail = static_cast<unsigned char>(cp949[i + 1]);
             char16_t cp = t.toUnicode[lead << 8 | trail];
             if (cp != 0) utf8::Append(cp, out);
-            else out += replacement;
+            else
+                out += replacement;
             i += 2;
         }
     }

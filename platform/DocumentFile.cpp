@@ -228,8 +228,8 @@ std::size_t PlainSpan(const char* p) {
     const unsigned trails = leads << 1; // bit 16: byte 16
     if ((leads | (trails & 0xFFFF)) != high) return 0; // a run of odd length
     const unsigned byte16 = static_cast<unsigned char>(p[16]);
-    const unsigned trailOk = InRange(block, kFullTrails) |
-                             (byte16 >= kFullTrails.First && byte16 <= kFullTrails.Last ? 0x10000u : 0u);
+    const unsigned trailOk =
+        InRange(block, kFullTrails) | (byte16 >= kFullTrails.First && byte16 <= kFullTrails.Last ? 0x10000u : 0u);
     const unsigned leadOk = InRange(block, kFullLeads[0]) | InRange(block, kFullLeads[1]);
     if ((leads & ~leadOk) != 0 || (trails & ~trailOk) != 0) return 0;
     return (leads & 0x8000) != 0 ? 17 : 16;
@@ -379,10 +379,14 @@ std::string ReadUtf16(std::string_view bytes, bool bigEndian, PrivateCharacters&
 
 std::string_view EncodingName(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Cp949: return "CP949";
-    case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf16Le: return "UTF-16LE";
-    case TextEncoding::Utf16Be: return "UTF-16BE";
+    case TextEncoding::Cp949:
+        return "CP949";
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::Utf16Le:
+        return "UTF-16LE";
+    case TextEncoding::Utf16Be:
+        return "UTF-16BE";
     }
     return {};
 }
@@ -437,7 +441,8 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     bool reading = true;
     for (; !read.empty(); read = file.Read(piece.get(), files::FileReader::kPieceSize)) {
         if (reading) reading = lines.Add(read);
-        else lines.Skipped(read.size()); // after the zero byte: only counted
+        else
+            lines.Skipped(read.size()); // after the zero byte: only counted
     }
     lines.Finish();
     DecodeNormalised(text, utf8Mark, choice, characters, document.Facts);

@@ -32,8 +32,8 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
 // The form of a saved text.
 struct OutputForm {
     TextEncoding Encoding = TextEncoding::Cp949; // Cp949 or Utf8
-    bool Mark = false;                           // UTF-8 only: begin with EF BB BF
-    bool LfBreaks = false;                       // UTF-8 only: every CR LF written as LF
+    bool Mark = false; // UTF-8 only: begin with EF BB BF
+    bool LfBreaks = false; // UTF-8 only: every CR LF written as LF
 };
 
 // Auto: a file read as UTF-8 is saved as UTF-8, with its mark if it had one; everything else as

@@ -16,8 +16,8 @@ void AppendCode(std::uint16_t code, std::string& out) {
 } // namespace
 
 OutputForm ChooseOutputForm(const TextFacts& source, EncodingChoice choice) {
-    const bool utf8 = choice == EncodingChoice::Utf8 ||
-                      (choice == EncodingChoice::Auto && source.Encoding == TextEncoding::Utf8);
+    const bool utf8 =
+        choice == EncodingChoice::Utf8 || (choice == EncodingChoice::Auto && source.Encoding == TextEncoding::Utf8);
     if (!utf8) return {};
     return {TextEncoding::Utf8, source.Encoding == TextEncoding::Utf8 && source.HadMark, source.LfBreaks};
 }

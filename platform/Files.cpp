@@ -65,14 +65,18 @@ FileIdentity IdentityFrom(const struct stat& st) {
 int OpenRegular(const std::string& path, struct stat& st, int& error) {
     error = 0;
     if (HoldsNul(path)) error = EINVAL;
-    else if (::stat(path.c_str(), &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    else if (::stat(path.c_str(), &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
     if (error != 0) return -1;
     // Non-blocking in case the name has become a FIFO since; a regular file ignores the flag.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) error = errno;
-    else if (::fstat(fd.get(), &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    else if (::fstat(fd.get(), &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
     return error != 0 ? -1 : fd.release();
 }
 
@@ -130,8 +134,7 @@ std::string FolderPart(const std::string& path) {
 std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 std::string RandomText(std::size_t length) {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
     std::string text(length, ' ');
@@ -268,8 +271,8 @@ void RewriteInPlace(const std::string& path, const std::string& target, int fd, 
     if (error != 0) ThrowCannotCreate(path, error);
 
     // Room first where the file system can promise it, before a single old byte is touched.
-    if (bytes.size() > old.size() &&
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP) {
+    if (bytes.size() > old.size() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP) {
         error = errno;
         ::unlink(copyPath.c_str());
         ThrowCannotCreate(path, error);
@@ -283,8 +286,8 @@ void RewriteInPlace(const std::string& path, const std::string& target, int fd, 
         ::unlink(copyPath.c_str());
         ThrowCannotCreate(path, error);
     }
-    throw CannotCreateError(path, ReasonText(error) + ". The previous text is kept in \"" +
-                                      utf8::Visible(copyPath) + "\"");
+    throw CannotCreateError(path,
+                            ReasonText(error) + ". The previous text is kept in \"" + utf8::Visible(copyPath) + "\"");
 }
 
 // Places a flushed copy of `bytes` at `to`, which must not exist yet: claimed with an exclusive
@@ -444,7 +447,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
         } else {
             const PathKind behind = KindOf(prefix + name); // links to files followed
             if (behind == PathKind::File) kind = EntryKind::File;
-            else if (behind == PathKind::Other) kind = EntryKind::Special;
+            else if (behind == PathKind::Other)
+                kind = EntryKind::Special;
         }
         entries.push_back({name, kind});
     }

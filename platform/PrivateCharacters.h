@@ -45,9 +45,9 @@ public:
 private:
     std::optional<std::uint16_t> Allocate(std::uint32_t meaning);
 
-    std::unordered_map<std::uint32_t, std::uint16_t> codes_;    // meaning -> code
+    std::unordered_map<std::uint32_t, std::uint16_t> codes_; // meaning -> code
     std::unordered_map<std::uint16_t, std::uint32_t> meanings_; // code -> meaning
-    std::size_t next_ = 0;       // position in the list of free codes where the search resumes
+    std::size_t next_ = 0; // position in the list of free codes where the search resumes
     std::size_t characters_ = 0; // entries that stand for a character
 };
 

@@ -25,10 +25,10 @@ struct EncodingChoices {
 struct TextFacts {
     TextEncoding Encoding = TextEncoding::Cp949;
     bool HadMark = false;
-    bool LfBreaks = false;            // it had line breaks, and every one was a lone LF
-    std::size_t BytesAfterZero = 0;   // bytes after the zero byte (or U+0000) where reading stopped
+    bool LfBreaks = false; // it had line breaks, and every one was a lone LF
+    std::size_t BytesAfterZero = 0; // bytes after the zero byte (or U+0000) where reading stopped
     std::size_t InvalidSequences = 0; // pieces that are no character in the encoding read
-    std::size_t Unplaced = 0;         // characters for which the document had no free code ("?")
+    std::size_t Unplaced = 0; // characters for which the document had no free code ("?")
 
     // Whether the document text holds the whole file, every character as it was.
     bool ReadWhole() const { return BytesAfterZero == 0 && InvalidSequences == 0 && Unplaced == 0; }

@@ -36,11 +36,11 @@ Step Decode(std::string_view text, std::size_t at) {
         need = 1, cp = first & 0x1F;
     } else if (first >= 0xE0 && first <= 0xEF) {
         need = 2, cp = first & 0x0F;
-        if (first == 0xE0) lowest = 0xA0;  // overlong
+        if (first == 0xE0) lowest = 0xA0; // overlong
         if (first == 0xED) highest = 0x9F; // surrogates
     } else if (first >= 0xF0 && first <= 0xF4) {
         need = 3, cp = first & 0x07;
-        if (first == 0xF0) lowest = 0x90;  // overlong
+        if (first == 0xF0) lowest = 0x90; // overlong
         if (first == 0xF4) highest = 0x8F; // beyond U+10FFFF
     } else {
         return {std::nullopt, 1};

@@ -28,8 +28,8 @@ LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
         const bool boundary = IsBoundaryFrom(text_, known, at);
         const Entry before = at > 0 ? static_cast<unsigned char>(text_[at - 1]) : 256;
         const Entry after = at + 2 < text_.size() ? static_cast<unsigned char>(text_[at + 2]) : 256;
-        entries_[count++] = static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
-                            (boundary ? 1u : 0u);
+        entries_[count++] =
+            static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u | (boundary ? 1u : 0u);
         known = at + 2; // an LF always ends a character
     }
     entries_.Resize(count);
@@ -65,8 +65,7 @@ void LineBreakIndex::ForEachNeighbour(const ByteGroups& groups, unsigned char b,
     const std::uint32_t* cEnd = aEnd;
     if (b == marker) std::tie(c, cEnd) = range(was);
     while (a != aEnd || c != cEnd) {
-        if (c == cEnd || (a != aEnd && *a < *c))
-            visit(*a++);
+        if (c == cEnd || (a != aEnd && *a < *c)) visit(*a++);
         else
             visit(*c++);
     }

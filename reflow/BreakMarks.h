@@ -57,7 +57,7 @@ private:
     std::string& text_;
     LargeArray<Entry> entries_;
     ByteGroups before_; // by the byte before the CR
-    ByteGroups after_;  // by the byte after the LF
+    ByteGroups after_; // by the byte after the LF
 };
 
 } // namespace tessaline::detail

@@ -73,7 +73,7 @@ private:
     ByteFinder finder_;
     std::string_view text_;
     std::size_t length_;
-    std::size_t scan_;     // where the next search starts
+    std::size_t scan_; // where the next search starts
     std::size_t boundary_; // a known boundary, or one past a trail byte (see Next)
     std::size_t span_;
 };

@@ -84,10 +84,10 @@ struct Hypothesis {
     Metric Measure;
     bool WordWrap;
     std::uint32_t Width = 0;
-    std::uint32_t Fits = 0;      // lines that fit the hypothesis as wraps
-    std::uint32_t FitsEnds = 0;  // of those, lines that end in a mark
-    std::uint32_t Clean = 0;     // lines that fit without added spaces
-    std::uint32_t Over = 0;      // lines longer than the width, which no wrap makes
+    std::uint32_t Fits = 0; // lines that fit the hypothesis as wraps
+    std::uint32_t FitsEnds = 0; // of those, lines that end in a mark
+    std::uint32_t Clean = 0; // lines that fit without added spaces
+    std::uint32_t Over = 0; // lines longer than the width, which no wrap makes
     std::int64_t Score() const { return std::int64_t{Fits} + Clean - 4 * std::int64_t{Over}; }
 };
 
@@ -141,26 +141,29 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     std::uint32_t gaps = 0, lines = 0;
     std::array<std::uint32_t, 4> blankRuns{};
 
-    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
-        ++gaps;
-        ++blankRuns[std::min<std::uint32_t>(blanks, 3)];
-        for (Metric m : {kChars, kColumns, kBytes})
-            for (int mode = 0; mode < 2; ++mode) {
-                auto add = [](std::vector<std::uint32_t>& counts, const Span& s) {
-                    if (s.Low > s.High || s.Low > kMaxWidth) return;
-                    ++counts[s.Low];
-                    --counts[std::min(s.High, kMaxWidth) + 1];
-                };
-                for (const Span& s : WrapSpans(before, after, m, mode == 1, false)) {
-                    add(cover[m][mode], s);
-                    if (before.EndsPunctuation) add(coverEnds[m][mode], s);
+    ForEachGap(
+        sample,
+        [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+            ++gaps;
+            ++blankRuns[std::min<std::uint32_t>(blanks, 3)];
+            for (Metric m : {kChars, kColumns, kBytes})
+                for (int mode = 0; mode < 2; ++mode) {
+                    auto add = [](std::vector<std::uint32_t>& counts, const Span& s) {
+                        if (s.Low > s.High || s.Low > kMaxWidth) return;
+                        ++counts[s.Low];
+                        --counts[std::min(s.High, kMaxWidth) + 1];
+                    };
+                    for (const Span& s : WrapSpans(before, after, m, mode == 1, false)) {
+                        add(cover[m][mode], s);
+                        if (before.EndsPunctuation) add(coverEnds[m][mode], s);
+                    }
+                    for (const Span& s : WrapSpans(before, after, m, mode == 1, true)) add(coverClean[m][mode], s);
                 }
-                for (const Span& s : WrapSpans(before, after, m, mode == 1, true)) add(coverClean[m][mode], s);
-            }
-    }, [&](const LineShape& line) {
-        ++lines;
-        for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kMaxWidth + 1)];
-    });
+        },
+        [&](const LineShape& line) {
+            ++lines;
+            for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kMaxWidth + 1)];
+        });
 
     // The blank lines that follow (nearly) every line are layout, not paragraph marks.
     for (std::uint32_t run = 0; run < 4; ++run)
@@ -242,7 +245,8 @@ void FindNarrowWidth(const Sample& sample, Layout& layout) {
     ForEachLine(sample.front(), [&](const LineShape& line) {
         if (decided || line.Blank()) return;
         if (line.Content[layout.Measure] > best) decided = true;
-        else if (widths.After(line).Width == best) layout.StartsNarrow = decided = true;
+        else if (widths.After(line).Width == best)
+            layout.StartsNarrow = decided = true;
     });
 }
 
@@ -270,7 +274,8 @@ void LearnWrappedMarks(const Sample& sample, Layout& layout) {
         layout.IndentFirm[k] = layout.IndentMarks[k] && atFull <= 0.1;
     }
     layout.EdgeSpaces = !layout.WordWrap && (n.Full < 20 || n.FullEdge * 100 >= n.Full * 3);
-    layout.SoftEndings = n.Short >= 5 && n.ShortEndsSentence * 10 < n.Short * 4 && n.ShortEndsSoftly * 10 >= n.Short * 3;
+    layout.SoftEndings =
+        n.Short >= 5 && n.ShortEndsSentence * 10 < n.Short * 4 && n.ShortEndsSoftly * 10 >= n.Short * 3;
 }
 
 void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
@@ -324,15 +329,14 @@ Layout AnalyseLayout(std::string_view text) {
     const Sample sample = SampleOf(text);
     ChooseWrap(sample, layout);
     FindNarrowWidth(sample, layout);
-    if (layout.Wrapped)
-        LearnWrappedMarks(sample, layout);
+    if (layout.Wrapped) LearnWrappedMarks(sample, layout);
     else
         LearnUnwrappedMarks(sample, layout);
     return layout;
 }
 
-BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before,
-                        const LineShape& after, std::uint32_t blankLines) {
+BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,
+                        std::uint32_t blankLines) {
     if (blankLines > layout.BlankBase)
         return blankLines >= layout.BlankBase + 2 ? BreakKind::Section : BreakKind::Paragraph;
     auto titleAfter = [&] {
@@ -349,17 +353,18 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
     // A line longer than the width was not wrapped, so it is a paragraph of its own.
     const Metric m = layout.Measure;
     if (before.Content[m] > layout.Width || after.Content[m] > layout.Width) return BreakKind::Paragraph;
-    if (after.StartsClosing) return TrailingFromWrap(layout, before, after) ? BreakKind::JoinSpace : BreakKind::JoinTight;
+    if (after.StartsClosing)
+        return TrailingFromWrap(layout, before, after) ? BreakKind::JoinSpace : BreakKind::JoinTight;
     if (layout.IndentFirm[after.Indent]) return BreakKind::Paragraph;
 
     const bool trailingEdge = TrailingFromWrap(layout, before, after);
     const bool edge = trailingEdge || (after.Indent != kNoIndent && !layout.IndentMarks[after.Indent]);
     const bool endsStrongly = EndsStrongly(layout, before);
     const bool dialogueTurn = (endsStrongly || before.EndsClosing) && after.OpensQuote;
-    const BreakKind wrap = layout.WordWrap || edge ? BreakKind::JoinSpace
-                           : layout.EdgeSpaces     ? BreakKind::JoinTight
+    const BreakKind wrap = layout.WordWrap || edge                        ? BreakKind::JoinSpace
+                           : layout.EdgeSpaces                            ? BreakKind::JoinTight
                            : (before.EndsPunctuation || after.OpensQuote) ? BreakKind::JoinSpace
-                                                                        : BreakKind::JoinTight;
+                                                                          : BreakKind::JoinTight;
 
     if (layout.IndentMarks[after.Indent] && (endsStrongly || before.EndsClosing)) return BreakKind::Paragraph;
     if (layout.Structured()) return dialogueTurn && !edge ? BreakKind::Paragraph : wrap;

@@ -13,10 +13,10 @@
 namespace tessaline::detail {
 
 enum class BreakKind : std::uint8_t {
-    Paragraph,  // the break stays
-    Section,    // the break stays as a section break (a longer run of blank lines)
-    JoinSpace,  // a wrap between words
-    JoinTight,  // a wrap inside a word
+    Paragraph, // the break stays
+    Section, // the break stays as a section break (a longer run of blank lines)
+    JoinSpace, // a wrap between words
+    JoinTight, // a wrap inside a word
 };
 
 struct Layout {
@@ -29,13 +29,13 @@ struct Layout {
     std::uint32_t NarrowWidth = 0;
     bool StartsNarrow = false; // the text's first lines are wrapped at the narrower width
     std::uint32_t BlankBase = 0; // blank lines that follow every line
-    bool BlankMarks = false;     // more blank lines than that mark a paragraph end
+    bool BlankMarks = false; // more blank lines than that mark a paragraph end
     // Indents that open a paragraph: firmly (no wrap leaves them), or only after a sentence end.
     std::array<bool, kIndentKinds> IndentMarks{};
     std::array<bool, kIndentKinds> IndentFirm{};
-    bool EdgeSpaces = false;      // a hard wrap left the space it fell on at a line's edge
-    bool SoftEndings = false;     // sentences of this text often end without a full stop
-    bool SentenceLines = false;   // unwrapped, one sentence a line, paragraphs marked
+    bool EdgeSpaces = false; // a hard wrap left the space it fell on at a line's edge
+    bool SoftEndings = false; // sentences of this text often end without a full stop
+    bool SentenceLines = false; // unwrapped, one sentence a line, paragraphs marked
     bool Structured() const;
 };
 
@@ -44,8 +44,8 @@ struct Layout {
 Layout AnalyseLayout(std::string_view text);
 
 // The break between two non-blank lines with `blankLines` blank lines between them.
-BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before,
-                        const LineShape& after, std::uint32_t blankLines);
+BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,
+                        std::uint32_t blankLines);
 
 // Which of a text's two widths the lines being read were wrapped at: the wide one from a line
 // longer than the narrow one, the narrow one from two lines in a row that end exactly there.

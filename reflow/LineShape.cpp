@@ -12,15 +12,15 @@ namespace {
 constexpr std::uint64_t kNarrow[12][2] = {
     {0xFFFFE3FFE001F778ULL, 0x000000001FFFFBFFULL}, // A1
     {0x9FFFFFFFFFFFFFDFULL, 0x0000000000000072ULL}, // A2
-    {0, 0},                                         // A3 full-width forms
-    {0, 0},                                         // A4 Hangul letters
+    {0, 0}, // A3 full-width forms
+    {0, 0}, // A4 Hangul letters
     {0x00FFFFFF01FF83FFULL, 0x0000000000FFFFFFULL}, // A5
     {0xFFFFFFFFFFFFFFFFULL, 0x000000000000000FULL}, // A6
-    {0x0100000000000008ULL, 0},                     // A7
+    {0x0100000000000008ULL, 0}, // A7
     {0xFFFFF00000007FAFULL, 0x000000003FFFFFFFULL}, // A8
     {0xFFFFF0000000FFFFULL, 0x000000003FFFFFFFULL}, // A9
-    {0, 0},                                         // AA
-    {0, 0},                                         // AB
+    {0, 0}, // AA
+    {0, 0}, // AB
     {0xFFFF0001FFFFFFFFULL, 0x000000000001FFFFULL}, // AC
 };
 
@@ -59,10 +59,10 @@ constexpr bool IsPunctuationCode(std::uint16_t c) {
 }
 
 enum CharClass : std::uint8_t {
-    kCloser = 1,      // " ' ) ] > ” ’ 」 』 〉 》 】 and full-width forms
-    kTerminal = 2,    // . ? ! ~ … ‥ 。 and full-width forms
-    kContinuing = 4,  // , ; : and full-width forms: marks that go on a sentence
-    kOpener = 8,      // quotes and the dashes that open a speech; brackets often follow a word directly
+    kCloser = 1, // " ' ) ] > ” ’ 」 』 〉 》 】 and full-width forms
+    kTerminal = 2, // . ? ! ~ … ‥ 。 and full-width forms
+    kContinuing = 4, // , ; : and full-width forms: marks that go on a sentence
+    kOpener = 8, // quotes and the dashes that open a speech; brackets often follow a word directly
     kSoftEnding = 16, // 다 요 죠 까 네 군 냐 니 지 라 자 오 래 걸 야 음 함 임 됨
     kPunctuation = 32,
 };
@@ -80,8 +80,8 @@ struct ClassTable {
         mark(kTerminal, {'.', '?', '!', '~', Pair(0xA1, 0xA6), Pair(0xA1, 0xA5), Pair(0xA1, 0xA3), Pair(0xA3, 0xBF),
                          Pair(0xA3, 0xA1), Pair(0xA2, 0xA6), Pair(0xA3, 0xAE)});
         mark(kContinuing, {',', ';', ':', Pair(0xA3, 0xAC), Pair(0xA3, 0xBB), Pair(0xA3, 0xBA), Pair(0xA1, 0xA2)});
-        mark(kOpener, {'"', '\'', Pair(0xA1, 0xB0), Pair(0xA1, 0xAE), Pair(0xA1, 0xB8), Pair(0xA1, 0xBA), Pair(0xA3, 0xA2),
-                       Pair(0xA3, 0xA7), Pair(0xA1, 0xAA), Pair(0xA6, 0xA1)});
+        mark(kOpener, {'"', '\'', Pair(0xA1, 0xB0), Pair(0xA1, 0xAE), Pair(0xA1, 0xB8), Pair(0xA1, 0xBA),
+                       Pair(0xA3, 0xA2), Pair(0xA3, 0xA7), Pair(0xA1, 0xAA), Pair(0xA6, 0xA1)});
         mark(kSoftEnding, {0xB4D9, 0xBFE4, 0xC1D2, 0xB1EE, 0xB3D7, 0xB1BA, 0xB3C4, 0xB4CF, 0xC1F6, 0xB6F3, 0xC0DA,
                            0xBFC0, 0xB7A1, 0xB0C9, 0xBEDF, 0xC0BD, 0xC7D4, 0xC0D3, 0xB5CA});
         for (std::uint32_t c = 0; c < 65536; ++c)
@@ -165,8 +165,8 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
         if (code == '"' || code == '\'') {
             // A straight quote closes when nothing but punctuation follows it.
             const std::size_t after = at + 1;
-            const bool alone = after >= size || bytes[after] == '\r' || bytes[after] == ' ' ||
-                               IsAsciiPunctuation(bytes[after]);
+            const bool alone =
+                after >= size || bytes[after] == '\r' || bytes[after] == ' ' || IsAsciiPunctuation(bytes[after]);
             line.StartsClosing = alone;
             line.OpensQuote = !alone;
         }
@@ -236,8 +236,7 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
     while (k < known && IsCloser(codeBack(k))) ++k;
     if (k < known) {
         const std::uint16_t last = codeBack(k);
-        if (IsTerminal(last))
-            line.EndsSentence = true;
+        if (IsTerminal(last)) line.EndsSentence = true;
         else if (k > 0)
             line.EndsClosing = true;
         else if (IsSoftEnding(last))
@@ -252,7 +251,8 @@ bool LooksLikeTitle(std::string_view content) {
     if (content.empty() || content.size() > 40) return false;
     std::size_t at = 0;
     auto next = [&](std::size_t& pos) {
-        const std::size_t width = IsLeadByte(static_cast<unsigned char>(content[pos])) && pos + 1 < content.size() ? 2 : 1;
+        const std::size_t width =
+            IsLeadByte(static_cast<unsigned char>(content[pos])) && pos + 1 < content.size() ? 2 : 1;
         const std::uint16_t code = CodeAt(content, pos, width);
         pos += width;
         return code;
@@ -268,10 +268,10 @@ bool LooksLikeTitle(std::string_view content) {
 
     for (std::string_view word : {std::string_view("\xC7\xC1\xB7\xD1\xB7\xCE\xB1\xD7"), // 프롤로그
                                   std::string_view("\xBF\xA1\xC7\xCA\xB7\xCE\xB1\xD7"), // 에필로그
-                                  std::string_view("\xBF\xDC\xC0\xFC"),                 // 외전
-                                  std::string_view("\xBC\xAD\xC0\xE5"),                 // 서장
-                                  std::string_view("\xC1\xBE\xC0\xE5"),                 // 종장
-                                  std::string_view("\xB8\xB7\xB0\xA3")})                // 막간
+                                  std::string_view("\xBF\xDC\xC0\xFC"), // 외전
+                                  std::string_view("\xBC\xAD\xC0\xE5"), // 서장
+                                  std::string_view("\xC1\xBE\xC0\xE5"), // 종장
+                                  std::string_view("\xB8\xB7\xB0\xA3")}) // 막간
         if (content.starts_with(word)) return true;
 
     // [제] digits (화 장 부 편 권 절 막 회 . ) or the end)

@@ -23,22 +23,22 @@ Widths CharWidths(const unsigned char* c, std::size_t size);
 enum IndentKind : std::uint8_t { kNoIndent, kOneSpace, kSpaces, kIdeographic, kTab, kIndentKinds };
 
 struct LineShape {
-    std::size_t Begin = 0;        // first byte of the line
+    std::size_t Begin = 0; // first byte of the line
     std::size_t ContentBegin = 0; // after the indentation
-    std::size_t ContentEnd = 0;   // before the trailing spaces
-    std::size_t End = 0;          // the CR of the line break, or the end of the text
-    bool HasBreak = false;        // a CR LF follows
+    std::size_t ContentEnd = 0; // before the trailing spaces
+    std::size_t End = 0; // the CR of the line break, or the end of the text
+    bool HasBreak = false; // a CR LF follows
     IndentKind Indent = kNoIndent;
     std::uint32_t Trailing = 0; // spaces and tabs after the content
-    Widths Lead{};              // of the indentation
+    Widths Lead{}; // of the indentation
     Widths Content{};
-    Widths FirstChar{};  // of the first character, indentation included
-    Widths FirstWord{};  // of the content's first word
+    Widths FirstChar{}; // of the first character, indentation included
+    Widths FirstWord{}; // of the content's first word
     bool EndsSentence = false; // . ? ! … (and closing quotes after them)
-    bool EndsClosing = false;  // a closing quote or bracket without a full stop before it
-    bool EndsSoftly = false;   // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
+    bool EndsClosing = false; // a closing quote or bracket without a full stop before it
+    bool EndsSoftly = false; // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
     bool EndsPunctuation = false; // any punctuation mark or symbol
-    bool OpensQuote = false;   // an opening quote or a speech dash
+    bool OpensQuote = false; // an opening quote or a speech dash
     bool StartsClosing = false; // a mark that only ends or goes on a sentence: . , ” ) …
     bool HasMiddleDot = false;
 

@@ -9,11 +9,11 @@
 namespace tessaline {
 
 // * ( - _ + = [ { ' ' ‘ " “ < 「 『 0-9
-inline constexpr std::string_view kDefaultLineHead =
-    "*(-_+=[{''\xA1\xAE\"\xA1\xB0<\xA1\xB8\xA1\xBA" "0123456789";
+inline constexpr std::string_view kDefaultLineHead = "*(-_+=[{''\xA1\xAE\"\xA1\xB0<\xA1\xB8\xA1\xBA"
+                                                     "0123456789";
 // . * ~ ! ) - _ = ] } " ” ' ' ’ ; > ? / 」 』 0-9
-inline constexpr std::string_view kDefaultLineEnd =
-    ".*~!)-_=]}\"\xA1\xB1''\xA1\xAF;>?/\xA1\xB9\xA1\xBB" "0123456789";
+inline constexpr std::string_view kDefaultLineEnd = ".*~!)-_=]}\"\xA1\xB1''\xA1\xAF;>?/\xA1\xB9\xA1\xBB"
+                                                    "0123456789";
 
 struct ReflowOptions {
     bool Prsv3 = true;

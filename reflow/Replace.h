@@ -16,8 +16,7 @@ void ReserveFresh(std::string& buffer, std::size_t size);
 
 // Writes `text` with every occurrence replaced into `out` and returns true; returns false
 // and leaves `out` alone when there is no occurrence.
-bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
-                    std::string& out);
+bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out);
 
 // Same, rewriting `text` itself; `replacement` must be no longer than `pattern`. The text only
 // shrinks, so no byte is written ahead of the search and no second buffer is touched.

@@ -41,7 +41,10 @@ private:
 class ParagraphWriter {
 public:
     ParagraphWriter(std::string& text, const detail::Layout& layout, const ReflowOptions& options)
-        : text_(text), view_(text), widths_(layout), options_(options) {}
+        : text_(text),
+          view_(text),
+          widths_(layout),
+          options_(options) {}
 
     void Add(const LineShape& line) {
         if (line.Blank()) {
@@ -137,7 +140,8 @@ private:
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
     std::vector<std::string_view> steps = {"문단 구조 분석", "분석 결과대로 줄 잇기", "연속 공백 병합"};
     if (options.DelMarks)
-        steps.insert(steps.end(), {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"});
+        steps.insert(steps.end(),
+                     {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"});
     steps.push_back("결과물 최종 마무리");
     StepReport report(progress, steps);
 

@@ -34,8 +34,7 @@ void ReserveFresh(std::string& buffer, std::size_t size) {
     AdviseLargePages(buffer.data(), size);
 }
 
-bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement,
-                    std::string& out) {
+bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out) {
     MatchScanner scanner(text, pattern);
     std::size_t at = scanner.Next();
     if (at == kNone) return false;

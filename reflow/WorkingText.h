@@ -30,9 +30,9 @@ public:
 
 private:
     struct Rewriting {
-        std::size_t KeepUntil;         // the text before this stays
+        std::size_t KeepUntil; // the text before this stays
         std::string_view Replacement; // written in place of [KeepUntil, ResumeAt), never longer
-        std::size_t ResumeAt;          // a character boundary
+        std::size_t ResumeAt; // a character boundary
     };
     template <typename Edit>
     bool Rewrite(std::string_view pattern, Edit edit);

@@ -8,8 +8,10 @@ namespace {
 int DigitValue(char c, int base) {
     int digit = -1;
     if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
     return digit < base ? digit : -1;
 }
 
@@ -33,8 +35,8 @@ std::optional<std::int32_t> ReadInteger(std::string_view value) {
     }
     if (value.empty()) return std::nullopt;
 
-    const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
-                                        : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit =
+        negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()} : std::numeric_limits<std::int32_t>::max();
     std::int64_t magnitude = 0;
     for (char c : value) {
         const int digit = DigitValue(c, base);

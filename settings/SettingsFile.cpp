@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +41,8 @@ std::string_view SectionOf(const Option& option) {
 
 bool SameWord(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The entries that name a file or a folder: a NUL would cut every name made from them short, and
@@ -202,7 +203,8 @@ void SettingsFile::Write(const SettingsModel& settings) const {
     ini::IniDocument document(existing);
     for (const SizeEntry& entry : kSizeEntries)
         document.Set(kWindowSizeSection, entry.Key, std::to_string(settings.*entry.Field));
-    for (const Option& option : kOptions) document.Set(SectionOf(option), option.Key, StoredValue(option, settings[option]));
+    for (const Option& option : kOptions)
+        document.Set(SectionOf(option), option.Key, StoredValue(option, settings[option]));
     // The user's configuration folder is made on the first save.
     const std::vector<std::string> made = MakeMissingFolders(fs::path(target).parent_path(), unableToWrite);
     try {

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSettingsFileName = "Settings.ini";
 
-bool Writable(const std::string& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
+bool Writable(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
 // A save writes a new file beside the one it replaces (or beside the file a link names), so
 // both that file and its folder must be writable.

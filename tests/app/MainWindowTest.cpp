@@ -1,16 +1,16 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QMimeData>
-#include <QUrl>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
 
 #include "WindowFixture.h"
 #include "app/DividerHandle.h"
@@ -57,14 +57,17 @@ TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsAndTheEncodingsShowHints) 
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (widget->toolTip().isEmpty()) continue;
         ++hinted;
-        EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) || form.Settings().ProgramGroup()->isAncestorOf(widget) ||
+        EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) ||
+                    form.Settings().ProgramGroup()->isAncestorOf(widget) ||
                     widget == form.Controls().Choice("CmbSourceEncoding") ||
                     widget == form.Controls().Choice("CmbResultEncoding"))
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
     EXPECT_EQ(hinted, 13 + 11 + 2); // ChkPrsv3 has none
-    EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.Controls().CheckBox("ChkDot")), 100);
+    EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
+                                                                     form.Controls().CheckBox("ChkDot")),
+              100);
 }
 
 TEST_F(WindowTest, PreviewsShowTheCharactersCp949Lacks) {
@@ -169,7 +172,10 @@ TEST_F(PreviewTest, TheLimitIsShownWholeAndOneByteMoreIsCut) {
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (앞부분 최대 100kb만!)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (앞부분 잘라보기, 소요시간 : ")));
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->PlainText().endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
+    EXPECT_TRUE(form.Previews()
+                    .PaneOf(Pane::Source)
+                    ->PlainText()
+                    .endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
 }
 
 TEST_F(PreviewTest, WithoutTheFastPreviewALongTextIsShownWhole) {
@@ -284,9 +290,11 @@ TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview)
     EXPECT_EQ(form.Queue().width(), 227);
     EXPECT_EQ(form.Queue().List()->width(), 227);
     EXPECT_EQ(form.Previews().x(), 230);
-    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)), form.Previews().PaneOf(Pane::Source)->size()));
+    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
+                                                form.Previews().PaneOf(Pane::Source)->size()));
     // The page's own controls follow it: the buttons keep to its right edge.
-    EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(), form.Settings().rect().bottomRight() - QPoint(2, 2));
+    EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(),
+              form.Settings().rect().bottomRight() - QPoint(2, 2));
     QTest::mouseMove(form.Divider(), QPoint(-500, 10));
     QTest::mouseRelease(form.Divider(), Qt::LeftButton, {}, QPoint(-500, 10));
     EXPECT_EQ(form.Queue().width(), 30);
@@ -297,7 +305,8 @@ TEST_F(WindowTest, ResizingStretchesTheAnchoredControls) {
     EXPECT_EQ(form.Title().CloseBox()->geometry(), QRect(777, 5, 16, 16));
     EXPECT_EQ(form.Tools().Button(Tool::About)->x(), 714);
     EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->size(), QSize(401 + 210, 312 + 183));
-    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)), form.Previews().PaneOf(Pane::Source)->size()));
+    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
+                                                form.Previews().PaneOf(Pane::Source)->size()));
     EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(),
               form.Settings().rect().bottomRight() - QPoint(2, 2));
 }

@@ -27,13 +27,13 @@ TEST_P(PreviewCut, ShowsWholeTextsUpToTheLimitAndCountsTheOmittedKilobytes) {
     if (c.NoteKilobytes.empty()) {
         EXPECT_FALSE(preview.Cut());
     } else {
-        EXPECT_EQ(preview.Note, "....\r\n***(설정에 따라 빠른 미리보기를 위해 이후 " + c.NoteKilobytes + "kb 생략됨)***");
+        EXPECT_EQ(preview.Note,
+                  "....\r\n***(설정에 따라 빠른 미리보기를 위해 이후 " + c.NoteKilobytes + "kb 생략됨)***");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, PreviewCut,
-                         ::testing::Values(CutCase{102400, true, 102400, ""},
-                                           CutCase{102401, true, 102400, "0"},
+                         ::testing::Values(CutCase{102400, true, 102400, ""}, CutCase{102401, true, 102400, "0"},
                                            CutCase{102400 + 5 * 1024 + 1023, true, 102400, "5"},
                                            CutCase{102400 + 6 * 1024, true, 102400, "6"},
                                            CutCase{3'000'000, false, 3'000'000, ""}),
@@ -47,7 +47,8 @@ TEST(PreviewDisplay, ALeadByteSplitByTheCutShowsAsAReplacementBeforeTheWholeNote
     TextViewer pane;
     pane.SetOwnedText(PreviewBytes(MakePreview(text, true)));
     const std::string shown = pane.PlainText().toStdString();
-    EXPECT_EQ(shown.substr(kFastPreviewLimit - 1), "\xEF\xBF\xBD....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***");
+    EXPECT_EQ(shown.substr(kFastPreviewLimit - 1),
+              "\xEF\xBF\xBD....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***");
 }
 
 TEST(PreviewDisplay, ConvertsFromCp949AndMakesEveryKindOfLineBreakOne) {
@@ -57,7 +58,8 @@ TEST(PreviewDisplay, ConvertsFromCp949AndMakesEveryKindOfLineBreakOne) {
 }
 
 TEST(PreviewStatus, ElapsedTimeHasTwoDecimalsAndAFullStop) {
-    const std::pair<int, std::string> cases[] = {{1234, "1.23"}, {0, "0.00"}, {250, "0.25"}, {1500, "1.50"}, {59999, "60.00"}};
+    const std::pair<int, std::string> cases[] = {
+        {1234, "1.23"}, {0, "0.00"}, {250, "0.25"}, {1500, "1.50"}, {59999, "60.00"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(FormatSeconds(milliseconds(ms)), text) << ms;
 }
 

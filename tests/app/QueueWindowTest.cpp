@@ -1,15 +1,15 @@
 #include <QAction>
-#include <QImage>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 #include <filesystem>
 
 #include "WindowFixture.h"
@@ -157,7 +157,8 @@ TEST_F(QueueWindowTest, TheRightButtonOpensTheMenuAndLeavesTheSelection) {
     EXPECT_EQ(form.Queue().Menu()->defaultAction(), form.Queue().Item(QueueItem::Open));
     EXPECT_EQ(form.Queue().Item(QueueItem::Open)->shortcut().toString(QKeySequence::NativeText), "Enter");
     EXPECT_EQ(form.Queue().Item(QueueItem::Remove)->shortcut().toString(QKeySequence::NativeText), "Del");
-    EXPECT_TRUE(form.Queue().Item(QueueItem::ShortenNames)->isCheckable() && form.Queue().Item(QueueItem::ShortenNames)->isChecked());
+    EXPECT_TRUE(form.Queue().Item(QueueItem::ShortenNames)->isCheckable() &&
+                form.Queue().Item(QueueItem::ShortenNames)->isChecked());
 
     Selection().clearSelection();
     form.Queue().Entries().Clear();

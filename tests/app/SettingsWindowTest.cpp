@@ -100,8 +100,9 @@ TEST_F(SettingsWindowTest, AnUnreadableFileLeavesTheDefaultsAndTheStartCompletes
     RecordingForm form(path);
     form.show();
     EXPECT_TRUE(form.Errors.empty());
-    EXPECT_EQ(form.Title().StatusLine().toStdString(),
-              Status("Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" + path + "\". Is a directory)"));
+    EXPECT_EQ(
+        form.Title().StatusLine().toStdString(),
+        Status("Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" + path + "\". Is a directory)"));
     // Quick-open is armed as after any start: selecting an entry opens it.
     form.Queue().Entries().Append(novel);
     form.Queue().Redraw();

@@ -115,8 +115,8 @@ TEST_F(StartFilesWindowTest, FilesAndFoldersAreQueuedAsIfDroppedAndTheFirstIsOpe
     form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
 
     form.TakeFiles({folder / "a.txt", folder / "sub", folder / "missing.txt", folder / "b.txt"});
-    EXPECT_EQ(form.Queue().Entries().Paths(),
-              (std::vector<std::string>{folder / "a.txt", folder / "sub/2화.TXT", folder / "sub/10화.txt", folder / "b.txt"}));
+    EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{folder / "a.txt", folder / "sub/2화.TXT",
+                                                                        folder / "sub/10화.txt", folder / "b.txt"}));
     EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
     EXPECT_EQ(form.Document().SourceText, "a.txt\r\n");
 
@@ -134,8 +134,10 @@ TEST_F(StartFilesWindowTest, ALaterStartsFilesReachTheRunningWindowWhichComesToT
     ASSERT_TRUE(listener.Listen());
     form.showMinimized();
 
-    auto handed = std::async(std::launch::async, [&] { return HandToRunningInstance(socket, {folder / "a.txt"}, 5000); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 6000));
+    auto handed =
+        std::async(std::launch::async, [&] { return HandToRunningInstance(socket, {folder / "a.txt"}, 5000); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return handed.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 6000));
     EXPECT_TRUE(handed.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Queue().Entries().Size() == 1; }, 2000));
     EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");

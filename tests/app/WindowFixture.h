@@ -45,7 +45,6 @@ public:
 // The real window with scripted dialogs.
 using RecordingForm = ScriptedDialogs<RecordingWindow>;
 
-
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;

@@ -18,7 +18,8 @@ TEST(MainRegions, DesignLayout) {
 }
 
 TEST(MainRegions, TheDividerLeavesThirtyPixelsOnEachSide) {
-    const std::pair<int, int> cases[] = {{177, 177}, {30, 30}, {29, 30}, {-100, 30}, {554, 554}, {555, 554}, {2000, 554}};
+    const std::pair<int, int> cases[] = {{177, 177}, {30, 30},   {29, 30},   {-100, 30},
+                                         {554, 554}, {555, 554}, {2000, 554}};
     for (const auto& [requested, width] : cases) EXPECT_EQ(ClampQueueWidth(requested, kDesignSize), width) << requested;
     EXPECT_EQ(DockMainRegions(kDesignSize, 554).PreviewArea.width(), 30);
 }
@@ -32,9 +33,15 @@ TEST(Snapping, EdgesWithinFifteenPixelsOfTheWorkAreaSnapOntoIt) {
     const QRect area(0, 30, 1280, 994); // a panel across the top
     const QSize window(590, 417);
     const SnapCase cases[] = {
-        {{15, 300}, {0, 300}},          {{16, 300}, {16, 300}},          {{-15, 300}, {0, 300}},
-        {{300, 45}, {300, 30}},         {{300, 46}, {300, 46}},          {{1280 - 590 + 15, 300}, {690, 300}},
-        {{1280 - 590 - 16, 300}, {674, 300}}, {{300, 1024 - 417 - 15}, {300, 607}}, {{10, 40}, {0, 30}},
+        {{15, 300}, {0, 300}},
+        {{16, 300}, {16, 300}},
+        {{-15, 300}, {0, 300}},
+        {{300, 45}, {300, 30}},
+        {{300, 46}, {300, 46}},
+        {{1280 - 590 + 15, 300}, {690, 300}},
+        {{1280 - 590 - 16, 300}, {674, 300}},
+        {{300, 1024 - 417 - 15}, {300, 607}},
+        {{10, 40}, {0, 30}},
     };
     for (const SnapCase& c : cases)
         EXPECT_EQ(SnapToWorkArea(QRect(c.At, window), area).topLeft(), c.Snapped) << c.At.x() << "," << c.At.y();

@@ -27,11 +27,46 @@ constexpr std::uint64_t kFnvBasis = 0xCBF29CE484222325ull;
 // CP949 files as they come: Hangul, every kind of line break, list characters, markers, runs
 // of punctuation, and bytes that are no CP949 (a lone lead byte, 0x80, 0xFF, a zero byte).
 std::string RandomCp949File(std::mt19937& rng) {
-    static const std::vector<std::string> pieces = {
-        "\xB0\xA1", "\xB3\xAA", "\xA4\xBB", "\x81\x41", "\xC7\xD1", "A", "b", "1", "7", " ", "  ", "\t",
-        "\r\n", "\r\n", "\n", "\n\n", "\r", "\r\n\r\n", "\r\n\r\n\r\n", "\n\n\n", "{}", "{", "}",
-        "\xA1\xA4", ".", "....", "!!", "~~~", "??", "\xA1\xB0", "\xA1\xB1", "'", "\xA1\xA1", "\xA1\xB9",
-        "\xB0", "\xFF", "\x80", "-", std::string(1, '\0'), "\xFE\x41"};
+    static const std::vector<std::string> pieces = {"\xB0\xA1",
+                                                    "\xB3\xAA",
+                                                    "\xA4\xBB",
+                                                    "\x81\x41",
+                                                    "\xC7\xD1",
+                                                    "A",
+                                                    "b",
+                                                    "1",
+                                                    "7",
+                                                    " ",
+                                                    "  ",
+                                                    "\t",
+                                                    "\r\n",
+                                                    "\r\n",
+                                                    "\n",
+                                                    "\n\n",
+                                                    "\r",
+                                                    "\r\n\r\n",
+                                                    "\r\n\r\n\r\n",
+                                                    "\n\n\n",
+                                                    "{}",
+                                                    "{",
+                                                    "}",
+                                                    "\xA1\xA4",
+                                                    ".",
+                                                    "....",
+                                                    "!!",
+                                                    "~~~",
+                                                    "??",
+                                                    "\xA1\xB0",
+                                                    "\xA1\xB1",
+                                                    "'",
+                                                    "\xA1\xA1",
+                                                    "\xA1\xB9",
+                                                    "\xB0",
+                                                    "\xFF",
+                                                    "\x80",
+                                                    "-",
+                                                    std::string(1, '\0'),
+                                                    "\xFE\x41"};
     std::string text;
     const int count = static_cast<int>(rng() % 600);
     for (int i = 0; i < count; ++i) {
@@ -45,8 +80,8 @@ std::string RandomCp949File(std::mt19937& rng) {
 // U+2028 and U+0000 among them.
 std::string RandomUtf16File(std::mt19937& rng) {
     static const std::vector<std::u16string> pieces = {
-        u"가", u"나", u"ㅋ", u"갂", u"A", u"1", u" ", u"  ", u"\r\n", u"\n", u"\r", u"\u2028", u"\n\n\n",
-        u"{}", u"·", u"....", u"!!", u"??", u"“", u"」", u"\u3000", std::u16string(1, u'\0')};
+        u"가",     u"나",     u"ㅋ", u"갂", u"A",    u"1",  u" ",  u"  ", u"\r\n", u"\n",     u"\r",
+        u"\u2028", u"\n\n\n", u"{}", u"·",  u"....", u"!!", u"??", u"“",  u"」",   u"\u3000", std::u16string(1, u'\0')};
     std::string bytes = "\xFF\xFE";
     const int count = static_cast<int>(rng() % 400);
     for (int i = 0; i < count; ++i) {

@@ -168,8 +168,7 @@ TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
     // A list that the file keeps escaped because code page 949 lacks one of its characters.
     const std::string thai = Write("thai.ini", K("[문자열]⏎EdtLineHead={escaped}{U+0E01}⏎"));
     EXPECT_EQ(Run({"--settings", thai, input, "-o", output}), 1);
-    EXPECT_EQ(err_.str(),
-              "The value of EdtLineHead in \"" + thai + "\" has a character that code page 949 lacks.\n");
+    EXPECT_EQ(err_.str(), "The value of EdtLineHead in \"" + thai + "\" has a character that code page 949 lacks.\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -229,15 +228,20 @@ TEST_F(ConvertCli, ReadsAndWritesEachEncodingAsAsked) {
     };
     const Case cases[] = {
         {"UTF-8 stays UTF-8 with its LF breaks", {utf8Lf}, "가나다\n😀 ｢끝｣\n", ""},
-        {"UTF-8 written as CP949", {"--output-encoding", "cp949", utf8Lf}, K("가나다⏎? ?끝?⏎"),
+        {"UTF-8 written as CP949",
+         {"--output-encoding", "cp949", utf8Lf},
+         K("가나다⏎? ?끝?⏎"),
          "tessaline-convert: " + utf8Lf + ": 3 characters had no CP949 form and were written as \"?\"\n"},
         {"CP949 stays CP949", {cp949}, K("가나다⏎끝⏎"), ""},
         {"CP949 written as UTF-8", {"--output-encoding", "utf-8", cp949}, "가나다\r\n끝\r\n", ""},
-        {"CP949 forced to be read as UTF-8", {"--input-encoding", "utf-8", "--output-encoding", "auto", cp949},
+        {"CP949 forced to be read as UTF-8",
+         {"--input-encoding", "utf-8", "--output-encoding", "auto", cp949},
          "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\r\n\uFFFD\uFFFD\r\n",
          "tessaline-convert: " + cp949 + ": 8 pieces were no valid UTF-8\n"},
         {"UTF-8 forced to be read as CP949", {"--input-encoding", "cp949", Write("e.txt", "é\n")}, "\xC3\xA9\r\n", ""},
-        {"a cut binary file", {binary}, "ab\r\n",
+        {"a cut binary file",
+         {binary},
+         "ab\r\n",
          "tessaline-convert: " + binary + ": 2 bytes after a zero byte were not read\n"},
     };
     for (const Case& c : cases) {
@@ -283,7 +287,8 @@ TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
         const int status = cli::RunConvert({input, "-o", protectedOutput}, out, err);
         return std::to_string(status) + "|" + err.str();
     });
-    EXPECT_EQ(result, (test::ChildResult{"1|Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
+    EXPECT_EQ(result,
+              (test::ChildResult{"1|Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
     EXPECT_EQ(Read(protectedOutput), "protected");
 
     const std::string linked = (folder_ / "link.txt").string();

@@ -86,10 +86,8 @@ TEST_F(ConvertFolders, FilesAreTakenAsTheWindowTakesThemAndPlacedUnderTheirOwnNa
     std::vector<std::pair<std::string, std::string>> planned;
     for (const cli::PlannedFile& file : plan.Files) planned.emplace_back(file.Input, file.Output);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {Path("a/2화.txt"), Path("out/a/2화.txt")},
-        {Path("a/10화.txt"), Path("out/a/10화.txt")},
-        {Path("a/B/1.Txt"), Path("out/a/B/1.Txt")},
-        {Path("a/c.txt/inner.txt"), Path("out/a/c.txt/inner.txt")},
+        {Path("a/2화.txt"), Path("out/a/2화.txt")}, {Path("a/10화.txt"), Path("out/a/10화.txt")},
+        {Path("a/B/1.Txt"), Path("out/a/B/1.Txt")}, {Path("a/c.txt/inner.txt"), Path("out/a/c.txt/inner.txt")},
         {Path("b.txt"), Path("out/b.txt")},
     };
     EXPECT_EQ(planned, expected);
@@ -111,9 +109,15 @@ TEST_F(ConvertFolders, NothingIsWrittenOverAnInputNorTwiceIntoOneFile) {
     };
     const Case cases[] = {
         {"the output folder is the input's", {Path("novel/1.txt")}, Path("novel"), {Path("novel/1.txt")}, {}},
-        {"an output is a link to an input", {Path("hardlink.txt"), Path("novel/1.txt")}, Path("novel"),
-         {Path("novel/1.txt")}, {Path("hardlink.txt")}},
-        {"two inputs of one name", {Path("novel/1.txt"), Path("other/1.txt")}, Path("out"), {Path("other/1.txt")},
+        {"an output is a link to an input",
+         {Path("hardlink.txt"), Path("novel/1.txt")},
+         Path("novel"),
+         {Path("novel/1.txt")},
+         {Path("hardlink.txt")}},
+        {"two inputs of one name",
+         {Path("novel/1.txt"), Path("other/1.txt")},
+         Path("out"),
+         {Path("other/1.txt")},
          {Path("novel/1.txt")}},
         {"a folder without -r", {Path("novel")}, Path("out"), {Path("novel")}, {}},
     };
@@ -214,12 +218,14 @@ TEST_F(ConvertFolders, EachFileIsReadAndWrittenInItsOwnEncodingAndWhatWasLostIsN
     EXPECT_EQ(Read(Path("out/in/cut.txt")), "ab\r\n");
     EXPECT_EQ(Read(Path("out/in/cp949.txt")), kConverted);
     const auto lines = ErrLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "tessaline-convert: " + cut + ": 2 bytes after a zero byte were not read"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "tessaline-convert: " + cut + ": 2 bytes after a zero byte were not read"),
               lines.end());
 
     EXPECT_EQ(Run({"--output-encoding", "cp949", utf8, "--out-dir", Path("cp949")}), 0);
     EXPECT_EQ(Read(Path("cp949/utf8.txt")), K("가나다⏎? 끝⏎"));
-    EXPECT_EQ(ErrLines().front(), "tessaline-convert: " + utf8 + ": 1 character had no CP949 form and was written as \"?\"");
+    EXPECT_EQ(ErrLines().front(),
+              "tessaline-convert: " + utf8 + ": 1 character had no CP949 form and was written as \"?\"");
 }
 
 } // namespace

@@ -15,11 +15,11 @@
 #include "platform/AppError.h"
 #include "platform/Version.h"
 #include "reflow/Pipeline.h"
-#include "support/Korean.h"
-#include "support/FileSizeLimit.h"
 #include "support/ChildProcess.h"
 #include "support/Converted.h"
+#include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
+#include "support/Korean.h"
 #include "support/ScriptedShell.h"
 
 namespace tessaline {
@@ -190,7 +190,7 @@ struct QuickSaveCase {
     std::optional<Answer> answer; // the question is asked exactly when this is set
     std::set<std::string> files;
     std::string backupContent; // of backup/a.txt, if it is there
-    std::string stayed = {};   // why the original stayed, after " 저장 완료"
+    std::string stayed = {}; // why the original stayed, after " 저장 완료"
 };
 
 TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
@@ -199,13 +199,25 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         {"keep the original", false, false, true, false, {}, {"a.txt", "[#]a.txt"}, ""},
         {"delete it", true, false, true, false, {}, {"[#]a.txt"}, ""},
         {"move it into the backup folder", true, true, true, false, {}, {"[#]a.txt", "backup/a.txt"}, original},
-        {"no backup folder, none chosen: keep", true, true, false, false, {}, {"a.txt", "[#]a.txt"}, "",
+        {"no backup folder, none chosen: keep",
+         true,
+         true,
+         false,
+         false,
+         {},
+         {"a.txt", "[#]a.txt"},
+         "",
          ", 원본 보존: 백업폴더가 지정되지 않음"},
-        {"backup taken, Yes: replace it", true, true, true, true, Answer::Yes, {"[#]a.txt", "backup/a.txt"},
-         original},
+        {"backup taken, Yes: replace it", true, true, true, true, Answer::Yes, {"[#]a.txt", "backup/a.txt"}, original},
         {"backup taken, No: delete", true, true, true, true, Answer::No, {"[#]a.txt", "backup/a.txt"}, "older"},
-        {"backup taken, Cancel: keep both", true, true, true, true, Answer::Cancel,
-         {"a.txt", "[#]a.txt", "backup/a.txt"}, "older"},
+        {"backup taken, Cancel: keep both",
+         true,
+         true,
+         true,
+         true,
+         Answer::Cancel,
+         {"a.txt", "[#]a.txt", "backup/a.txt"},
+         "older"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +334,8 @@ TEST_F(Documents, AWriteThatFailsPartWayLeavesEveryFileAsItWas) {
 }
 
 TEST_F(Documents, MovingIntoABackupFolderOnAnotherFileSystemCopiesThenDeletes) {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (stat(folder_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     const test::TempFolder backupFolder("/dev/shm");
@@ -373,7 +386,8 @@ TEST_F(Documents, AnOriginalThatChangedSinceItWasOpenedStays) {
 TEST_F(Documents, ABackupWithoutAFolderOffersTheChooserAndKeepsTheOriginalWhenCancelled) {
     options_.ChkBackup = true;
     options_.EdtBackupFolder = "";
-    for (const std::optional<std::string>& chosen : {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& chosen :
+         {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
         SCOPED_TRACE(chosen.value_or("cancelled"));
         fs::remove_all(folder_);
         fs::create_directories(Path("chosen"));
@@ -459,9 +473,8 @@ TEST_F(Documents, QuickSaveOntoAWriteProtectedTargetFailsAndKeepsTheOriginal) {
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
     Write("[#]a.txt", "protected");
     ASSERT_EQ(chmod(Path("[#]a.txt").c_str(), 0444), 0);
-    const auto result = test::RunInChild({.Unprivileged = true}, [&] {
-        return ErrorOf([&] { commands_.QuickSave(rules_, options_); });
-    });
+    const auto result = test::RunInChild({.Unprivileged = true},
+                                         [&] { return ErrorOf([&] { commands_.QuickSave(rules_, options_); }); });
     EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + Path("[#]a.txt") + "\". Permission denied", true}));
     EXPECT_EQ(Read(Path("[#]a.txt")), "protected");
     EXPECT_EQ(Read(Path("a.txt")), "ab\r\n");
@@ -487,7 +500,8 @@ TEST_F(Documents, AFailedMoveIntoTheBackupFolderIsReported) {
     options_.EdtBackupFolder = Path("no-such-folder");
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "[#]a.txt"}));
-    EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)");
+    EXPECT_EQ(shell_.LastStatus(),
+              Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)");
 }
 
 } // namespace

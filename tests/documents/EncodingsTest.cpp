@@ -52,16 +52,17 @@ struct FileCase {
     const char* name;
     std::string bytes;
     std::string opened; // what the status line adds after " 열기 완료."
-    std::string shown;  // the source preview's text (UTF-8, ⏎ for CR LF)
-    std::string saved;  // the bytes Quick Save writes
+    std::string shown; // the source preview's text (UTF-8, ⏎ for CR LF)
+    std::string saved; // the bytes Quick Save writes
     bool disposed;
-    std::string kept;   // the reason on the status line when the original stays
+    std::string kept; // the reason on the status line when the original stays
     EncodingChoices encodings{};
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string kElf = "\x7F" "ELF\x02\x01\x01\0\0\0\x02\0>\0"s;
+const std::string kElf = "\x7F"
+                         "ELF\x02\x01\x01\0\0\0\x02\0>\0"s;
 
 const FileCase kFiles[] = {
     {"UTF-8 with LF", "가\n😀 ｢a｣\n", " (UTF-8)", "가⏎😀 ｢a｣⏎", "가\n😀 ｢a｣\n", kDisposed, ""},
@@ -74,15 +75,37 @@ const FileCase kFiles[] = {
     {"UTF-16BE", Utf16File(u"가\n나", true), " (UTF-16BE)", "가⏎나⏎", K("가⏎나⏎"), kDisposed, ""},
     {"CP949", K("가나⏎다⏎"), "", "가나⏎다⏎", K("가나⏎다⏎"), kDisposed, ""},
     {"ASCII", "ab\n", "", "ab⏎", "ab\r\n", kDisposed, ""},
-    {"binary with zero bytes", kElf, " 원본 보존: 0 바이트 뒤의 6바이트를 읽지 못함", "\x7F" "ELF\x02\x01\x01⏎",
-     "\x7F" "ELF\x02\x01\x01\r\n", kKept, "0 바이트 뒤의 6바이트를 읽지 못함"},
+    {"binary with zero bytes", kElf, " 원본 보존: 0 바이트 뒤의 6바이트를 읽지 못함",
+     "\x7F"
+     "ELF\x02\x01\x01⏎",
+     "\x7F"
+     "ELF\x02\x01\x01\r\n",
+     kKept, "0 바이트 뒤의 6바이트를 읽지 못함"},
     {"invalid CP949", "\xB0 b\r\n", " 원본 보존: CP949에 맞지 않는 부분 1곳", "\uFFFD b⏎", "\xB0 b\r\n", kKept,
      "CP949에 맞지 않는 부분 1곳"},
-    {"UTF-8 forced onto CP949 bytes", K("가⏎"), " (UTF-8) 원본 보존: UTF-8에 맞지 않는 부분 2곳",
-     "\uFFFD\uFFFD⏎", "\uFFFD\uFFFD\r\n", kKept, "UTF-8에 맞지 않는 부분 2곳", {EncodingChoice::Utf8}},
-    {"CP949 saved as UTF-8", K("가나⏎"), "", "가나⏎", "가나\r\n", kDisposed, "",
+    {"UTF-8 forced onto CP949 bytes",
+     K("가⏎"),
+     " (UTF-8) 원본 보존: UTF-8에 맞지 않는 부분 2곳",
+     "\uFFFD\uFFFD⏎",
+     "\uFFFD\uFFFD\r\n",
+     kKept,
+     "UTF-8에 맞지 않는 부분 2곳",
+     {EncodingChoice::Utf8}},
+    {"CP949 saved as UTF-8",
+     K("가나⏎"),
+     "",
+     "가나⏎",
+     "가나\r\n",
+     kDisposed,
+     "",
      {EncodingChoice::Auto, EncodingChoice::Utf8}},
-    {"UTF-8 saved as CP949", "가😀\n", " (UTF-8)", "가😀⏎", K("가?⏎"), kKept, "?로 저장된 문자 1개",
+    {"UTF-8 saved as CP949",
+     "가😀\n",
+     " (UTF-8)",
+     "가😀⏎",
+     K("가?⏎"),
+     kKept,
+     "?로 저장된 문자 1개",
      {EncodingChoice::Auto, EncodingChoice::Cp949}},
 };
 

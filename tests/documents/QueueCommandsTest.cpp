@@ -355,7 +355,8 @@ TEST_F(Queue, BatchKeepsAnOriginalThatChangedMeanwhileAndCountsIt) {
 TEST_F(Queue, BatchOffersTheBackupFolderChooserOnce) {
     options_.ChkBackup = true;
     options_.EdtBackupFolder = "";
-    for (const std::optional<std::string>& chosen : {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& chosen :
+         {std::optional<std::string>(Path("chosen")), std::optional<std::string>()}) {
         SCOPED_TRACE(chosen.value_or("cancelled"));
         fs::remove_all(folder_);
         fs::create_directories(Path("chosen"));
@@ -384,9 +385,10 @@ TEST_F(Queue, BatchCountsOriginalsThatCouldNotBeMoved) {
         if (message.find("실패") != std::string::npos) reports.push_back(message);
     };
     commands_.ProcessQueue(rules_, options_);
-    EXPECT_EQ(reports, (std::vector<std::string>{
-                           Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)",
-                           Path("[#]b.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{
+                  Path("[#]a.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)",
+                  Path("[#]b.txt") + " 저장 완료, 원본 보존: 백업폴더로 옮기기 실패 (No such file or directory)"}));
     EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "[#]a.txt", "[#]b.txt"}));
     EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 2개)");
 }
@@ -411,8 +413,13 @@ TEST_F(Queue, FifosDevicesAndSocketsAreNotQueued) {
         std::vector<std::string> queued;
         std::string status;
     } cases[] = {
-        {"a dropped FIFO", {Path("fifo.txt"), file}, {file}, "일반 파일이 아니라서 대기열에 넣지 않았습니다 : fifo.txt"},
-        {"a device and a FIFO in a folder", {"/dev/null", Path("folder")}, {Path("folder/b.txt")},
+        {"a dropped FIFO",
+         {Path("fifo.txt"), file},
+         {file},
+         "일반 파일이 아니라서 대기열에 넣지 않았습니다 : fifo.txt"},
+        {"a device and a FIFO in a folder",
+         {"/dev/null", Path("folder")},
+         {Path("folder/b.txt")},
          "일반 파일이 아니라서 대기열에 넣지 않았습니다 : null 외 1 개"},
     };
     for (const auto& c : cases) {
@@ -454,7 +461,7 @@ TEST_F(Queue, JoiningAsksBeforeReplacingAFile) {
     const struct {
         const char* name;
         Answer answer;
-        std::string taken;                     // what taken.txt holds afterwards
+        std::string taken; // what taken.txt holds afterwards
         std::vector<std::string> information;
     } cases[] = {
         {"Yes replaces it", Answer::Yes, "joined", {"파일 이어붙이기 완료!"}},

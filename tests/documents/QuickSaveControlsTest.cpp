@@ -12,7 +12,7 @@ TEST(CheckPrefixKey, WarnsOnlyForCharactersAFileNameCannotHold) {
         const char* typed;
         bool warns;
     } cases[] = {
-        {"?", true}, {"\\", true}, {"/", true}, {":", true}, {"*", true}, {"\"", true}, {"<", true}, {">", true},
+        {"?", true}, {"\\", true}, {"/", true},  {":", true},  {"*", true},  {"\"", true}, {"<", true}, {">", true},
         {"|", true}, {"8", false}, {",", false}, {".", false}, {";", false}, {"'", false}, {"", false}, // Backspace
     };
     for (const auto& c : cases) {

@@ -12,10 +12,8 @@ TEST(ScriptedShell, EveryUnscriptedQuestionThrows) {
     test::ScriptedShell shell;
     const FileFilter filter{"텍스트 파일", "*.txt"};
     const std::function<void()> questions[] = {
-        [&] { shell.AskSaveFileName(filter, ""); },
-        [&] { shell.AskOpenFileNames(filter); },
-        [&] { shell.AskFolder("폴더"); },
-        [&] { shell.AskYesNoCancel("제목", "질문"); },
+        [&] { shell.AskSaveFileName(filter, ""); }, [&] { shell.AskOpenFileNames(filter); },
+        [&] { shell.AskFolder("폴더"); },           [&] { shell.AskYesNoCancel("제목", "질문"); },
         [&] { shell.AskText("제목", "입력", ""); },
     };
     for (const auto& ask : questions) EXPECT_THROW(ask(), std::logic_error);

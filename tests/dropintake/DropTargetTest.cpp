@@ -21,8 +21,7 @@ const std::string kLink = "https://example.com/novel/12";
 // Dragged data as a script says; it answers only the formats it was given, by exact name.
 class FakeDrag : public DraggedData {
 public:
-    FakeDrag(std::optional<Names> files, std::optional<std::string> link)
-        : files_(std::move(files)) {
+    FakeDrag(std::optional<Names> files, std::optional<std::string> link) : files_(std::move(files)) {
         if (link) formats_[std::string(kLinkFormat)] = *link;
         formats_["text/plain"] = "plain text is not a link";
     }
@@ -122,8 +121,8 @@ TEST_P(WhatADragDelivers, AtEnterOverAndDrop) {
         EXPECT_EQ(enter, kCopy);
         EXPECT_EQ(over, kCopy);
         EXPECT_EQ(drop, kCopy);
-        EXPECT_EQ(log_, (Names{Joined("enter", c.delivered), Joined("over", c.delivered),
-                               Joined("drop", c.delivered)}));
+        EXPECT_EQ(log_,
+                  (Names{Joined("enter", c.delivered), Joined("over", c.delivered), Joined("drop", c.delivered)}));
     }
 }
 
@@ -133,28 +132,40 @@ std::string LongKoreanName() {
     return name + ".txt";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WhatADragDelivers, ::testing::Values(
-    DragCase{"txt passes .txt", false, {"txt"}, Names{"/n/제1화.txt"}, {}, {"/n/제1화.txt"}},
-    DragCase{"txt passes .TXT", false, {"txt"}, Names{"/n/제2화.TXT"}, {}, {"/n/제2화.TXT"}},
-    DragCase{"TXT passes .Txt, name kept as is", false, {"TXT"}, Names{"/n/a.Txt"}, {}, {"/n/a.Txt"}},
-    DragCase{"txt refuses .txt.bak", false, {"txt"}, Names{"/n/a.txt.bak"}, {}, {}},
-    DragCase{"txt refuses a name without a dot", false, {"txt"}, Names{"/n/README"}, {}, {}},
-    DragCase{"txt refuses a dotless name in a dotted folder", false, {"txt"}, Names{"/n/v1.txt/README"}, {}, {}},
-    DragCase{".txt with its dot matches nothing", false, {".txt"}, Names{"/n/a.txt", "/n/b.TXT", "/n/c..txt"}, {}, {}},
-    DragCase{"any entry may match", false, {"md", "txt"}, Names{"/n/a.txt"}, {}, {"/n/a.txt"}},
-    DragCase{"only passing files, in the source's order", false, {"txt"},
-             Names{"/n/b.txt", "/n/a.doc", "/n/c.TXT"}, {}, {"/n/b.txt", "/n/c.TXT"}},
-    DragCase{"AllExt passes files and folders", true, {"txt"},
-             Names{"/n/a.doc", "/n/folder", "/n/v1.0/README"}, {}, {"/n/a.doc", "/n/folder", "/n/v1.0/README"}},
-    DragCase{"a long name arrives whole", true, {}, Names{LongKoreanName()}, {}, {LongKoreanName()}},
-    DragCase{"empty Filter refuses files", false, {}, Names{"/n/a.txt"}, {}, {}},
-    DragCase{"empty Filter still takes a link", false, {}, Names{"/n/a.txt"}, kLink, {kLink}},
-    DragCase{"a link alone", true, {}, std::nullopt, kLink, {kLink}},
-    DragCase{"files first, link last", true, {}, Names{"/n/b.txt", "/n/a.txt"}, kLink, {"/n/b.txt", "/n/a.txt", kLink}},
-    DragCase{"the link ends at its zero", true, {}, std::nullopt, kLink + std::string(1, '\0') + "junk", {kLink}},
-    DragCase{"an empty link is nothing", true, {}, std::nullopt, std::string(1, '\0'), {}},
-    DragCase{"an empty file list is nothing", true, {}, Names{}, {}, {}},
-    DragCase{"neither a file list nor a link", true, {}, std::nullopt, std::nullopt, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhatADragDelivers,
+    ::testing::Values(
+        DragCase{"txt passes .txt", false, {"txt"}, Names{"/n/제1화.txt"}, {}, {"/n/제1화.txt"}},
+        DragCase{"txt passes .TXT", false, {"txt"}, Names{"/n/제2화.TXT"}, {}, {"/n/제2화.TXT"}},
+        DragCase{"TXT passes .Txt, name kept as is", false, {"TXT"}, Names{"/n/a.Txt"}, {}, {"/n/a.Txt"}},
+        DragCase{"txt refuses .txt.bak", false, {"txt"}, Names{"/n/a.txt.bak"}, {}, {}},
+        DragCase{"txt refuses a name without a dot", false, {"txt"}, Names{"/n/README"}, {}, {}},
+        DragCase{"txt refuses a dotless name in a dotted folder", false, {"txt"}, Names{"/n/v1.txt/README"}, {}, {}},
+        DragCase{
+            ".txt with its dot matches nothing", false, {".txt"}, Names{"/n/a.txt", "/n/b.TXT", "/n/c..txt"}, {}, {}},
+        DragCase{"any entry may match", false, {"md", "txt"}, Names{"/n/a.txt"}, {}, {"/n/a.txt"}},
+        DragCase{"only passing files, in the source's order",
+                 false,
+                 {"txt"},
+                 Names{"/n/b.txt", "/n/a.doc", "/n/c.TXT"},
+                 {},
+                 {"/n/b.txt", "/n/c.TXT"}},
+        DragCase{"AllExt passes files and folders",
+                 true,
+                 {"txt"},
+                 Names{"/n/a.doc", "/n/folder", "/n/v1.0/README"},
+                 {},
+                 {"/n/a.doc", "/n/folder", "/n/v1.0/README"}},
+        DragCase{"a long name arrives whole", true, {}, Names{LongKoreanName()}, {}, {LongKoreanName()}},
+        DragCase{"empty Filter refuses files", false, {}, Names{"/n/a.txt"}, {}, {}},
+        DragCase{"empty Filter still takes a link", false, {}, Names{"/n/a.txt"}, kLink, {kLink}},
+        DragCase{"a link alone", true, {}, std::nullopt, kLink, {kLink}},
+        DragCase{
+            "files first, link last", true, {}, Names{"/n/b.txt", "/n/a.txt"}, kLink, {"/n/b.txt", "/n/a.txt", kLink}},
+        DragCase{"the link ends at its zero", true, {}, std::nullopt, kLink + std::string(1, '\0') + "junk", {kLink}},
+        DragCase{"an empty link is nothing", true, {}, std::nullopt, std::string(1, '\0'), {}},
+        DragCase{"an empty file list is nothing", true, {}, Names{}, {}, {}},
+        DragCase{"neither a file list nor a link", true, {}, std::nullopt, std::nullopt, {}}));
 
 TEST_F(DropIntake, DragOverRepeatsTheVerdictOfDragEnter) {
     drag_.AllExt = true;
@@ -197,10 +208,12 @@ TEST_P(DropJudgesAfresh, OnTheDataAtTheDrop) {
     EXPECT_EQ(log_, c.log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DropJudgesAfresh, ::testing::Values(
-    DropCase{"other files", {"/n/a.txt"}, {"/n/b.txt", "/n/c.doc"}, kCopy, {"drop /n/b.txt"}},
-    DropCase{"refused at enter, acceptable at drop", {"/n/a.doc"}, {"/n/a.txt"}, kCopy, {"drop /n/a.txt"}},
-    DropCase{"accepted at enter, nothing at drop", {"/n/a.txt"}, {"/n/a.doc"}, kRefused, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropJudgesAfresh,
+    ::testing::Values(DropCase{"other files", {"/n/a.txt"}, {"/n/b.txt", "/n/c.doc"}, kCopy, {"drop /n/b.txt"}},
+                      DropCase{
+                          "refused at enter, acceptable at drop", {"/n/a.doc"}, {"/n/a.txt"}, kCopy, {"drop /n/a.txt"}},
+                      DropCase{"accepted at enter, nothing at drop", {"/n/a.txt"}, {"/n/a.doc"}, kRefused, {}}));
 
 TEST_F(DropIntake, DisabledRefusesEveryDragAndRaisesNothing) {
     drag_.AllExt = true;

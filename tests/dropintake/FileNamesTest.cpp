@@ -26,17 +26,14 @@ TEST_P(ExtractFileExtTest, TakesTheLastDotAfterTheLastSlash) {
     EXPECT_EQ(ExtractFileExt(GetParam().name), GetParam().ext) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ExtractFileExtTest, ::testing::Values(
-    ExtCase{"/home/u/novel.txt", ".txt"},
-    ExtCase{"/home/u/novel.txt.bak", ".bak"},
-    ExtCase{"/home/u/README", ""},
-    ExtCase{"/home/u/v1.0/README", ""},
-    ExtCase{"/home/u/.hidden", ".hidden"},
-    ExtCase{"/home/u/ends.", "."},
-    ExtCase{"novel.txt", ".txt"},
-    // ":" is an ordinary character of a name here, not a separator.
-    ExtCase{"/home/u/draft:v2.txt", ".txt"},
-    ExtCase{"/home/u/novel.txt:v2", ".txt:v2"}));
+INSTANTIATE_TEST_SUITE_P(Names, ExtractFileExtTest,
+                         ::testing::Values(ExtCase{"/home/u/novel.txt", ".txt"},
+                                           ExtCase{"/home/u/novel.txt.bak", ".bak"}, ExtCase{"/home/u/README", ""},
+                                           ExtCase{"/home/u/v1.0/README", ""}, ExtCase{"/home/u/.hidden", ".hidden"},
+                                           ExtCase{"/home/u/ends.", "."}, ExtCase{"novel.txt", ".txt"},
+                                           // ":" is an ordinary character of a name here, not a separator.
+                                           ExtCase{"/home/u/draft:v2.txt", ".txt"},
+                                           ExtCase{"/home/u/novel.txt:v2", ".txt:v2"}));
 
 } // namespace
 } // namespace tessaline

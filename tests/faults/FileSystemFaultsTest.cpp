@@ -40,7 +40,8 @@ struct NoHardLinks : Fault {
 
 // A second file system for moves between file systems, or nothing.
 std::optional<fs::path> OtherFileSystemFolder(const fs::path& here) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (stat(here.c_str(), &a) != 0 || stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev) return std::nullopt;
     std::string pattern = "/dev/shm/tessaline-faults-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;

@@ -32,7 +32,8 @@ TEST(OptionValues, TheRecordsComeBackAsTheyWent) {
     ReflowOptions rules;
     rules.Dot = true;
     rules.Indent = false;
-    rules.LineHead = "\xA1\xB8" "a"; // 「a
+    rules.LineHead = "\xA1\xB8"
+                     "a"; // 「a
     rules.LineEnd = "";
     ProgramOptions program;
     program.ChkFastOpen = false;

@@ -9,7 +9,8 @@ TEST(ErrorBoxText, AppendsAFullStopUnlessTheMessageEndsInOneOrBelowIt) {
     const struct {
         std::string message, shown;
     } cases[] = {
-        {"Cannot open file \"a.txt\". No such file or directory", "Cannot open file \"a.txt\". No such file or directory."},
+        {"Cannot open file \"a.txt\". No such file or directory",
+         "Cannot open file \"a.txt\". No such file or directory."},
         {"Text exceeds memo capacity", "Text exceeds memo capacity."},
         {"Already ends.", "Already ends."},
         {"Ends with a space ", "Ends with a space "},

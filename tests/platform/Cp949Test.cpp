@@ -20,8 +20,8 @@ const Character kCharacters[] = {
     {"가", u"가", "\xB0\xA1"},
     {"\u201C", u"\u201C", "\xA1\xB0"},
     {"」", u"」", "\xA1\xB9"},
-    {"갂", u"갂", "\x81\x41"},         // first code of the extended region
-    {"힝", u"힝", "\xC8\xFE"},         // last Hangul of the standard region
+    {"갂", u"갂", "\x81\x41"}, // first code of the extended region
+    {"힝", u"힝", "\xC8\xFE"}, // last Hangul of the standard region
     {"漢字", u"漢字", "\xF9\xD3\xED\xAE"},
     {"가\r\n·", u"가\r\n·", "\xB0\xA1\r\n\xA1\xA4"},
     {"", u"", ""},
@@ -64,8 +64,14 @@ struct Lossy {
 const Lossy kLossyUtf16[] = {
     {"Thai letter", u"a\u0E01b", "a?b"},
     {"surrogate pair is one character", u"a\U0001F600b", "a?b"},
-    {"lone high surrogate", u"a\xD83D" u"b", "a?b"},
-    {"lone low surrogate", u"a\xDE00" u"b", "a?b"},
+    {"lone high surrogate",
+     u"a\xD83D"
+     u"b",
+     "a?b"},
+    {"lone low surrogate",
+     u"a\xDE00"
+     u"b",
+     "a?b"},
     {"high surrogate at end", u"가\xD83D", "\xB0\xA1?"},
     {"two high surrogates", u"\xD83D\xD83D", "??"},
 };
@@ -86,10 +92,19 @@ struct Utf8Case {
 const Utf8Case kBadUtf8[] = {
     {"Thai letter", "a\u0E01b", "a?b"},
     {"four-byte character", "a\U0001F600b", "a?b"},
-    {"byte that starts nothing", "a\xFF" "b", "a?b"},
-    {"stray continuation byte", "a\x80" "b", "a?b"},
+    {"byte that starts nothing",
+     "a\xFF"
+     "b",
+     "a?b"},
+    {"stray continuation byte",
+     "a\x80"
+     "b",
+     "a?b"},
     {"character cut off at the end", "a\xEA\xB0", "a?"},
-    {"character cut off before ASCII", "\xEA\xB0" "a", "?a"},
+    {"character cut off before ASCII",
+     "\xEA\xB0"
+     "a",
+     "?a"},
     {"encoded surrogate", "\xED\xA0\x80", "???"},
     {"overlong slash", "\xC0\xAF", "??"},
 };
@@ -110,12 +125,27 @@ struct Cp949Case {
 
 // Decoded with U+FFFD so a replacement cannot be mistaken for a real "?".
 const Cp949Case kBadCp949[] = {
-    {"lone 0x80", "a\x80" "b", "a\uFFFDb"},
-    {"lone 0xFF", "a\xFF" "b", "a\uFFFDb"},
+    {"lone 0x80",
+     "a\x80"
+     "b",
+     "a\uFFFDb"},
+    {"lone 0xFF",
+     "a\xFF"
+     "b",
+     "a\uFFFDb"},
     {"lead byte at the end", "a\xB0", "a\uFFFD"},
-    {"no second half after a lead byte", "\xB0\x20" "b\xB0\r\n", "\uFFFD b\uFFFD\r\n"},
-    {"a bracket after a lead byte", "\x81\x5B" "b", "\uFFFD[b"},
-    {"extended trail under a late lead", "\xC7\x41" "b", "\uFFFDb"},
+    {"no second half after a lead byte",
+     "\xB0\x20"
+     "b\xB0\r\n",
+     "\uFFFD b\uFFFD\r\n"},
+    {"a bracket after a lead byte",
+     "\x81\x5B"
+     "b",
+     "\uFFFD[b"},
+    {"extended trail under a late lead",
+     "\xC7\x41"
+     "b",
+     "\uFFFDb"},
 };
 
 TEST(Cp949Test, ToUtf8ReplacesWhatIsNoCharacter) {
@@ -125,9 +155,7 @@ TEST(Cp949Test, ToUtf8ReplacesWhatIsNoCharacter) {
     }
 }
 
-TEST(Cp949Test, ToUtf8ReplacesWithQuestionMarkByDefault) {
-    EXPECT_EQ(ToUtf8("a\x80\xB0"), "a??");
-}
+TEST(Cp949Test, ToUtf8ReplacesWithQuestionMarkByDefault) { EXPECT_EQ(ToUtf8("a\x80\xB0"), "a??"); }
 
 } // namespace
 } // namespace tessaline::cp949

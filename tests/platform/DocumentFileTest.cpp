@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -65,7 +65,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-const std::string kElf = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0"s;
+const std::string kElf = "\x7F"
+                         "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0"s;
 
 const Case kCases[] = {
     // CP949 and ASCII, exactly as ever.
@@ -76,11 +77,22 @@ const Case kCases[] = {
     {"LF then CR is two breaks", "a\n\rb", Cp949, "a⏎⏎b⏎", "a\r\n\r\nb\r\n", kWhole},
     {"trailing lone CR", "a\r", Cp949, "a⏎", "a\r\n", kWhole},
     {"CP949 text", K("가나\n다·"), Cp949, "가나⏎다·⏎", K("가나⏎다·⏎"), kWhole},
-    {"CP949 unassigned code kept", "\xC9\xFE" "a", Cp949, "\uFFFDa⏎", "\xC9\xFE" "a\r\n", kWhole},
+    {"CP949 unassigned code kept",
+     "\xC9\xFE"
+     "a",
+     Cp949, "\uFFFDa⏎",
+     "\xC9\xFE"
+     "a\r\n",
+     kWhole},
     {"zero byte cuts the text", "ab\0cd\r\nef"s, Cp949, "ab⏎", "ab\r\n", kCut},
     {"zero byte at the very end", "ab\0"s, Cp949, "ab⏎", "ab\r\n", kWhole},
     {"file starting with a zero byte", "\0abc\r\n"s, Cp949, "", "", kCut},
-    {"binary with zero bytes", kElf, Cp949, "\x7F" "ELF\x02\x01\x01⏎", "\x7F" "ELF\x02\x01\x01\r\n", kCut},
+    {"binary with zero bytes", kElf, Cp949,
+     "\x7F"
+     "ELF\x02\x01\x01⏎",
+     "\x7F"
+     "ELF\x02\x01\x01\r\n",
+     kCut},
     {"invalid CP949 kept byte for byte", "\x80\xFF\xB0", Cp949, "\uFFFD\uFFFD\uFFFD⏎", "\x80\xFF\xB0\r\n", kCut},
     {"lead byte before a space", K("가") + "\xB0 b", Cp949, "가\uFFFD b⏎", K("가") + "\xB0 b\r\n", kCut},
     {"unmarked UTF-16 is CP949 cut at zero", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut},
@@ -92,19 +104,48 @@ const Case kCases[] = {
     {"UTF-8 with CR LF", "가\r\n😀", Utf8, "가⏎😀⏎", "가\r\n😀\r\n", kWhole},
     {"UTF-8 with mixed breaks", "é\nb\r\nc", Utf8, "é⏎b⏎c⏎", "é\r\nb\r\nc\r\n", kWhole},
     {"UTF-8 with one line", "é", Utf8, "é⏎", "é\r\n", kWhole},
-    {"UTF-8 mark, LF", "\xEF\xBB\xBF" "a\n가", Utf8, "a⏎가⏎", "\xEF\xBB\xBF" "a\n가\n", kWhole},
-    {"UTF-8 mark, CR LF", "\xEF\xBB\xBF" "a\r\n", Utf8, "a⏎", "\xEF\xBB\xBF" "a\r\n", kWhole},
-    {"UTF-8 mark, ASCII only", "\xEF\xBB\xBF" "abc", Utf8, "abc⏎", "\xEF\xBB\xBF" "abc\r\n", kWhole},
+    {"UTF-8 mark, LF",
+     "\xEF\xBB\xBF"
+     "a\n가",
+     Utf8, "a⏎가⏎",
+     "\xEF\xBB\xBF"
+     "a\n가\n",
+     kWhole},
+    {"UTF-8 mark, CR LF",
+     "\xEF\xBB\xBF"
+     "a\r\n",
+     Utf8, "a⏎",
+     "\xEF\xBB\xBF"
+     "a\r\n",
+     kWhole},
+    {"UTF-8 mark, ASCII only",
+     "\xEF\xBB\xBF"
+     "abc",
+     Utf8, "abc⏎",
+     "\xEF\xBB\xBF"
+     "abc\r\n",
+     kWhole},
     {"UTF-8 mark only", "\xEF\xBB\xBF", Utf8, "", "\xEF\xBB\xBF", kWhole},
     {"UTF-8 cut at a zero byte", "가\0나"s, Utf8, "가⏎", "가\r\n", kCut},
-    {"UTF-8 mark with invalid bytes", "\xEF\xBB\xBF" "a\xFF" "b", Utf8, "a\uFFFDb⏎", "\xEF\xBB\xBF" "a\uFFFDb\r\n",
+    {"UTF-8 mark with invalid bytes",
+     "\xEF\xBB\xBF"
+     "a\xFF"
+     "b",
+     Utf8, "a\uFFFDb⏎",
+     "\xEF\xBB\xBF"
+     "a\uFFFDb\r\n",
      kCut},
-    {"UTF-8 forced onto CP949 bytes", K("가나\n"), Utf8, "\uFFFD\uFFFD\uFFFD\uFFFD⏎",
-     "\uFFFD\uFFFD\uFFFD\uFFFD\n", kCut, EncodingChoice::Utf8},
+    {"UTF-8 forced onto CP949 bytes", K("가나\n"), Utf8, "\uFFFD\uFFFD\uFFFD\uFFFD⏎", "\uFFFD\uFFFD\uFFFD\uFFFD\n",
+     kCut, EncodingChoice::Utf8},
     {"ASCII forced to UTF-8", "a\nb", Utf8, "a⏎b⏎", "a\nb\n", kWhole, EncodingChoice::Utf8},
     {"UTF-8 forced to CP949", "가\n", Cp949, "媛\uFFFD⏎", "\xEA\xB0\x80\r\n", kCut, EncodingChoice::Cp949},
-    {"a mark beats a forced choice", "\xEF\xBB\xBF" "é", Utf8, "é⏎", "\xEF\xBB\xBF" "é\r\n", kWhole,
-     EncodingChoice::Cp949},
+    {"a mark beats a forced choice",
+     "\xEF\xBB\xBF"
+     "é",
+     Utf8, "é⏎",
+     "\xEF\xBB\xBF"
+     "é\r\n",
+     kWhole, EncodingChoice::Cp949},
 
     // UTF-16 with a mark: saved as CP949, so characters CP949 lacks are written as "?".
     {"only the UTF-16 mark", "\xFF\xFE", Utf16Le, "", "", kWhole},
@@ -114,7 +155,10 @@ const Case kCases[] = {
     {"UTF-16 odd last byte dropped", Utf16File(u"ab") + "c", Utf16Le, "ab⏎", "ab\r\n", kCut},
     {"UTF-16 Hangul and Thai", Utf16File(u"가\u0E01·"), Utf16Le, "가\u0E01·⏎", K("가?·⏎"), kWhole},
     {"UTF-16 outside the BMP", Utf16File(u"a\U0001F600b"), Utf16Le, "a😀b⏎", "a?b\r\n", kWhole},
-    {"UTF-16 lone surrogate", Utf16File(u"a\xD83D" u"b"), Utf16Le, "a\uFFFDb⏎", "a?b\r\n", kCut},
+    {"UTF-16 lone surrogate",
+     Utf16File(u"a\xD83D"
+               u"b"),
+     Utf16Le, "a\uFFFDb⏎", "a?b\r\n", kCut},
     {"UTF-16 breaks", Utf16File(u"a\rb\nc\u2028d\r\ne"), Utf16Le, "a⏎b⏎c⏎d⏎e⏎", "a\r\nb\r\nc\r\nd\r\ne\r\n", kWhole},
     {"UTF-16 CR then line separator", Utf16File(u"a\r\u2028b"), Utf16Le, "a⏎⏎b⏎", "a\r\n\r\nb\r\n", kWhole},
     {"UTF-16BE", Utf16File(u"가\nb\U0001F600", true), Utf16Be, "가⏎b😀⏎", K("가⏎b?⏎"), kWhole},
@@ -132,7 +176,8 @@ TEST_P(DocumentTextTest, EncodingFoundTextShownAndBytesSaved) {
     EXPECT_EQ(read.Text.size() >= 2 ? read.Text.substr(read.Text.size() - 2) : "\r\n", "\r\n") << "last line";
     EXPECT_EQ(DocumentTextToUtf8(read.Text, characters), Breaks(c.shown));
     EXPECT_EQ(read.Facts.ReadWhole(), c.whole);
-    const EncodedText saved = EncodeDocumentText(read.Text, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto));
+    const EncodedText saved =
+        EncodeDocumentText(read.Text, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto));
     EXPECT_EQ(saved.Bytes, c.saved);
 }
 
@@ -155,7 +200,10 @@ TEST(DocumentText, FactsSayWhatWasFoundAndWhatWasLost) {
         {"UTF-8 with LF", "가\n나\n", false, true, 0, 0},
         {"UTF-8 without breaks", "가", false, false, 0, 0},
         {"UTF-8 with one CR LF", "가\n나\r\n", false, false, 0, 0},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "a\n", true, true, 0, 0},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "a\n",
+         true, true, 0, 0},
         {"invalid UTF-8 read as CP949", "가\xFF\xC3", false, false, 0, 3},
         {"zero byte", "a\0bc"s, false, false, 2, 0},
         {"CP949 broken", "\xB0\r\n\x80", false, false, 0, 2},
@@ -272,16 +320,28 @@ TEST(DocumentText, Cp949CheckAgreesWithTheRuleOnRandomAndAwkwardBytes) {
     // Syllables, with the odd thing that is no plain syllable among them.
     auto piece = [&](bool awkward) -> std::string {
         switch (rng() % (awkward ? 12 : 4)) {
-        case 0: return std::string(1 + rng() % 3, byte(0x20, 0x7E));
-        case 1: case 2: case 3: return {byte(0xB0, 0xC8), byte(0xA1, 0xFE)};
-        case 4: return "\xA1\xB0"s;                                   // a quotation mark
-        case 5: return {byte(0x81, 0xC6), byte(0x41, 0x5A)};          // trail in the ASCII range
-        case 6: return {byte(0xC9, 0xC9), byte(0xA1, 0xFE)};          // unassigned
-        case 7: return {byte(0x80, 0xFF)};                            // a lone byte
-        case 8: return {byte(0x81, 0xFE), byte(0x00, 0xFF)};          // any pair
-        case 9: return rng() % 8 == 0 ? "\0"s : "\x7F"s;
-        case 10: return {byte(0xB0, 0xC8), byte(0xA1, 0xFE), byte(0xB0, 0xC8)}; // odd run
-        default: return {byte(0xA1, 0xFE), byte(0xA1, 0xFE)};
+        case 0:
+            return std::string(1 + rng() % 3, byte(0x20, 0x7E));
+        case 1:
+        case 2:
+        case 3:
+            return {byte(0xB0, 0xC8), byte(0xA1, 0xFE)};
+        case 4:
+            return "\xA1\xB0"s; // a quotation mark
+        case 5:
+            return {byte(0x81, 0xC6), byte(0x41, 0x5A)}; // trail in the ASCII range
+        case 6:
+            return {byte(0xC9, 0xC9), byte(0xA1, 0xFE)}; // unassigned
+        case 7:
+            return {byte(0x80, 0xFF)}; // a lone byte
+        case 8:
+            return {byte(0x81, 0xFE), byte(0x00, 0xFF)}; // any pair
+        case 9:
+            return rng() % 8 == 0 ? "\0"s : "\x7F"s;
+        case 10:
+            return {byte(0xB0, 0xC8), byte(0xA1, 0xFE), byte(0xB0, 0xC8)}; // odd run
+        default:
+            return {byte(0xA1, 0xFE), byte(0xA1, 0xFE)};
         }
     };
     // A document whose table already gives some unassigned codes to characters, so that codes
@@ -311,8 +371,7 @@ TEST(DocumentText, CharactersBeyondTheFreeCodesBecomeQuestionMarksAndTheReadIsNo
     PrivateCharacters characters;
     const std::size_t capacity = PrivateCharacters::Capacity();
     EXPECT_GT(capacity, 5000u);
-    const DocumentRead read =
-        DecodeDocumentText(ManyForeignCharacters(capacity + 3), EncodingChoice::Auto, characters);
+    const DocumentRead read = DecodeDocumentText(ManyForeignCharacters(capacity + 3), EncodingChoice::Auto, characters);
     EXPECT_EQ(read.Facts.Unplaced, 3u);
     EXPECT_FALSE(read.Facts.ReadWhole());
     EXPECT_EQ(read.Text.substr(read.Text.size() - 5), "???\r\n");
@@ -361,12 +420,9 @@ TEST(DocumentText, OutputFormFollowsTheSourceOrTheChoice) {
         bool mark, lf;
     };
     const FormCase cases[] = {
-        {&utf8Lf, EncodingChoice::Auto, Utf8, true, true},
-        {&utf8Lf, EncodingChoice::Utf8, Utf8, true, true},
-        {&utf8Lf, EncodingChoice::Cp949, Cp949, false, false},
-        {&cp949Lf, EncodingChoice::Auto, Cp949, false, false},
-        {&cp949Lf, EncodingChoice::Utf8, Utf8, false, true},
-        {&utf16, EncodingChoice::Auto, Cp949, false, false},
+        {&utf8Lf, EncodingChoice::Auto, Utf8, true, true},     {&utf8Lf, EncodingChoice::Utf8, Utf8, true, true},
+        {&utf8Lf, EncodingChoice::Cp949, Cp949, false, false}, {&cp949Lf, EncodingChoice::Auto, Cp949, false, false},
+        {&cp949Lf, EncodingChoice::Utf8, Utf8, false, true},   {&utf16, EncodingChoice::Auto, Cp949, false, false},
         {&utf16, EncodingChoice::Utf8, Utf8, false, false},
     };
     for (const FormCase& c : cases) {
@@ -397,7 +453,8 @@ class ReadDocumentFileTest : public test::FolderTest {};
 
 TEST_F(ReadDocumentFileTest, ReadsAndDecodesAFile) {
     PrivateCharacters characters;
-    const DocumentRead read = ReadDocumentFile(Write("1화.txt", Utf16File(u"가\n나")), EncodingChoice::Auto, characters);
+    const DocumentRead read =
+        ReadDocumentFile(Write("1화.txt", Utf16File(u"가\n나")), EncodingChoice::Auto, characters);
     EXPECT_EQ(read.Text, K("가⏎나⏎"));
     EXPECT_EQ(read.Facts.Encoding, TextEncoding::Utf16Le);
 }
@@ -412,8 +469,8 @@ TEST_F(ReadDocumentFileTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
         std::string at; // bytes written at the end of the first piece
         bool utf8;
     };
-    const Seam seams[] = {{"CR LF split", "\r\n", false},   {"lone CR, then a letter", "\rx", false},
-                          {"lone CR, then CR", "\r\r", false}, {"LF first", "\nx", false},
+    const Seam seams[] = {{"CR LF split", "\r\n", false},       {"lone CR, then a letter", "\rx", false},
+                          {"lone CR, then CR", "\r\r", false},  {"LF first", "\nx", false},
                           {"zero byte", "x\0"s, false},         {"no break at the end", "xy", false},
                           {"UTF-8, CR LF split", "\r\n", true}, {"UTF-8, zero byte", "x\0"s, true},
                           {"UTF-8 character split", "é", true}};

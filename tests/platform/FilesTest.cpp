@@ -33,7 +33,6 @@ using test::ErrorOf;
 
 class FilesTest : public test::FolderTest {
 protected:
-
     void Create(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
@@ -45,8 +44,7 @@ protected:
 
     std::set<std::string> Names(const std::string& sub = "") const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / sub))
-            names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_ / sub)) names.insert(entry.path().filename().string());
         return names;
     }
 
@@ -95,8 +93,7 @@ TEST_F(FilesTest, ReadAllFailureNamesFileAndReason) {
         {Path("missing/a.txt"), "No such file or directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { ReadAll(c.path); }),
-                  "Cannot open file \"" + c.path + "\". " + c.reason);
+        EXPECT_EQ(ErrorOf([&] { ReadAll(c.path); }), "Cannot open file \"" + c.path + "\". " + c.reason);
     }
 }
 
@@ -147,12 +144,11 @@ TEST_F(FilesTest, WriteFileFailureLeavesEverythingAsItWas) {
         const char* reason;
     } cases[] = {
         {Path("missing/a.txt"), "No such file or directory"},
-        {Path("sub"), "Is a directory"},         // the rename fails after the write
+        {Path("sub"), "Is a directory"}, // the rename fails after the write
         {Path("a.txt/b.txt"), "Not a directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { WriteFile(c.path, "new"); }),
-                  "Cannot create file \"" + c.path + "\". " + c.reason);
+        EXPECT_EQ(ErrorOf([&] { WriteFile(c.path, "new"); }), "Cannot create file \"" + c.path + "\". " + c.reason);
         EXPECT_EQ(Contents("a.txt"), "original");
         EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "sub"}));
         EXPECT_TRUE(fs::is_empty(Path("sub")));
@@ -219,7 +215,9 @@ protected:
         close(socket_);
         FilesTest::TearDown();
     }
-    std::vector<std::string> Specials() const { return {Path("fifo.txt"), Path("socket.txt"), "/dev/zero", "/dev/null"}; }
+    std::vector<std::string> Specials() const {
+        return {Path("fifo.txt"), Path("socket.txt"), "/dev/zero", "/dev/null"};
+    }
 
     int socket_ = -1;
 };
@@ -239,7 +237,8 @@ TEST_F(SpecialFilesTest, ReadingRefusesAnythingButARegularFileAtOnce) {
 TEST_F(SpecialFilesTest, WritingRefusesAnythingButARegularFile) {
     for (const std::string& path : {Path("fifo.txt"), Path("socket.txt")}) {
         SCOPED_TRACE(path);
-        const auto result = test::RunInChild({.TimeoutSeconds = 10}, [&] { return ErrorOf([&] { WriteFile(path, "x"); }); });
+        const auto result =
+            test::RunInChild({.TimeoutSeconds = 10}, [&] { return ErrorOf([&] { WriteFile(path, "x"); }); });
         EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + path + "\". Not a regular file", true}));
         EXPECT_EQ(KindOf(path), PathKind::Other); // still there, not replaced by a file
     }
@@ -282,7 +281,7 @@ TEST_F(FilesTest, WritingThroughASymbolicLinkKeepsTheLink) {
     fs::create_directory(Path("real"));
     const struct {
         const char* name;
-        std::string link;    // created in the folder
+        std::string link; // created in the folder
         std::string pointee; // what it points to
         std::string written; // the file that gets the bytes, relative to the folder
     } cases[] = {
@@ -335,8 +334,8 @@ TEST_F(FilesTest, AWriteProtectedFileIsNotReplaced) {
     ASSERT_EQ(chmod(folder_.c_str(), 0777), 0); // the folder itself would let anyone rename
     Create("ro.txt", "protected");
     ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
-    const auto result = test::RunInChild({.Unprivileged = true},
-                                         [&] { return ErrorOf([&] { WriteFile(Path("ro.txt"), "new"); }); });
+    const auto result =
+        test::RunInChild({.Unprivileged = true}, [&] { return ErrorOf([&] { WriteFile(Path("ro.txt"), "new"); }); });
     EXPECT_EQ(result, (test::ChildResult{"Cannot create file \"" + Path("ro.txt") + "\". Permission denied", true}));
     EXPECT_EQ(Contents("ro.txt"), "protected");
     EXPECT_EQ(Names(), std::set<std::string>{"ro.txt"});
@@ -374,7 +373,8 @@ TEST_F(FilesTest, ANameWithANulByteNamesNoFile) {
     Create("x", "kept");
     const std::string cut("x\0a.txt", 7);
     const std::string path = Path(cut);
-    EXPECT_EQ(ErrorOf([&] { WriteFile(path, "new"); }), "Cannot create file \"" + Path("x") + "\\x00a.txt\". Invalid argument");
+    EXPECT_EQ(ErrorOf([&] { WriteFile(path, "new"); }),
+              "Cannot create file \"" + Path("x") + "\\x00a.txt\". Invalid argument");
     EXPECT_EQ(ErrorOf([&] { ReadAll(path); }), "Cannot open file \"" + Path("x") + "\\x00a.txt\". Invalid argument");
     EXPECT_EQ(KindOf(path), PathKind::Missing);
     EXPECT_EQ(Delete(path).Reason(), "Invalid argument");
@@ -400,7 +400,7 @@ TEST(VisibleNames, ShowInvalidBytesAndGiveThemBack) {
         {"plain.txt", "plain.txt"},
         {"한글.txt", "한글.txt"},
         {"\xC7\xD1\xB1\xDB.txt", "\\xC7\xD1\xB1\\xDB.txt"}, // D1 B1 happens to be UTF-8 ("ѱ")
-        {"\xB0\xA1.txt", "\\xB0\\xA1.txt"},                  // "가" in CP949
+        {"\xB0\xA1.txt", "\\xB0\\xA1.txt"}, // "가" in CP949
         {std::string("a\0b\nc\x7F", 6), "a\\x00b\\x0Ac\\x7F"},
         {"back\\slash \\x41 \\xZZ \\x4", "back\\slash \\x5Cx41 \\xZZ \\x4"},
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"}, // a surrogate is no UTF-8

@@ -66,7 +66,8 @@ std::string ConvertUtf8File(const std::string& file, const ReflowOptions& option
     EXPECT_TRUE(read.Facts.ReadWhole());
     std::string result;
     ConvertText(read.Text, options, {}, result);
-    const EncodedText written = EncodeDocumentText(result, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto));
+    const EncodedText written =
+        EncodeDocumentText(result, characters, ChooseOutputForm(read.Facts, EncodingChoice::Auto));
     EXPECT_EQ(written.Replaced, 0u);
     return written.Bytes;
 }
@@ -98,7 +99,8 @@ TEST(ForeignCharacters, EveryScalarValueOutsideCp949ComesThroughAUtf8ConversionU
     int failures = 0;
     for (std::size_t from = 0, round = 0; from < all.size() && failures < 3; from += perDocument, ++round) {
         const std::vector<char32_t> chunk(all.begin() + static_cast<std::ptrdiff_t>(from),
-                                          all.begin() + static_cast<std::ptrdiff_t>(std::min(from + perDocument, all.size())));
+                                          all.begin() +
+                                              static_cast<std::ptrdiff_t>(std::min(from + perDocument, all.size())));
         const ReflowOptions options = round % 2 == 0 ? ReflowOptions{} : withLetters;
         const Texts texts = MakeTexts(chunk, round % 3 == 0 ? "\n" : "\r\n");
 

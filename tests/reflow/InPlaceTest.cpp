@@ -12,8 +12,14 @@ namespace {
 
 // Texts of the bytes the passes react to, long enough to cross the search's 32-byte blocks.
 std::string RandomText(std::mt19937& rng) {
-    static const std::string pieces[] = {"\xB0\xA1", "\xB0\xA1\xB3\xAA", "\xA1\xA4", "\xB0", " ",  "  ",   "\t", "\r\n",
-                                         "\r\n\r\n", "{}",               ".",        "!!",   "??", "~~", "a",  "1"};
+    static const std::string pieces[] = {"\xB0\xA1", "\xB0\xA1\xB3\xAA",
+                                         "\xA1\xA4", "\xB0",
+                                         " ",        "  ",
+                                         "\t",       "\r\n",
+                                         "\r\n\r\n", "{}",
+                                         ".",        "!!",
+                                         "??",       "~~",
+                                         "a",        "1"};
     std::string text;
     const int count = static_cast<int>(rng() % 300);
     for (int i = 0; i < count; ++i) text += pieces[rng() % std::size(pieces)];
@@ -37,8 +43,8 @@ TEST(ConvertTextInPlace, GivesWhatTheCopyingConversionGives) {
 }
 
 TEST(ReplaceWhilePresent, ShrinkingInPlaceAgreesWithRepeatedReplaceAll) {
-    const std::pair<std::string, std::string> rules[] = {
-        {"\r\n\r\n", "\r\n"}, {"  ", " "}, {"\xA1\xA4", " "}, {"\r\n ", "\r\n"}, {" \r\n", "\r\n"}, {"{}", "\r\n"}};
+    const std::pair<std::string, std::string> rules[] = {{"\r\n\r\n", "\r\n"}, {"  ", " "},       {"\xA1\xA4", " "},
+                                                         {"\r\n ", "\r\n"},    {" \r\n", "\r\n"}, {"{}", "\r\n"}};
     std::mt19937 rng(15);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomText(rng);

@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "ReferencePipeline.h"
+#include "options/OptionValues.h"
 #include "platform/Cp949.h"
 #include "platform/DocumentFile.h"
 #include "reflow/Pipeline.h"
-#include "options/OptionValues.h"
 #include "reflow/ReflowOptions.h"
 #include "support/Converted.h"
 #include "support/Korean.h"
-#include "ReferencePipeline.h"
 
 namespace tessaline {
 namespace {
 
 using test::K;
 
-std::string Convert(const std::string& source, const ReflowOptions& options = {}) { return test::Converted(source, options); }
+std::string Convert(const std::string& source, const ReflowOptions& options = {}) {
+    return test::Converted(source, options);
+}
 
 // Hangul lines of a given byte length (two bytes a syllable).
 std::string Syllables(int count, const char* syllable = "가") {
@@ -66,8 +68,7 @@ std::vector<ConvertCase> ConversionTable() {
         {"two blank lines are kept", K("A⏎⏎⏎B⏎"), K("A⏎⏎⏎B⏎")},
         {"more blank lines become two", K("A⏎⏎⏎⏎⏎⏎B⏎"), K("A⏎⏎⏎B⏎")},
         {"doubled result, protected run", K("A⏎⏎⏎B⏎"), K("A⏎⏎⏎⏎⏎⏎B⏎⏎"), With([](auto& o) { o.DblResult = true; })},
-        {"doubled result, longer run", K("A⏎⏎⏎⏎⏎⏎B⏎"), K("A⏎⏎⏎⏎⏎⏎B⏎⏎"),
-         With([](auto& o) { o.DblResult = true; })},
+        {"doubled result, longer run", K("A⏎⏎⏎⏎⏎⏎B⏎"), K("A⏎⏎⏎⏎⏎⏎B⏎⏎"), With([](auto& o) { o.DblResult = true; })},
         {"spaces next to a protected run", K("가나다   ⏎⏎⏎   라마바⏎"), K("가나다 ⏎⏎⏎ 라마바⏎")},
         {"unprotected run", K("가나다   ⏎⏎⏎   라마바⏎"), K("가나다⏎라마바⏎"), With([](auto& o) { o.Prsv3 = false; })},
         {"one blank line is merged", K("가나다   ⏎⏎   라마바⏎"), K("가나다⏎라마바⏎")},
@@ -114,7 +115,8 @@ TEST(ConvertText, KeepsTitlesAndParagraphEndsAndJoinsWrappedLines) {
 TEST(ConvertText, EmptySourceDoesNothing) {
     std::string result = "previous";
     int reports = 0;
-    EXPECT_FALSE(ConvertText("", ReflowOptions{}, [&](const std::string&) { ++reports; }, result));
+    EXPECT_FALSE(ConvertText(
+        "", ReflowOptions{}, [&](const std::string&) { ++reports; }, result));
     EXPECT_EQ(result, "previous");
     EXPECT_EQ(reports, 0);
 }
@@ -122,7 +124,8 @@ TEST(ConvertText, EmptySourceDoesNothing) {
 std::vector<std::string> Reports(const ReflowOptions& options) {
     std::vector<std::string> texts;
     std::string result;
-    ConvertText("a\r\n", options, [&](const std::string& text) { texts.push_back(text); }, result);
+    ConvertText(
+        "a\r\n", options, [&](const std::string& text) { texts.push_back(text); }, result);
     return texts;
 }
 
@@ -155,10 +158,13 @@ TEST(FormatProgress, FormatsAFixedPointPercentage) {
 
 // Random texts built from the pieces that the passes react to, including invalid CP949.
 std::string RandomNovel(std::mt19937& rng) {
-    static const std::vector<std::string> pieces = {
-        "\xB0\xA1", "\xB3\xAA", "\xA4\xBB", "\x81\x41", "A", "b", "1", "7", " ", "  ", "\t", "\r\n", "\r\n",
-        "\r\n\r\n", "\r\n\r\n\r\n", "{}", "{", "}", "\xA1\xA4", ".", "....", "!!", "~~~", "??", "\xA1\xB0",
-        "\xA1\xB1", "'", "\xA1\xA1", "\xA1\xB9", "\xB0", "\r", "\n", "\xFF", "-"};
+    static const std::vector<std::string> pieces = {"\xB0\xA1", "\xB3\xAA", "\xA4\xBB", "\x81\x41", "A",
+                                                    "b",        "1",        "7",        " ",        "  ",
+                                                    "\t",       "\r\n",     "\r\n",     "\r\n\r\n", "\r\n\r\n\r\n",
+                                                    "{}",       "{",        "}",        "\xA1\xA4", ".",
+                                                    "....",     "!!",       "~~~",      "??",       "\xA1\xB0",
+                                                    "\xA1\xB1", "'",        "\xA1\xA1", "\xA1\xB9", "\xB0",
+                                                    "\r",       "\n",       "\xFF",     "-"};
     std::string text;
     const int count = static_cast<int>(rng() % 400);
     for (int i = 0; i < count; ++i) {
@@ -169,9 +175,19 @@ std::string RandomNovel(std::mt19937& rng) {
 }
 
 ReflowOptions RandomOptions(std::mt19937& rng) {
-    static const std::vector<std::string> lists = {
-        std::string(kDefaultLineEnd), std::string(kDefaultLineHead), "", "}", "{", " ", "\n", "A", "\xB0",
-        ".\xA1\xB1}", "1\xB0\xA1", "\r", "''"};
+    static const std::vector<std::string> lists = {std::string(kDefaultLineEnd),
+                                                   std::string(kDefaultLineHead),
+                                                   "",
+                                                   "}",
+                                                   "{",
+                                                   " ",
+                                                   "\n",
+                                                   "A",
+                                                   "\xB0",
+                                                   ".\xA1\xB1}",
+                                                   "1\xB0\xA1",
+                                                   "\r",
+                                                   "''"};
     OptionValues values;
     for (const Option& option : kOptions)
         if (option.Use() == OptionUse::Rule && option.Kind() == OptionKind::Switch) values[option] = rng() % 4 != 0;
@@ -190,9 +206,11 @@ TEST(ConvertText, MatchesTheStepByStepDefinitionOnRandomTexts) {
         const std::string source = RandomNovel(rng);
         const ReflowOptions options = round < 300 ? ReflowOptions{} : RandomOptions(rng);
         std::vector<std::string> expectedReports, reports;
-        const std::string expected = source.empty() ? "unchanged" : test::ReferenceConvert(source, options, &expectedReports);
+        const std::string expected =
+            source.empty() ? "unchanged" : test::ReferenceConvert(source, options, &expectedReports);
         std::string result = "unchanged";
-        ConvertText(source, options, [&](const std::string& t) { reports.push_back(t); }, result);
+        ConvertText(
+            source, options, [&](const std::string& t) { reports.push_back(t); }, result);
         ASSERT_EQ(result, expected) << "round " << round;
         ASSERT_EQ(reports, expectedReports) << "round " << round;
     }

@@ -73,8 +73,8 @@ TEST(SmartReflow, RecoversTheParagraphsOfEveryLayout) {
          "얼어붙었다.⏎[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일에 올라옵니다.⏎“아직 안 왔어요?”⏎옆에 "
          "선 할머니가 물었다. 나⏎는 고개를 저으며 시계를 보았⏎다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 "
          "사⏎람들은 하나둘 자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎",
-         {kStation[0], kStation[1], "[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일에 올라옵니다.", kStation[2],
-          kStation[3], kStation[4]}},
+         {kStation[0], kStation[1], "[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일에 올라옵니다.",
+          kStation[2], kStation[3], kStation[4]}},
         {"24 display columns, a wide character that does not fit goes to the next line",
          "1화⏎그날 아침 나는 오래된 역⏎ 앞에서 첫차를 기다리고 ⏎있었다. 바람은 생각보다 ⏎차가웠고 손끝이 금세 "
          "얼⏎어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다.⏎ 나는 고개를 저으며 시계⏎를 보았다. 여섯 시 십 "
@@ -176,14 +176,17 @@ TEST(SmartReflow, TakesACharacterTheCodePageLacksForOneWideCharacter) {
     // Pairs at code points the code page leaves unassigned, as files in UTF-8 bring them;
     // their second bytes are ASCII letters, and one stands at the end of a wrapped line.
     const std::string odd1 = "\xC9\x41", odd2 = "\xFE\x5A";
-    const std::string source = K("1화⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞⏎에서 첫차를 기다리고 있었다.⏎ 바람은 생각보다 차가웠고 ") +
-                               odd2 + K("⏎끝이 금세 얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나⏎는 고개를 "
-                                        "저으며 시계를 보았⏎다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사⏎람들은 하나둘 "
-                                        "자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎");
-    const std::string expected = K("1화⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 ") +
-                                 odd2 + K("끝이 금세 얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나는 고개를 저으며 "
-                                          "시계를 보았다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 "
-                                          "떠났다. 결국 정류장에는 우리 둘만 남았다.⏎");
+    const std::string source =
+        K("1화⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞⏎에서 첫차를 기다리고 있었다.⏎ 바람은 생각보다 차가웠고 ") +
+        odd2 +
+        K("⏎끝이 금세 얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나⏎는 고개를 "
+          "저으며 시계를 보았⏎다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사⏎람들은 하나둘 "
+          "자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎");
+    const std::string expected =
+        K("1화⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 ") + odd2 +
+        K("끝이 금세 얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나는 고개를 저으며 "
+          "시계를 보았다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 "
+          "떠났다. 결국 정류장에는 우리 둘만 남았다.⏎");
     EXPECT_EQ(Convert(source, Smart()), expected);
 }
 
@@ -193,16 +196,18 @@ TEST(SmartReflow, AnUnassignedCodeIsNoSymbol) {
     const std::string odd = "\xA6\xF0\xA2\xF5";
     const std::string first = "그날아침나는오래된역앞에서첫차를", second = "기다리고있었다바람은생각보다차가",
                       third = "웠고손끝이금세얼어붙었고사람들은", fourth = "하나둘자리를떠났고정류장에는우리";
-    const std::string source = K(first + "⏎" + second + "⏎" + third + "⏎" + fourth + "⏎") + odd +
-                               K("⏎버스는 끝내 오지 않았다.⏎");
+    const std::string source =
+        K(first + "⏎" + second + "⏎" + third + "⏎" + fourth + "⏎") + odd + K("⏎버스는 끝내 오지 않았다.⏎");
     EXPECT_EQ(Convert(source, Smart()), K(first + second + third + fourth) + odd + K("⏎버스는 끝내 오지 않았다.⏎"));
 }
 
 TEST(SmartReflow, TheOtherSwitchesKeepTheirMeaning) {
-    const std::string wrapped = K("1화⏎⏎그날 아침 나는 오래된 역 앞에⏎서 첫차를 기다리고 있었다. 바⏎람은 생각보다 차가웠고 손끝이 ⏎"
-                                  "금세 얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다. 나는 ⏎고개를 저으며 시계를 "
-                                  "보았다. ⏎여섯 시 십 분이었다!!!!⏎");
-    const std::string joined = "그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이 금세 얼어붙었다.";
+    const std::string wrapped =
+        K("1화⏎⏎그날 아침 나는 오래된 역 앞에⏎서 첫차를 기다리고 있었다. 바⏎람은 생각보다 차가웠고 손끝이 ⏎"
+          "금세 얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다. 나는 ⏎고개를 저으며 시계를 "
+          "보았다. ⏎여섯 시 십 분이었다!!!!⏎");
+    const std::string joined =
+        "그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이 금세 얼어붙었다.";
     const std::string last = "옆에 선 할머니가 물었다. 나는 고개를 저으며 시계를 보았다. 여섯 시 십 분이었다";
     struct {
         const char* name;
@@ -217,8 +222,7 @@ TEST(SmartReflow, TheOtherSwitchesKeepTheirMeaning) {
          K("1화⏎⏎" + joined + "⏎⏎⏎⏎⏎⏎“아직 안 왔어요?”⏎⏎" + last + "!⏎⏎")},
         {"punctuation kept", Smart([](auto& o) { o.DelMarks = false; }),
          K("1화⏎" + joined + "⏎⏎⏎“아직 안 왔어요?”⏎" + last + "!!!!⏎")},
-        {"joins between words marked with a middle dot, joins inside words not",
-         Smart([](auto& o) { o.Dot = true; }),
+        {"joins between words marked with a middle dot, joins inside words not", Smart([](auto& o) { o.Dot = true; }),
          K("1화⏎그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이·금세 "
            "얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나는·고개를 저으며 시계를 보았다.·여섯 시 십 "
            "분이었다!⏎")},
@@ -233,10 +237,10 @@ TEST(SmartReflow, SpacesAndMiddleDotsAsTheSwitchesSay) {
     const std::string source = K("  가나·다  라⏎마바사⏎");
     EXPECT_EQ(Convert(source, Smart()), K("가나 다 라⏎마바사⏎"));
     EXPECT_EQ(Convert(source, Smart([](auto& o) {
-                  o.DelFlag = false;
-                  o.DoubleSpace = false;
-                  o.Indent = false;
-              })),
+                          o.DelFlag = false;
+                          o.DoubleSpace = false;
+                          o.Indent = false;
+                      })),
               K("  가나·다  라⏎마바사⏎"));
 }
 
@@ -244,8 +248,9 @@ TEST(SmartReflow, ReportsItsOwnStepsUpToTheWhole) {
     for (const bool delMarks : {true, false}) {
         std::vector<std::string> texts;
         std::string result;
-        ConvertText(K("가나다⏎"), Smart([&](auto& o) { o.DelMarks = delMarks; }),
-                    [&](const std::string& text) { texts.push_back(text); }, result);
+        ConvertText(
+            K("가나다⏎"), Smart([&](auto& o) { o.DelMarks = delMarks; }),
+            [&](const std::string& text) { texts.push_back(text); }, result);
         ASSERT_EQ(texts.size(), delMarks ? 8u : 4u);
         EXPECT_EQ(texts.front(), "약 [0.00%] 변환중... (문단 구조 분석)");
         EXPECT_EQ(texts.back(), "약 [100.00%] 변환중... (결과물 최종 마무리)");
@@ -266,9 +271,9 @@ TEST(SmartReflow, EdgesOfTheText) {
 // Random texts of the pieces layouts are made of, invalid CP949 included: the mode moves and
 // drops only spaces and line breaks, and converting a copy or in place gives the same text.
 TEST(SmartReflow, KeepsEveryOtherByteOfRandomTexts) {
-    const std::vector<std::string> pieces = {"\xB0\xA1", "\xB3\xAA", "\xC9\x41", "\x81\x41", "A", "1", ".", " ",
-                                             "  ", "\t", "\r\n", "\r\n", "\r\n\r\n", "\r\n\r\n\r\n", "\xA1\xB0",
-                                             "\xA1\xB1", "\xB0", "\r", "\n", "\xFF", "*", "\xB4\xD9."};
+    const std::vector<std::string> pieces = {
+        "\xB0\xA1", "\xB3\xAA", "\xC9\x41",     "\x81\x41", "A",        "1",    ".",  " ",  "  ",   "\t", "\r\n",
+        "\r\n",     "\r\n\r\n", "\r\n\r\n\r\n", "\xA1\xB0", "\xA1\xB1", "\xB0", "\r", "\n", "\xFF", "*",  "\xB4\xD9."};
     auto withoutSpaces = [](std::string s) {
         std::erase_if(s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
         return s;
@@ -277,8 +282,7 @@ TEST(SmartReflow, KeepsEveryOtherByteOfRandomTexts) {
     for (int round = 0; round < 300; ++round) {
         std::string source;
         const int count = static_cast<int>(rng() % 600);
-        for (int i = 0; i < count; ++i)
-            source += rng() % 3 != 0 ? pieces[rng() % 2] : pieces[rng() % pieces.size()];
+        for (int i = 0; i < count; ++i) source += rng() % 3 != 0 ? pieces[rng() % 2] : pieces[rng() % pieces.size()];
         const ReflowOptions options = Smart([&](auto& o) {
             o.DelFlag = false;
             o.DelMarks = false;

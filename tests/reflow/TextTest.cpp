@@ -21,14 +21,14 @@ TEST(AutoPos, FindsLeftmostOccurrenceOnACharacterBoundary) {
     const AutoPosCase cases[] = {
         {"abcabc", "bc", 3, 5},
         {"abcabc", "bc", 2, 2},
-        {"abcabc", "", 1, 0},          // empty pattern
-        {"abc", "abcd", 1, 0},         // longer than the text
-        {"abc", "c", 4, 0},            // start one past the last byte
+        {"abcabc", "", 1, 0}, // empty pattern
+        {"abc", "abcd", 1, 0}, // longer than the text
+        {"abc", "c", 4, 0}, // start one past the last byte
         {"abc", "c", 3, 3},
-        {K("가ㅋ"), "\xA1\xA4", 1, 0},  // bytes straddle two characters
+        {K("가ㅋ"), "\xA1\xA4", 1, 0}, // bytes straddle two characters
         {K("가·ㅋ"), "\xA1\xA4", 1, 3},
-        {K("갂⏎"), "A\r\n", 1, 0},      // ASCII letter as a trail byte
-        {"\xB0\r\nx", "\r\n", 1, 0},  // a lead byte swallows even a CR
+        {K("갂⏎"), "A\r\n", 1, 0}, // ASCII letter as a trail byte
+        {"\xB0\r\nx", "\r\n", 1, 0}, // a lead byte swallows even a CR
         {"\xB0\r\nx", "\nx", 1, 3},
     };
     for (const auto& c : cases) {
@@ -55,8 +55,8 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlapOrRescan) {
         {"     ", "  ", " ", "   ", " "},
         {K("⏎⏎⏎"), K("⏎⏎"), K("⏎"), K("⏎⏎"), K("⏎")},
         {"", "a", "b", "", ""},
-        {"abc", "x", "yy", "abc", "abc"},                       // absent pattern
-        {K("가ㅋ"), "\xA1\xA4", " ", K("가ㅋ"), K("가ㅋ")},       // straddling bytes stay
+        {"abc", "x", "yy", "abc", "abc"}, // absent pattern
+        {K("가ㅋ"), "\xA1\xA4", " ", K("가ㅋ"), K("가ㅋ")}, // straddling bytes stay
         {K("가·나"), "\xA1\xA4", " ", K("가 나"), K("가 나")},
         {"a{}b{}", "{}", "\r\n\r\n", "a\r\n\r\nb\r\n\r\n", "a\r\n\r\nb\r\n\r\n"}, // growing
         {"x....", "....", "...", "x...", "x..."},
@@ -113,9 +113,10 @@ std::string NaiveReplaceAll(const std::string& text, const std::string& pattern,
 TEST(FindAndReplace, AgreeWithACharacterWalkOnRandomBytes) {
     // Few distinct bytes, long texts: many candidates, long runs of lead bytes, invalid pairs,
     // and matches that straddle the vector blocks of the fast search.
-    const std::string alphabet = "\xB0\xA1\xA4\x81" "A\r\n {}.";
-    const std::string patterns[] = {"\r\n", "\xA1\xA4", "A\r\n", "  ", "{}", "\xB0\xA1", ".\r\n",
-                                    "\r\n\r\n\r\n", "\xA4\xB0\xA1\xA4\xB0"};
+    const std::string alphabet = "\xB0\xA1\xA4\x81"
+                                 "A\r\n {}.";
+    const std::string patterns[] = {
+        "\r\n", "\xA1\xA4", "A\r\n", "  ", "{}", "\xB0\xA1", ".\r\n", "\r\n\r\n\r\n", "\xA4\xB0\xA1\xA4\xB0"};
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         std::string text(rng() % 200, ' ');

@@ -31,14 +31,14 @@ using test::K;
 const std::string kLineHeadBytes{kDefaultLineHead};
 const std::string kLineEndBytes{kDefaultLineEnd};
 
-const std::string kSwitchDefaults = K(
-    "ChkFastOpen=1⏎ChkDoubleReturn=1⏎ChkIndent=1⏎ChkLineEndSpace=1⏎ChkDoubleSpace=1⏎ChkDot=0⏎"
-    "ChkDblResult=0⏎ChkDelMarks=1⏎ChkDelFlag=1⏎ChkNumBreak=1⏎ChkShortTitle=1⏎ChkPrsv3=1⏎"
-    "ChkAutoConvert=0⏎ChkAutoSave=0⏎ChkWordwrap=0⏎ChkDelOriginal=1⏎ChkBackup=0⏎ChkAutoOpen=1⏎"
-    "ChkAutoDelQueue=1⏎ChkHideOnBatch=1⏎ChkFastPreview=1⏎ChkSmartReflow=0⏎");
+const std::string kSwitchDefaults =
+    K("ChkFastOpen=1⏎ChkDoubleReturn=1⏎ChkIndent=1⏎ChkLineEndSpace=1⏎ChkDoubleSpace=1⏎ChkDot=0⏎"
+      "ChkDblResult=0⏎ChkDelMarks=1⏎ChkDelFlag=1⏎ChkNumBreak=1⏎ChkShortTitle=1⏎ChkPrsv3=1⏎"
+      "ChkAutoConvert=0⏎ChkAutoSave=0⏎ChkWordwrap=0⏎ChkDelOriginal=1⏎ChkBackup=0⏎ChkAutoOpen=1⏎"
+      "ChkAutoDelQueue=1⏎ChkHideOnBatch=1⏎ChkFastPreview=1⏎ChkSmartReflow=0⏎");
 const std::string kWindowSizeDefaults = K("[창 크기]⏎Width=590⏎Height=417⏎");
-const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" +
-                                  kLineEndBytes + "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
+const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" + kLineEndBytes +
+                                  "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
                                   "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\n";
 const std::string kDefaultsFile = kWindowSizeDefaults + K("[논리값]⏎") + kSwitchDefaults + kTextDefaults;
 
@@ -64,7 +64,6 @@ protected:
     static void Create(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-
 
     // Every file and folder under the test folder with its contents.
     std::map<std::string, std::string> Tree() const {
@@ -171,9 +170,8 @@ TEST_F(SettingsFileTest, ASwitchIsOnForANonZeroIntegerAndKeepsItsStateOtherwise)
         bool fromOn;
     };
     const Case cases[] = {
-        {"1", true, true},   {"2", true, true},     {"-1", true, true},  {" $10", true, true},
-        {"0", false, false}, {"0x0", false, false}, {"yes", false, true}, {"", false, true},
-        {"1.0", false, true},
+        {"1", true, true},     {"2", true, true},    {"-1", true, true}, {" $10", true, true}, {"0", false, false},
+        {"0x0", false, false}, {"yes", false, true}, {"", false, true},  {"1.0", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ChkDot=" + c.value);
@@ -230,8 +228,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysCommentsAndSections) {
     SettingsFile(path_).Write(SettingsModel{});
 
     EXPECT_EQ(Read(path_), K("; written by hand⏎[논리값]⏎ChkDot=0⏎Retired=1⏎") + SwitchDefaultsButDot() +
-                                   K("⏎[Extra]⏎Foo=bar⏎") +
-                                   kWindowSizeDefaults + kTextDefaults);
+                               K("⏎[Extra]⏎Foo=bar⏎") + kWindowSizeDefaults + kTextDefaults);
     EXPECT_EQ(ReadBack(), SettingsModel{});
 }
 
@@ -261,7 +258,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesTheErrorAndStaysAsItWas) {
              Create(path_ + "/inside", "kept");
          },
          0},
-        {"a file stands where its folder would be", Path("file/sub/Settings.ini"), [&] { Create(Path("file"), "kept"); }, 0},
+        {"a file stands where its folder would be", Path("file/sub/Settings.ini"),
+         [&] { Create(Path("file"), "kept"); }, 0},
         {"the disk fills up while writing", path_, [&] { Create(path_, kOnlyDot); }, 64},
         {"the disk fills up while writing into new folders", Path("new/deeper/Settings.ini"), [] {}, 64},
     };
@@ -309,7 +307,8 @@ TEST_F(SettingsFileTest, ASaveThroughALinkUpdatesTheLinkedFile) {
 
     SettingsFile(path_).Write(SettingsModel{});
     EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(Read(Path("real/Settings.ini")), K("[논리값]⏎ChkDot=0⏎") + SwitchDefaultsButDot() + kWindowSizeDefaults + kTextDefaults);
+    EXPECT_EQ(Read(Path("real/Settings.ini")),
+              K("[논리값]⏎ChkDot=0⏎") + SwitchDefaultsButDot() + kWindowSizeDefaults + kTextDefaults);
 }
 
 TEST_F(SettingsFileTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
@@ -379,8 +378,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartLeavesTheDefaultsAndSaysWhy
     SettingsModel read;
     const StartReading reading = SettingsFile(path_).ReadAtStart(read);
     EXPECT_EQ(read, SettingsModel{});
-    EXPECT_EQ(StartReadingStatus(reading), "Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" +
-                                               path_ + "\". Is a directory)");
+    EXPECT_EQ(StartReadingStatus(reading),
+              "Settings.ini파일을 읽지 못해 기본값을 사용합니다 (Cannot open file \"" + path_ + "\". Is a directory)");
 
     fs::remove(path_);
     EXPECT_EQ(StartReadingStatus(SettingsFile(path_).ReadAtStart(read)), ""); // no file: nothing to tell

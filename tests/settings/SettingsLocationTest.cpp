@@ -132,7 +132,8 @@ protected:
     void TearDown() override {
         fs::remove(beside_);
         if (previous_) setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        else
+            unsetenv("XDG_CONFIG_HOME");
         FolderTest::TearDown();
     }
 

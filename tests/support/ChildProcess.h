@@ -26,14 +26,14 @@ inline constexpr bool kFailedAllocationsThrow = true;
 #endif
 
 struct ChildOptions {
-    bool Unprivileged = false;     // runs as "nobody" when the test runs as root
-    rlim_t AddressSpace = 0;       // bytes; 0 for no limit (ignored under the address sanitizer)
-    unsigned TimeoutSeconds = 20;  // a child still running then is killed
+    bool Unprivileged = false; // runs as "nobody" when the test runs as root
+    rlim_t AddressSpace = 0; // bytes; 0 for no limit (ignored under the address sanitizer)
+    unsigned TimeoutSeconds = 20; // a child still running then is killed
 };
 
 struct ChildResult {
     std::string Output; // what the body returned
-    bool Finished;      // false when the child was killed or crashed
+    bool Finished; // false when the child was killed or crashed
     bool operator==(const ChildResult&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const ChildResult& result) {
         return out << (result.Finished ? "finished: \"" : "unfinished: \"") << result.Output << '"';
@@ -68,7 +68,8 @@ inline ChildResult RunInChild(const ChildOptions& options, const std::function<s
     close(channel[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
     close(channel[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -30,12 +30,12 @@ public:
     std::deque<std::optional<std::string>> Texts;
 
     // Record.
-    std::vector<std::string> SaveFilters;    // description|pattern
-    std::vector<std::string> SaveProposals;  // the path each save-file dialog started with
-    std::vector<std::string> OpenFilters;    // description|pattern
+    std::vector<std::string> SaveFilters; // description|pattern
+    std::vector<std::string> SaveProposals; // the path each save-file dialog started with
+    std::vector<std::string> OpenFilters; // description|pattern
     std::vector<std::string> FolderCaptions;
-    std::vector<std::string> Questions;      // title|question
-    std::vector<std::string> Prompts;        // title|prompt|text of each input box
+    std::vector<std::string> Questions; // title|question
+    std::vector<std::string> Prompts; // title|prompt|text of each input box
     std::vector<std::string> Information;
     std::vector<std::string> Errors;
 
