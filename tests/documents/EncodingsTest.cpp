@@ -20,31 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::literals;
+using test::Breaks;
 using test::K;
-
-std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-// A UTF-8 literal with "⏎" for CR LF.
-std::string Breaks(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        if (utf8.substr(i, 3) == "⏎") {
-            out += "\r\n";
-            i += 3;
-        } else {
-            out += utf8[i++];
-        }
-    }
-    return out;
-}
+using test::Utf16File;
 
 constexpr bool kDisposed = true, kKept = false;
 

@@ -20,32 +20,9 @@ namespace tessaline {
 namespace {
 
 using namespace std::literals;
+using test::Breaks;
 using test::K;
-
-// A file as a UTF-16 editor saves it: the mark, then the code units.
-std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-// "⏎" in a UTF-8 literal stands for CR LF, as in the CP949 test texts.
-std::string Breaks(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        if (utf8.substr(i, 3) == "⏎") {
-            out += "\r\n";
-            i += 3;
-        } else {
-            out += utf8[i++];
-        }
-    }
-    return out;
-}
+using test::Utf16File;
 
 constexpr auto Cp949 = TextEncoding::Cp949;
 constexpr auto Utf8 = TextEncoding::Utf8;

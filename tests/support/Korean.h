@@ -1,5 +1,5 @@
 #pragma once
-// Test texts are written in UTF-8 and turned into the CP949 bytes the engine works on.
+// Test texts are written in UTF-8 and turned into the bytes the engine and the files hold.
 
 #include <stdexcept>
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace tessaline::test {
 
-// CP949 bytes of a UTF-8 literal; "⏎" in the literal stands for one CR LF.
-inline std::string K(std::string_view utf8) {
+// A UTF-8 literal with every "⏎" turned into one CR LF, still UTF-8.
+inline std::string Breaks(std::string_view utf8) {
     std::string expanded;
     constexpr std::string_view kBreak = "\xE2\x8F\x8E"; // ⏎
     for (std::size_t i = 0; i < utf8.size();) {
@@ -21,9 +21,25 @@ inline std::string K(std::string_view utf8) {
             expanded += utf8[i++];
         }
     }
-    auto bytes = cp949::FromUtf8Exact(expanded);
+    return expanded;
+}
+
+// CP949 bytes of a UTF-8 literal; "⏎" in the literal stands for one CR LF.
+inline std::string K(std::string_view utf8) {
+    auto bytes = cp949::FromUtf8Exact(Breaks(utf8));
     if (!bytes) throw std::invalid_argument("test text not representable in CP949");
     return *bytes;
+}
+
+// A file as a UTF-16 editor saves it: the mark, then the code units.
+inline std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
 }
 
 } // namespace tessaline::test
