@@ -1,26 +1,32 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include "app/NativeNames.h"
 
 namespace tessaline {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// A path as a file dialog shows it.
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
 QString FilterText(const FileFilter& filter) { return Q(filter.Description + " (" + filter.Pattern + ")"); }
 
 } // namespace
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
-    const QString start = Q(proposed.empty() ? lastSaveName_ : proposed);
+    const QString start = ShownPath(proposed.empty() ? lastSaveName_ : proposed);
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start, FilterText(filter),
                                                         nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
-    lastSaveName_ = chosen.toStdString();
+    lastSaveName_ = NativePath(chosen);
     return lastSaveName_;
 }
 
@@ -28,7 +34,7 @@ std::optional<std::string> QtDialogs::AskFolder(const std::string& caption) {
     QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(caption));
     if (folder.isEmpty()) return std::nullopt;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-    return folder.toStdString();
+    return NativePath(folder);
 }
 
 Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::string& question) {
@@ -44,10 +50,10 @@ std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(FilterText(filter));
-    if (!lastOpenName_.empty()) dialog.selectFile(Q(lastOpenName_));
+    if (!lastOpenName_.empty()) dialog.selectFile(ShownPath(lastOpenName_));
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;
-    for (const QString& name : dialog.selectedFiles()) chosen.push_back(name.toStdString());
+    for (const QString& name : dialog.selectedFiles()) chosen.push_back(NativePath(name));
     if (!chosen.empty()) lastOpenName_ = chosen.front();
     return chosen;
 }

@@ -1,0 +1,42 @@
+#include "app/NativeNames.h"
+
+#include <QFile>
+
+#include "platform/Files.h"
+
+namespace tessaline {
+
+std::string NativePath(const QString& chosen) {
+    const std::string encoded = QFile::encodeName(chosen).toStdString();
+    if (encoded.empty() || files::KindOf(encoded) != files::PathKind::Missing) return encoded;
+
+    std::string found;
+    std::size_t start = 0;
+    if (encoded.front() == '/') {
+        found = "/";
+        start = 1;
+    }
+    while (start <= encoded.size()) {
+        std::size_t end = encoded.find('/', start);
+        if (end == std::string::npos) end = encoded.size();
+        std::string part = encoded.substr(start, end - start);
+        if (!part.empty() && files::KindOf(found + part) == files::PathKind::Missing) {
+            const QString shown = QFile::decodeName(QByteArray::fromStdString(part));
+            const std::string folder = found.empty() ? "." : found;
+            std::string match;
+            int matches = 0;
+            for (const files::FolderEntry& entry : files::ListFolder(folder))
+                if (QFile::decodeName(QByteArray::fromStdString(entry.Name)) == shown) {
+                    match = entry.Name;
+                    ++matches;
+                }
+            if (matches == 1) part = match;
+        }
+        found += part;
+        if (end < encoded.size()) found += '/';
+        start = end + 1;
+    }
+    return found;
+}
+
+} // namespace tessaline

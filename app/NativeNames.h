@@ -1,0 +1,15 @@
+#pragma once
+// Qt's file dialogs hand back names as text, so a name whose bytes are not UTF-8 (a CP949 name
+// from an archive made elsewhere) comes back altered. The bytes are found again on disk.
+
+#include <QString>
+#include <string>
+
+namespace tessaline {
+
+// The path, as bytes, that the dialog's `chosen` stands for: each part that does not exist as
+// Qt would encode it is replaced by the one entry of its folder that Qt shows under that name.
+// Parts that match nothing (a new name typed into a save dialog) stay as Qt encodes them.
+std::string NativePath(const QString& chosen);
+
+} // namespace tessaline

@@ -1,0 +1,54 @@
+// Names chosen in Qt's dialogs come back as text; a name whose bytes are not UTF-8 must still
+// reach the file operations as the bytes it has on disk.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <fstream>
+#include <string>
+
+#include "app/NativeNames.h"
+#include "support/TempFolder.h"
+
+namespace tessaline::test {
+namespace {
+
+QString AsDialogShows(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+TEST(NativeNames, FindsTheBytesOfNamesThatAreNoUtf8) {
+    TempFolder folder;
+    const std::string hangul = "\xC7\xD1\xB1\xDB"; // "한글" in CP949
+    std::filesystem::create_directory(folder / hangul);
+    const std::string file = folder / (hangul + "/" + hangul + ".txt");
+    std::ofstream(file) << "x";
+    std::ofstream(folder / "plain.txt") << "x";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    for (const Case& c : {
+             Case{"a plain name", folder / "plain.txt"},
+             Case{"a CP949 file in a CP949 folder", file},
+             Case{"a new name in a CP949 folder", folder / (hangul + "/new.txt")},
+             Case{"a CP949 folder", folder / hangul},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NativePath(AsDialogShows(c.bytes)), c.bytes);
+    }
+}
+
+TEST(NativeNames, LeavesANameThatMatchesNoEntryOrSeveralAsQtEncodesIt) {
+    TempFolder folder;
+    // Two names that Qt shows alike: each invalid byte becomes the same replacement character.
+    std::ofstream(folder / "\xC7\xD1.txt") << "x";
+    std::ofstream(folder / "\xC8\xD1.txt") << "x";
+    const QString shown = AsDialogShows(folder / "\xC7\xD1.txt");
+    EXPECT_EQ(NativePath(shown), QFile::encodeName(shown).toStdString());
+    const QString missing = AsDialogShows(folder / "\xB1\xDB.txt");
+    EXPECT_EQ(NativePath(missing), QFile::encodeName(missing).toStdString());
+}
+
+} // namespace
+} // namespace tessaline::test
