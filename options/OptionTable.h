@@ -58,6 +58,9 @@ struct Option {
     OptionBinding Binding;
     OptionPlace Place;
     std::span<const OptionChoice> Choices = {}; // a choice's values, in index order
+    // A text that names a file or a folder: it never holds a NUL, which would cut every name
+    // made from it short, nor a line break.
+    bool NamesAFile = false;
 
     OptionKind Kind() const { return Binding.Kind; }
     OptionUse Use() const { return Binding.Use; }
@@ -223,12 +226,16 @@ inline constexpr std::array kOptions{
            "파일머릿글",
            "Quick Save시 파일명 앞에 붙는 문자를 설정합니다",
            Bind<&ProgramOptions::EdtFileHeader>(),
-           {OptionGroup::Program, 245, 17, 132}},
+           {OptionGroup::Program, 245, 17, 132},
+           {},
+           true},
     Option{"EdtBackupFolder",
            "백업폴더..",
            "원본 삭제시 백업 폴더를 지정합니다",
            Bind<&ProgramOptions::EdtBackupFolder>(),
-           {OptionGroup::Program, 130, 88, 247}},
+           {OptionGroup::Program, 130, 88, 247},
+           {},
+           true},
     Option{"ChkBackup",
            "원본 삭제시 백업",
            "Quick Save시 삭제하는 대신 백업 폴더로 이동시킵니다",

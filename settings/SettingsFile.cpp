@@ -45,10 +45,6 @@ bool SameWord(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The entries that name a file or a folder: a NUL would cut every name made from them short, and
-// a line break has no place in a name typed into one line.
-constexpr std::array<std::string_view, 2> kNameKeys{"EdtFileHeader", "EdtBackupFolder"};
-
 bool AcceptableName(std::string_view text) {
     return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
@@ -74,8 +70,7 @@ bool ApplyStoredValue(const std::string& stored, const Option& option, OptionVal
         break;
     case OptionKind::Text: {
         std::string text = ini::DecodeText(stored);
-        const bool isName = std::find(kNameKeys.begin(), kNameKeys.end(), option.Key) != kNameKeys.end();
-        if (isName && !AcceptableName(text)) return false;
+        if (option.NamesAFile && !AcceptableName(text)) return false;
         value = std::move(text);
         break;
     }
