@@ -18,10 +18,7 @@ TextViewer* MakePane(QWidget* parent) {
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setFont(look::UiFont());
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Base, look::kPreview);
-    palette.setColor(QPalette::Text, look::kInk);
-    pane->setPalette(palette);
+    SetContentColours(pane, look::kPreview, look::kInk);
     // Inside the area's 1-pixel border, under the tab strip.
     pane->setGeometry(2, 25, 401, 312);
     return pane;

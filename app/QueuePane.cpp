@@ -40,10 +40,7 @@ QueuePane::QueuePane(DocumentState& document, DocumentCommands& commands, Option
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setContextMenuPolicy(Qt::NoContextMenu);
     list_->setFont(look::UiFont());
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Base, look::kWindow);
-    palette.setColor(QPalette::Text, look::kLightText);
-    list_->setPalette(palette);
+    SetContentColours(list_, look::kWindow, look::kLightText);
     list_->setGeometry(0, 20, design.QueueColumn.width(), design.QueueColumn.height() - 20);
     anchors_.Anchor(list_, kAllSides);
 

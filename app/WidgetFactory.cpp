@@ -14,6 +14,13 @@ void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
     widget->setAutoFillBackground(true);
 }
 
+void SetContentColours(QWidget* view, const QColor& base, const QColor& text) {
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    view->setPalette(palette);
+}
+
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry) {
     auto* panel = new QWidget(parent);
     SetColours(panel, colour);

@@ -21,6 +21,9 @@ inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), 
 // Fills the widget's background with `background`; its text is `text`.
 void SetColours(QWidget* widget, const QColor& background, const QColor& text = look::kInk);
 
+// The colours of a view's content (a list's rows, a text pane's page) and of its text.
+void SetContentColours(QWidget* view, const QColor& base, const QColor& text);
+
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry);
 
 QLabel* MakeLabel(QWidget* parent, const QString& caption, const QPoint& at, bool bold, const QColor& colour);
