@@ -65,6 +65,8 @@ constexpr std::string_view kUsageTail =
     "  --out-dir DIR    convert every INPUT into the folder DIR, made when missing\n"
     "  -r, --recursive  convert the text files below folder INPUTs (with --out-dir)\n"
     "  -j, --jobs N     convert N files at once (default: the number of processor cores)\n"
+    "  --sync           flush every output file to disk before reporting it written\n"
+    "                   (slower; by default the system writes it back in its own time)\n"
     "  --help           show this help\n"
     "\n"
     "Standard error shows a progress bar while several files are converted, when it is a\n"
@@ -132,6 +134,9 @@ struct Invocation {
     std::optional<std::string> OutDir;
     bool Recursive = false;
     unsigned Jobs = 0; // 0: one per core
+    // No input is ever replaced, so an output lost to a crash can be made again: like any
+    // command-line tool, the converter leaves write-back to the system unless asked.
+    files::Durability Durability = files::Durability::BySystem;
     EncodingChoices Encodings;
 };
 
@@ -220,6 +225,8 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.Recursive = true;
         } else if (!optionsEnded && (arg == "-j" || arg == "--jobs")) {
             call.Jobs = ParseJobs(valueOf("--jobs"));
+        } else if (!optionsEnded && arg == "--sync") {
+            call.Durability = files::Durability::OnDisk;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {
@@ -260,8 +267,8 @@ int RunSingle(const Invocation& call, const Console& console) {
         const NoteSink notes = [&err = console.Err](const std::string& note) {
             err << "tessaline-convert: " << note << '\n';
         };
-        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), RulesOf(call), call.Encodings, progress,
-                    notes, console.In, console.Out);
+        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
+                    call.Encodings, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         // Running out of memory included: a file too large to hold is an error like any other.
         console.Err << ErrorBoxText(ErrorMessage(e)) << '\n';
@@ -290,7 +297,7 @@ int RunBatch(const Invocation& call, const Console& console) {
         try {
             MakeFolderFor(file.Output);
             ConvertFile(
-                file.Input, file.Output, rules, call.Encodings, progress,
+                file.Input, file.Output, call.Durability, rules, call.Encodings, progress,
                 [&report](const std::string& note) { report.Note("tessaline-convert: " + note); }, console.In,
                 console.Out);
             report.Converted();

@@ -40,9 +40,9 @@ std::string ReadingNote(const TextFacts& facts) {
 
 } // namespace
 
-void ConvertFile(const std::string& input, const std::string& output, const ReflowOptions& rules,
-                 const EncodingChoices& encodings, const ProgressSink& progress, const NoteSink& notes,
-                 std::istream& in, std::ostream& out) {
+void ConvertFile(const std::string& input, const std::string& output, files::Durability durability,
+                 const ReflowOptions& rules, const EncodingChoices& encodings, const ProgressSink& progress,
+                 const NoteSink& notes, std::istream& in, std::ostream& out) {
     const bool toFile = output != kStandardStream;
     if (toFile && input != kStandardStream && files::SameFile(input, output))
         throw AppError("Cannot create file \"" + output + "\". It is the input");
@@ -66,7 +66,7 @@ void ConvertFile(const std::string& input, const std::string& output, const Refl
               " written as \"?\"");
 
     if (toFile) {
-        files::WriteFile(output, bytes);
+        files::WriteFile(output, bytes, durability);
     } else {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();

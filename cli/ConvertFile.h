@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
@@ -21,10 +22,10 @@ using NoteSink = std::function<void(const std::string&)>;
 
 // Converts `input` ("-" reads `in`) with `rules` and writes the result to `output` ("-" writes
 // to `out`), reading and writing as `encodings` say. An output file replaces an earlier one only
-// once it is completely on disk; an output that is the input itself is refused. Throws AppError
-// with the program's message.
-void ConvertFile(const std::string& input, const std::string& output, const ReflowOptions& rules,
-                 const EncodingChoices& encodings, const ProgressSink& progress, const NoteSink& notes,
-                 std::istream& in, std::ostream& out);
+// once it is completely written, and is on disk by then when `durability` says OnDisk; an output
+// that is the input itself is refused. Throws AppError with the program's message.
+void ConvertFile(const std::string& input, const std::string& output, files::Durability durability,
+                 const ReflowOptions& rules, const EncodingChoices& encodings, const ProgressSink& progress,
+                 const NoteSink& notes, std::istream& in, std::ostream& out);
 
 } // namespace tessaline::cli

@@ -179,10 +179,14 @@ bool TakeOver(int fd, const struct stat* source) {
     return ::fchmod(fd, source->st_mode & 07777) == 0;
 }
 
-// Writes, flushes and closes a new file; false with errno set on the first failure.
-bool Fill(FileDescriptor& fd, const struct stat* source, std::string_view bytes) {
-    if (!TakeOver(fd.get(), source) || !WriteStartingFlush(fd.get(), bytes) || ::fsync(fd.get()) != 0) return false;
-    return ::close(fd.release()) == 0;
+// Writes, flushes as `durability` asks and closes a new file; false with errno set on the first
+// failure.
+bool Fill(FileDescriptor& fd, const struct stat* source, std::string_view bytes, Durability durability) {
+    if (!TakeOver(fd.get(), source)) return false;
+    const bool written = durability == Durability::OnDisk
+                             ? WriteStartingFlush(fd.get(), bytes) && ::fsync(fd.get()) == 0
+                             : WriteFully(fd.get(), bytes);
+    return written && ::close(fd.release()) == 0;
 }
 
 // Makes a rename itself durable. The target is already in place at this point, so a failure
@@ -194,15 +198,15 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// Writes `bytes` into a new temporary file beside `besides`, flushed to disk, and returns its
-// name; 0 or the failure in `error`, with nothing left behind on failure.
+// Writes `bytes` into a new temporary file beside `besides`, flushed as `durability` asks, and
+// returns its name; 0 or the failure in `error`, with nothing left behind on failure.
 std::string WriteTemporaryBeside(const std::string& besides, std::string_view bytes, const struct stat* source,
-                                 int& error) {
+                                 Durability durability, int& error) {
     std::string tempPath;
     FileDescriptor fd(CreateTemporary(besides, tempPath));
     error = fd.get() < 0 ? errno : 0;
     if (error != 0) return {};
-    if (!Fill(fd, source, bytes)) {
+    if (!Fill(fd, source, bytes, durability)) {
         error = errno;
         ::unlink(tempPath.c_str());
         return {};
@@ -228,18 +232,18 @@ int FollowLinks(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-// Replaces `target` by a flushed temporary file renamed over it.
+// Replaces `target` by a temporary file renamed over it, both flushed as `durability` asks.
 void ReplaceByRename(const std::string& path, const std::string& target, std::string_view bytes,
-                     const struct stat* existing) {
+                     const struct stat* existing, Durability durability) {
     int error = 0;
-    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, error);
+    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, durability, error);
     if (error != 0) ThrowCannotCreate(path, error);
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(tempPath.c_str());
         ThrowCannotCreate(path, error);
     }
-    SyncFolder(FolderPart(target));
+    if (durability == Durability::OnDisk) SyncFolder(FolderPart(target));
 }
 
 bool WriteFromStart(int fd, std::string_view bytes) {
@@ -267,7 +271,7 @@ void RewriteInPlace(const std::string& path, const std::string& target, int fd, 
     std::string old;
     int error = ReadRegular(target, old);
     if (error != 0) ThrowCannotCreate(path, error);
-    const std::string copyPath = WriteTemporaryBeside(target, old, &existing, error);
+    const std::string copyPath = WriteTemporaryBeside(target, old, &existing, Durability::OnDisk, error);
     if (error != 0) ThrowCannotCreate(path, error);
 
     // Room first where the file system can promise it, before a single old byte is touched.
@@ -295,7 +299,7 @@ void RewriteInPlace(const std::string& path, const std::string& target, int fd, 
 int PlaceNew(const std::string& to, std::string_view bytes, const struct stat& source) {
     FileDescriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() < 0) return errno;
-    if (!Fill(fd, &source, bytes)) {
+    if (!Fill(fd, &source, bytes, Durability::OnDisk)) {
         const int error = errno;
         ::unlink(to.c_str());
         return error;
@@ -310,7 +314,7 @@ Outcome MoveAcross(const std::string& from, const std::string& to, bool replace,
     int error = ReadRegular(from, bytes);
     if (error != 0) return Outcome::Failed(ReasonText(error));
     if (replace) {
-        const std::string tempPath = WriteTemporaryBeside(to, bytes, &source, error);
+        const std::string tempPath = WriteTemporaryBeside(to, bytes, &source, Durability::OnDisk, error);
         if (error != 0) return Outcome::Failed(ReasonText(error));
         if (::rename(tempPath.c_str(), to.c_str()) != 0) {
             error = errno;
@@ -399,14 +403,14 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return IdentityFrom(st);
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
+void WriteFile(const std::string& path, std::string_view bytes, Durability durability) {
     if (HoldsNul(path)) ThrowCannotCreate(path, EINVAL);
     std::string target;
     if (const int error = FollowLinks(path, target); error != 0) ThrowCannotCreate(path, error);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) ThrowCannotCreate(path, errno);
-        ReplaceByRename(path, target, bytes, nullptr);
+        ReplaceByRename(path, target, bytes, nullptr, durability);
         return;
     }
     if (S_ISDIR(st.st_mode)) ThrowCannotCreate(path, EISDIR);
@@ -416,11 +420,11 @@ void WriteFile(const std::string& path, std::string_view bytes) {
     if (fd.get() < 0) ThrowCannotCreate(path, errno);
     if (::fstat(fd.get(), &st) != 0) ThrowCannotCreate(path, errno);
     if (!S_ISREG(st.st_mode)) ThrowCannotCreate(path, kNotRegular);
-    if (st.st_nlink > 1) {
+    if (st.st_nlink > 1) { // flushed whatever `durability` says: the old bytes depend on it
         RewriteInPlace(path, target, fd.get(), st, bytes);
         return;
     }
-    ReplaceByRename(path, target, bytes, &st);
+    ReplaceByRename(path, target, bytes, &st, durability);
 }
 
 PathKind KindOf(const std::string& path) {

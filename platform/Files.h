@@ -74,15 +74,23 @@ private:
 // The identity of the file at `path` now (links followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// How far a write goes before WriteFile returns. OnDisk: the new bytes and their name are flushed
+// to disk, so that they survive a power cut; needed wherever the old file may go right after.
+// BySystem: written like any program's output and left to the system to put on disk in its own
+// time, which costs no wait; a crash soon after may lose the new bytes, but a reader never sees
+// a half-written file.
+enum class Durability { OnDisk, BySystem };
+
 // Replaces (or creates) the file `path` with `bytes` so that a failure never leaves a half-written
-// file: a temporary file beside the target is written, flushed to disk and renamed over it. The
-// target keeps its permissions. What a direct write would do stays true: a write-protected file
-// is not replaced, a symbolic link stays and the file it points to gets the bytes, and a file
-// with several hard links is rewritten in place (after a flushed copy of its old bytes) so that
-// every name sees the new bytes. Temporary names are never longer than the target's own name.
-// On failure nothing is left behind, an existing target keeps its bytes, and AppError
-// "Cannot create file "<path>". <reason>" is thrown.
-void WriteFile(const std::string& path, std::string_view bytes);
+// file: a temporary file beside the target is written (and, OnDisk, flushed to disk) and renamed
+// over it. The target keeps its permissions. What a direct write would do stays true: a
+// write-protected file is not replaced, a symbolic link stays and the file it points to gets the
+// bytes, and a file with several hard links is rewritten in place (after a flushed copy of its
+// old bytes, and flushed itself whatever `durability` says, since only that keeps the old bytes
+// safe) so that every name sees the new bytes. Temporary names are never longer than the
+// target's own name. On failure nothing is left behind, an existing target keeps its bytes, and
+// AppError "Cannot create file "<path>". <reason>" is thrown.
+void WriteFile(const std::string& path, std::string_view bytes, Durability durability = Durability::OnDisk);
 
 enum class PathKind { Missing, File, Folder, Other };
 

@@ -208,6 +208,7 @@ TEST_F(ConvertCli, HelpPrintsTheUsage) {
               std::string::npos);
     EXPECT_NE(out_.str().find("  --input-encoding auto|cp949|utf-8\n"), std::string::npos);
     EXPECT_NE(out_.str().find("  --output-encoding auto|cp949|utf-8\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("  --sync "), std::string::npos);
     // The keys come from the option table: every rule, and no program setting.
     for (const Option& option : kOptions) {
         std::string word(option.Key);

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "cli/ConvertCli.h"
 #include "documents/DocumentCommands.h"
 #include "documents/QueueCommands.h"
 #include "platform/Files.h"
@@ -37,6 +42,19 @@ private:
 struct NoHardLinks : Fault {
     NoHardLinks() : Fault("TESSALINE_FAULT_NO_HARD_LINKS", "1") {}
 };
+
+// How many times the process has waited for data to reach the disk so far.
+long Flushes() {
+    static const auto count = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "TessalineFaultFlushes"));
+    return count ? count() : -1;
+}
+
+// Whether `write` waits for the disk at all.
+bool Flushes(const std::function<void()>& write) {
+    const long before = Flushes();
+    write();
+    return Flushes() != before;
+}
 
 // A second file system for moves between file systems, or nothing.
 std::optional<fs::path> OtherFileSystemFolder(const fs::path& here) {
@@ -133,6 +151,55 @@ TEST_F(FileSystemFaults, AMoveBetweenFileSystemsWhoseOriginalCannotBeDeletedLeav
     EXPECT_EQ(files::Move(Path("orig.txt"), (*other_ / "moved.txt").string(), false).Reason(), "Permission denied");
     EXPECT_EQ(Files(), std::set<std::string>{"orig.txt"});
     EXPECT_TRUE(fs::is_empty(*other_));
+}
+
+TEST_F(FileSystemFaults, OnlyAWriteThatMustBeOnDiskWaitsForTheDisk) {
+    ASSERT_GE(Flushes(), 0) << "the fault library counts no flushes";
+    Write("old.txt", "old");
+    Write("linked.txt", "old");
+    ASSERT_EQ(link(Path("linked.txt").c_str(), Path("other-name.txt").c_str()), 0);
+    const struct {
+        const char* name;
+        files::Durability durability;
+        bool flushed;
+    } cases[] = {
+        {"new.txt", files::Durability::OnDisk, true},
+        {"old.txt", files::Durability::OnDisk, true},
+        {"new-too.txt", files::Durability::BySystem, false},
+        {"old.txt", files::Durability::BySystem, false},
+        // Its old bytes outlive a crash only if the rewrite reaches the disk before they go.
+        {"linked.txt", files::Durability::BySystem, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Flushes([&] { files::WriteFile(Path(c.name), c.name, c.durability); }), c.flushed);
+        EXPECT_EQ(Read(Path(c.name)), c.name);
+    }
+    EXPECT_EQ(Read(Path("other-name.txt")), "linked.txt");
+}
+
+TEST_F(FileSystemFaults, TheConverterWaitsForTheDiskOnlyWithSync) {
+    const std::string input = Write("in.txt", "a\r\nb.\r\n");
+    const std::string output = Path("out.txt"), outDir = Path("out");
+    const struct {
+        std::vector<std::string> args;
+        std::string written;
+        bool flushed;
+    } cases[] = {
+        {{input, "-o", output}, output, false},
+        {{"--sync", input, "-o", output}, output, true},
+        {{input, "--out-dir", outDir}, outDir + "/in.txt", false},
+        {{input, "--out-dir", outDir, "--sync"}, outDir + "/in.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        fs::remove(c.written);
+        std::ostringstream out, err;
+        int status = -1;
+        EXPECT_EQ(Flushes([&] { status = cli::RunConvert(c.args, out, err); }), c.flushed);
+        EXPECT_EQ(status, 0) << err.str();
+        EXPECT_EQ(Read(c.written), "a b.\r\n");
+    }
 }
 
 } // namespace

@@ -169,6 +169,34 @@ TEST_F(FilesTest, WriteFileFailingWriteLeavesOriginal) {
     EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
+TEST_F(FilesTest, AWriteLeftToTheSystemStillReplacesWholeFilesOnly) {
+    const mode_t previous = umask(027);
+    WriteFile(Path("new.txt"), "가나\r\n", Durability::BySystem);
+    umask(previous);
+    EXPECT_EQ(Contents("new.txt"), "가나\r\n");
+    EXPECT_EQ(Mode(Path("new.txt")), 0640u);
+
+    // A reader that has the old file open goes on reading the old bytes: the new ones arrive
+    // under the name in one step.
+    Create("a.txt", "old contents");
+    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0604), 0);
+    std::ifstream reader(Path("a.txt"), std::ios::binary);
+    const std::string large = Pattern(5 * 1024 * 1024 + 3);
+    WriteFile(Path("a.txt"), large, Durability::BySystem);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "old contents");
+    EXPECT_EQ(ReadAll(Path("a.txt")), large);
+    EXPECT_EQ(Mode(Path("a.txt")), 0604u);
+
+    std::string message;
+    {
+        FileSizeLimit limit(4096);
+        message = ErrorOf([&] { WriteFile(Path("a.txt"), Pattern(100000), Durability::BySystem); });
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + Path("a.txt") + "\". File too large");
+    EXPECT_EQ(ReadAll(Path("a.txt")), large);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "new.txt"}));
+}
+
 TEST_F(FilesTest, MoveKeepsAnExistingDestinationUnlessToldToReplaceIt) {
     const struct {
         const char* name;

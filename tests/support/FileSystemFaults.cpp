@@ -4,6 +4,8 @@
 //   TESSALINE_FAULT_NO_HARD_LINKS  link() and linkat() fail with EPERM and a renameat2() with
 //                                  flags fails with EINVAL, as on FAT, exFAT and SMB shares;
 //   TESSALINE_FAULT_UNLINK=TEXT    unlink() of a path that contains TEXT fails with EACCES.
+// It also counts the calls that wait for data to reach the disk (fsync, fdatasync,
+// sync_file_range); TessalineFaultFlushes(), found with dlsym, tells how many there were.
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -11,6 +13,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <atomic>
 
 namespace {
 
@@ -20,6 +24,8 @@ Function Next(const char* name) {
 }
 
 bool NoHardLinks() { return getenv("TESSALINE_FAULT_NO_HARD_LINKS") != nullptr; }
+
+std::atomic<long> flushes{0};
 
 } // namespace
 
@@ -57,6 +63,23 @@ int unlink(const char* path) {
         return -1;
     }
     return Next<int (*)(const char*)>("unlink")(path);
+}
+
+long TessalineFaultFlushes() { return flushes.load(); }
+
+int fsync(int fd) {
+    ++flushes;
+    return Next<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd) {
+    ++flushes;
+    return Next<int (*)(int)>("fdatasync")(fd);
+}
+
+int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags) {
+    ++flushes;
+    return Next<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range")(fd, offset, size, flags);
 }
 
 } // extern "C"
