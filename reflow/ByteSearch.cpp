@@ -1,6 +1,7 @@
 #include "reflow/ByteSearch.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -90,6 +91,120 @@ std::size_t ByteFinder::Next(std::size_t from) {
             if (m <= 2 || SameBytes(text_.data() + at + 1, pattern_.data() + 1, m - 2)) return at;
             mask_ &= mask_ - 1;
         }
+        from = block_ + kBlock;
+    }
+}
+
+namespace {
+
+std::uint32_t PairMaskScalar(const char* text, std::size_t count, const char* first, const char* second,
+                             std::size_t pairs) {
+    std::uint32_t mask = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        for (std::size_t p = 0; p < pairs; ++p)
+            if (text[k] == first[p] && text[k + 1] == second[p]) mask |= std::uint32_t{1} << k;
+    return mask;
+}
+
+// The first block from `from` whose 32 positions hold a pair start; positions whose pair
+// runs past the end are left to the caller.
+#ifdef TESSALINE_X86
+template <std::size_t N>
+__attribute__((target("avx2"))) std::size_t ScanPairsAvx2(const char* text, std::size_t size, std::size_t from,
+                                                          const char* first, const char* second, std::uint32_t& mask) {
+    __m256i f[N], s[N];
+    for (std::size_t p = 0; p < N; ++p) {
+        f[p] = _mm256_set1_epi8(first[p]);
+        s[p] = _mm256_set1_epi8(second[p]);
+    }
+    std::size_t block = from;
+    for (; block + kBlock < size; block += kBlock) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block + 1));
+        __m256i any = _mm256_and_si256(_mm256_cmpeq_epi8(a, f[0]), _mm256_cmpeq_epi8(b, s[0]));
+        for (std::size_t p = 1; p < N; ++p)
+            any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(a, f[p]), _mm256_cmpeq_epi8(b, s[p])));
+        mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+        if (mask != 0) return block;
+    }
+    return block;
+}
+
+template <std::size_t N>
+std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t from, const char* first,
+                          const char* second, std::uint32_t& mask) {
+    __m128i f[N], s[N];
+    for (std::size_t p = 0; p < N; ++p) {
+        f[p] = _mm_set1_epi8(first[p]);
+        s[p] = _mm_set1_epi8(second[p]);
+    }
+    auto half = [&](const char* at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        __m128i any = _mm_and_si128(_mm_cmpeq_epi8(a, f[0]), _mm_cmpeq_epi8(b, s[0]));
+        for (std::size_t p = 1; p < N; ++p)
+            any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(a, f[p]), _mm_cmpeq_epi8(b, s[p])));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
+    };
+    std::size_t block = from;
+    for (; block + kBlock < size; block += kBlock) {
+        mask = half(text + block) | half(text + block + 16) << 16;
+        if (mask != 0) return block;
+    }
+    return block;
+}
+
+template <std::size_t N>
+std::size_t ScanPairs(const char* text, std::size_t size, std::size_t from, const char* first, const char* second,
+                      std::uint32_t& mask) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? ScanPairsAvx2<N>(text, size, from, first, second, mask)
+                : ScanPairsSse2<N>(text, size, from, first, second, mask);
+}
+#else
+template <std::size_t N>
+std::size_t ScanPairs(const char* text, std::size_t size, std::size_t from, const char* first, const char* second,
+                      std::uint32_t& mask) {
+    std::size_t block = from;
+    for (; block + kBlock < size; block += kBlock) {
+        mask = PairMaskScalar(text + block, kBlock, first, second, N);
+        if (mask != 0) return block;
+    }
+    return block;
+}
+#endif
+
+using PairScanFn = std::size_t (*)(const char*, std::size_t, std::size_t, const char*, const char*,
+                                   std::uint32_t&);
+constexpr PairScanFn kPairScans[] = {ScanPairs<1>, ScanPairs<2>, ScanPairs<3>, ScanPairs<4>};
+
+} // namespace
+
+PairFinder::PairFinder(std::string_view text, std::span<const std::string_view> pairs) : text_(text) {
+    if (pairs.empty() || pairs.size() > kMostPairs) throw std::logic_error("PairFinder takes one to four pairs");
+    for (const std::string_view pair : pairs) {
+        if (pair.size() != 2) throw std::logic_error("PairFinder takes pairs of bytes");
+        first_[count_] = pair[0];
+        second_[count_] = pair[1];
+        ++count_;
+    }
+}
+
+std::size_t PairFinder::Next(std::size_t from) {
+    while (true) {
+        if (block_ == kNone || from >= block_ + kBlock) {
+            if (from >= text_.size()) return kNone;
+            mask_ = 0;
+            block_ = kPairScans[count_ - 1](text_.data(), text_.size(), from, first_, second_, mask_);
+            if (mask_ == 0) { // the last positions, fewer than 32, one by one
+                if (block_ + 1 >= text_.size()) return kNone;
+                mask_ = PairMaskScalar(text_.data() + block_, text_.size() - 1 - block_, first_, second_, count_);
+                if (mask_ == 0) return kNone;
+            }
+        } else if (from > block_) {
+            mask_ &= ~std::uint32_t{0} << (from - block_);
+        }
+        if (mask_ != 0) return block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
         from = block_ + kBlock;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "reflow/Text.h"
@@ -26,6 +27,27 @@ private:
     std::string_view text_;
     std::string_view pattern_;
     std::size_t block_ = kNone; // start of the block whose candidates `mask_` holds
+    std::uint32_t mask_ = 0;
+};
+
+// Positions whose byte and the byte after it are one of a few given pairs, left to right: one
+// walk finds the occurrences of several two-byte patterns together.
+class PairFinder {
+public:
+    static constexpr std::size_t kMostPairs = 4;
+    // `pairs`: up to kMostPairs patterns of two bytes each.
+    PairFinder(std::string_view text, std::span<const std::string_view> pairs);
+
+    // First position at or after `from` that starts one of the pairs, or kNone. `from` never
+    // decreases between calls.
+    std::size_t Next(std::size_t from);
+
+private:
+    std::string_view text_;
+    char first_[kMostPairs] = {};
+    char second_[kMostPairs] = {};
+    std::size_t count_ = 0;
+    std::size_t block_ = kNone;
     std::uint32_t mask_ = 0;
 };
 

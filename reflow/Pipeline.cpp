@@ -63,16 +63,11 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
     Progress report(progress, static_cast<int>(lineHeads.size() + lineEnds.size()) + 12);
 
     const std::string crlf2 = Join(kCrLf, kCrLf);
-    const std::string crlf3 = Join(crlf2, kCrLf);
-    const std::string crlf4 = Join(crlf3, kCrLf);
 
     report.Report("다중 엔터 보호");
-    if (options.Prsv3 && work.Contains(crlf3)) {
-        work.ReplaceRepeatedly(crlf4, crlf3);
-        work.ReplaceRepeatedly(crlf3, "{}{}{}");
-    }
+    // The merge of double breaks goes in the same walk: it never reaches the kept triples.
+    work.CollapseBreakRuns(options.Prsv3, options.DoubleReturn);
     report.Report("이중 엔터 병합");
-    if (options.DoubleReturn) work.ReplaceRepeatedly(crlf2, kCrLf);
     report.Report("·문자 삭제");
     if (options.DelFlag) work.ReplaceOnce(kMiddleDot, " ");
     report.Report("연속 공백 병합");
@@ -107,18 +102,21 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
 
     if (options.DelMarks) {
         report.Report("과용된 마침표 소거");
-        work.ReplaceRepeatedly("....", "...");
+        work.ShortenRunsOf({{'.', 3}, {'~', 1}, {'!', 1}, {'?', 1}});
         report.Report("과용된 물결표 소거");
-        work.ReplaceRepeatedly("~~", "~");
         report.Report("과용된 느낌표 소거");
-        work.ReplaceRepeatedly("!!", "!");
         report.Report("과용된 물음표 소거");
-        work.ReplaceRepeatedly("??", "?");
     }
     report.Report("분석 결과대로 줄 잇기");
-    work.ReplaceOnce(kCrLf, options.Dot ? kMiddleDot : std::string_view(" "));
-    report.Report("결과물 최종 마무리");
-    work.ReplaceOnce(kMarker, options.DblResult ? std::string_view(crlf2) : kCrLf);
+    const std::string_view joint = options.Dot ? kMiddleDot : std::string_view(" ");
+    if (options.DblResult) { // the text grows: two walks into a second buffer
+        work.ReplaceOnce(kCrLf, joint);
+        report.Report("결과물 최종 마무리");
+        work.ReplaceOnce(kMarker, crlf2);
+    } else {
+        work.JoinLines(joint, kCrLf);
+        report.Report("결과물 최종 마무리");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "reflow/ByteSearch.h"
 #include "reflow/Replace.h"
@@ -33,6 +34,34 @@ std::string_view RepeatedUnit(std::string_view pattern, std::string_view replace
 bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
     return text.size() - at >= part.size() && SameBytes(text.data() + at, part.data(), part.size());
 }
+
+// Rewrites a text from left to right in place: replaced stretches are never shorter than
+// what replaces them, so everything written lies before what is still to be read.
+class InPlaceEdit {
+public:
+    explicit InPlaceEdit(std::string& text) : text_(text), base_(text.data()) {}
+
+    // [from, to) becomes `replacement`; `from` is at or after the end of the previous stretch.
+    void Replace(std::size_t from, std::size_t to, std::string_view replacement) {
+        if (written_ != copied_) std::memmove(base_ + written_, base_ + copied_, from - copied_);
+        written_ += from - copied_;
+        std::memcpy(base_ + written_, replacement.data(), replacement.size());
+        written_ += replacement.size();
+        copied_ = to;
+    }
+
+    void Finish() {
+        if (written_ == copied_) return; // nothing moved
+        std::memmove(base_ + written_, base_ + copied_, text_.size() - copied_);
+        text_.resize(written_ + text_.size() - copied_);
+    }
+
+private:
+    std::string& text_;
+    char* const base_;
+    std::size_t written_ = 0;
+    std::size_t copied_ = 0;
+};
 
 } // namespace
 
@@ -139,6 +168,76 @@ bool WorkingText::StripRunBefore(char unit, std::string_view anchor) {
         if (!IsBoundaryFrom(text_, copied, first)) ++first;
         return Rewriting{first, anchor, at + pattern.size()};
     });
+}
+
+void WorkingText::CollapseBreakRuns(bool markTriples, bool mergePairs) {
+    if (!markTriples && !mergePairs) return;
+    ByteFinder breaks(text_, kCrLf);
+    InPlaceEdit edit(text_);
+    std::size_t known = 0; // a character boundary no later than the next search
+    for (std::size_t at = breaks.Next(0); at != kNone;) {
+        if (!IsBoundaryFrom(text_, known, at)) { // the CR is a lead byte's second half
+            known = at + 1;
+            at = breaks.Next(at + 1);
+            continue;
+        }
+        std::size_t end = at + 2;
+        while (StartsWith(text_, end, kCrLf)) end += 2;
+        const std::size_t run = (end - at) / 2;
+        if (markTriples && run >= 3) edit.Replace(at, end, "{}{}{}");
+        else if (mergePairs && run >= 2)
+            edit.Replace(at, end, kCrLf);
+        known = end;
+        at = breaks.Next(end);
+    }
+    edit.Finish();
+}
+
+void WorkingText::ShortenRunsOf(std::initializer_list<RunLimit> limits) {
+    std::string pairs[PairFinder::kMostPairs];
+    std::string_view views[PairFinder::kMostPairs];
+    std::size_t count = 0;
+    for (const RunLimit& limit : limits) {
+        if (count == PairFinder::kMostPairs) throw std::logic_error("too many run limits");
+        pairs[count] = std::string(2, limit.Unit);
+        views[count] = pairs[count];
+        ++count;
+    }
+    PairFinder doubled(text_, std::span(views, count));
+    InPlaceEdit edit(text_);
+    std::size_t known = 0;
+    for (std::size_t at = doubled.Next(0); at != kNone;) {
+        const char unit = text_[at];
+        std::size_t keep = 0;
+        for (const RunLimit& limit : limits)
+            if (limit.Unit == unit) keep = limit.Keep;
+        // A unit that is a lead byte's second half is no part of the run.
+        const std::size_t first = IsBoundaryFrom(text_, known, at) ? at : at + 1;
+        std::size_t end = first;
+        while (end < text_.size() && text_[end] == unit) ++end;
+        if (end - first > keep) edit.Replace(first + keep, end, {});
+        known = end;
+        at = doubled.Next(end);
+    }
+    edit.Finish();
+}
+
+void WorkingText::JoinLines(std::string_view joint, std::string_view lineBreak) {
+    constexpr std::string_view kPatterns[] = {kCrLf, "{}"};
+    PairFinder pairs(text_, kPatterns);
+    InPlaceEdit edit(text_);
+    std::size_t known = 0;
+    for (std::size_t at = pairs.Next(0); at != kNone;) {
+        if (!IsBoundaryFrom(text_, known, at)) {
+            known = at + 1;
+            at = pairs.Next(at + 1);
+            continue;
+        }
+        edit.Replace(at, at + 2, text_[at] == '\r' ? joint : lineBreak);
+        known = at + 2;
+        at = pairs.Next(at + 2);
+    }
+    edit.Finish();
 }
 
 std::string WorkingText::Take() {

@@ -1,6 +1,7 @@
 #pragma once
 // The text that the pipeline's passes rewrite one after another. Internal to reflow/.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,25 @@ public:
     // (runs shortened to a fixed length, runs removed next to a line break) finish in one
     // pass with the same result.
     void ReplaceRepeatedly(std::string_view pattern, std::string_view replacement);
+
+    // Every run of CR LF that starts on a character boundary: three or more become "{}{}{}" when
+    // `markTriples`; otherwise two or more become one CR LF when `mergePairs`. In one walk, what
+    // replacing four breaks by three, three by the markers and then two by one repeatedly gives.
+    void CollapseBreakRuns(bool markTriples, bool mergePairs);
+
+    // A unit byte (no lead byte, each unit different) and how many of it a run keeps.
+    struct RunLimit {
+        char Unit;
+        std::size_t Keep;
+    };
+    // Every run of a unit that starts on a character boundary and is longer than its keep
+    // becomes keep units: ReplaceRepeatedly of keep + 1 units by keep, for each unit in one walk.
+    // Shortening a run of one unit never joins or parts runs of another.
+    void ShortenRunsOf(std::initializer_list<RunLimit> limits);
+
+    // Every CR LF becomes `joint` and then every "{}" `lineBreak`, in one walk: neither
+    // replacement holds a byte of the other pattern. Both at most two bytes long.
+    void JoinLines(std::string_view joint, std::string_view lineBreak);
 
     std::string& Bytes() { return text_; }
     std::string Take();

@@ -216,6 +216,31 @@ TEST(ConvertText, MatchesTheStepByStepDefinitionOnRandomTexts) {
     }
 }
 
+// Texts made almost only of the bytes whose runs the engine takes in one walk (breaks, marks,
+// markers), with lone lead bytes that swallow the byte after them and long runs across the
+// search's 32-byte blocks.
+std::string DenseRuns(std::mt19937& rng) {
+    static const std::vector<std::string> pieces = {"\r\n", "\r\n", "\r\n\r\n\r\n\r\n\r\n", "\r", "\n", "\xB0",
+                                                    "\xB0\xA1", "\x81", ".", ".....", "~", "!", "?", "{",
+                                                    "}", "{}", " ", "\t", "a", "\xA1\xA4"};
+    std::string text;
+    const int count = static_cast<int>(rng() % 200);
+    for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
+    return text;
+}
+
+TEST(ConvertText, MatchesTheStepByStepDefinitionOnDenseRuns) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string source = DenseRuns(rng);
+        const ReflowOptions options = round % 2 == 0 ? ReflowOptions{} : RandomOptions(rng);
+        const std::string expected = source.empty() ? "unchanged" : test::ReferenceConvert(source, options);
+        std::string result = "unchanged";
+        ConvertText(source, options, {}, result);
+        ASSERT_EQ(result, expected) << "round " << round;
+    }
+}
+
 // Every CR LF as LF, byte by byte (UTF-8 has no CP949 character boundaries).
 std::string LfBreaks(std::string text) {
     std::string out;
