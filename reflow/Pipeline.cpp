@@ -102,7 +102,7 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
 
     if (options.DelMarks) {
         report.Report("과용된 마침표 소거");
-        work.ShortenRunsOf({{'.', 3}, {'~', 1}, {'!', 1}, {'?', 1}});
+        work.ShortenRunsOf(detail::kOverusedMarks);
         report.Report("과용된 물결표 소거");
         report.Report("과용된 느낌표 소거");
         report.Report("과용된 물음표 소거");

@@ -160,13 +160,8 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
     if (options.DelMarks) {
         report.Next();
-        work.ReplaceRepeatedly("....", "...");
-        report.Next();
-        work.ReplaceRepeatedly("~~", "~");
-        report.Next();
-        work.ReplaceRepeatedly("!!", "!");
-        report.Next();
-        work.ReplaceRepeatedly("??", "?");
+        work.ShortenRunsOf(detail::kOverusedMarks);
+        for (int step = 0; step < 3; ++step) report.Next(); // the other marks went in the same walk
     }
     report.Next();
     if (options.DblResult) work.ReplaceOnce(kCrLf, "\r\n\r\n");

@@ -72,8 +72,6 @@ WorkingText::WorkingText(std::string_view source) {
 
 WorkingText::WorkingText(std::string&& source) : text_(std::move(source)) {}
 
-bool WorkingText::Contains(std::string_view pattern) const { return AutoPos(text_, pattern, 1) != 0; }
-
 bool WorkingText::ReplaceOnce(std::string_view pattern, std::string_view replacement) {
     if (replacement.size() <= pattern.size()) return ReplaceAllInPlace(text_, pattern, replacement);
     if (!ReplaceAllInto(text_, pattern, replacement, spare_)) return false;
@@ -193,7 +191,7 @@ void WorkingText::CollapseBreakRuns(bool markTriples, bool mergePairs) {
     edit.Finish();
 }
 
-void WorkingText::ShortenRunsOf(std::initializer_list<RunLimit> limits) {
+void WorkingText::ShortenRunsOf(std::span<const RunLimit> limits) {
     std::string pairs[PairFinder::kMostPairs];
     std::string_view views[PairFinder::kMostPairs];
     std::size_t count = 0;

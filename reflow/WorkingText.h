@@ -1,7 +1,7 @@
 #pragma once
 // The text that the pipeline's passes rewrite one after another. Internal to reflow/.
 
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,6 @@ public:
     explicit WorkingText(std::string_view source);
     // Takes over the memory of `source`.
     explicit WorkingText(std::string&& source);
-
-    bool Contains(std::string_view pattern) const;
 
     // One replace-all; false when the pattern does not occur.
     bool ReplaceOnce(std::string_view pattern, std::string_view replacement);
@@ -39,7 +37,7 @@ public:
     // Every run of a unit that starts on a character boundary and is longer than its keep
     // becomes keep units: ReplaceRepeatedly of keep + 1 units by keep, for each unit in one walk.
     // Shortening a run of one unit never joins or parts runs of another.
-    void ShortenRunsOf(std::initializer_list<RunLimit> limits);
+    void ShortenRunsOf(std::span<const RunLimit> limits);
 
     // Every CR LF becomes `joint` and then every "{}" `lineBreak`, in one walk: neither
     // replacement holds a byte of the other pattern. Both at most two bytes long.
@@ -64,5 +62,8 @@ private:
     std::string text_;
     std::string spare_;
 };
+
+// Overused marks: a run of full stops keeps three, of tildes, exclamation or question marks one.
+inline constexpr WorkingText::RunLimit kOverusedMarks[] = {{'.', 3}, {'~', 1}, {'!', 1}, {'?', 1}};
 
 } // namespace tessaline::detail
