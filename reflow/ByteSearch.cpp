@@ -176,12 +176,13 @@ std::size_t ScanPairs(const char* text, std::size_t size, std::size_t from, cons
 
 using PairScanFn = std::size_t (*)(const char*, std::size_t, std::size_t, const char*, const char*,
                                    std::uint32_t&);
-constexpr PairScanFn kPairScans[] = {ScanPairs<1>, ScanPairs<2>, ScanPairs<3>, ScanPairs<4>};
+constexpr PairScanFn kPairScans[] = {ScanPairs<1>, ScanPairs<2>, ScanPairs<3>,
+                                     ScanPairs<4>, ScanPairs<5>, ScanPairs<6>};
 
 } // namespace
 
 PairFinder::PairFinder(std::string_view text, std::span<const std::string_view> pairs) : text_(text) {
-    if (pairs.empty() || pairs.size() > kMostPairs) throw std::logic_error("PairFinder takes one to four pairs");
+    if (pairs.empty() || pairs.size() > kMostPairs) throw std::logic_error("PairFinder takes one to six pairs");
     for (const std::string_view pair : pairs) {
         if (pair.size() != 2) throw std::logic_error("PairFinder takes pairs of bytes");
         first_[count_] = pair[0];

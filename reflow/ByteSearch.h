@@ -34,7 +34,7 @@ private:
 // walk finds the occurrences of several two-byte patterns together.
 class PairFinder {
 public:
-    static constexpr std::size_t kMostPairs = 4;
+    static constexpr std::size_t kMostPairs = 6;
     // `pairs`: up to kMostPairs patterns of two bytes each.
     PairFinder(std::string_view text, std::span<const std::string_view> pairs);
 

@@ -69,16 +69,13 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
     work.CollapseBreakRuns(options.Prsv3, options.DoubleReturn);
     report.Report("이중 엔터 병합");
     report.Report("·문자 삭제");
-    if (options.DelFlag) work.ReplaceOnce(kMiddleDot, " ");
+    work.TidySpacing({.MiddleDots = options.DelFlag,
+                      .MergeSpaces = options.DoubleSpace,
+                      .StripIndents = options.Indent,
+                      .StripLineEnds = options.LineEndSpace});
     report.Report("연속 공백 병합");
-    if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
     report.Report("들여쓰기 삭제");
-    if (options.Indent) {
-        work.ReplaceRepeatedly("\r\n ", kCrLf);
-        work.ReplaceRepeatedly("\r\n\t", kCrLf);
-    }
     report.Report("줄 끝 빈칸 삭제");
-    if (options.LineEndSpace) work.ReplaceRepeatedly(" \r\n", kCrLf);
 
     {
         std::optional<detail::LineBreakIndex> breaks;

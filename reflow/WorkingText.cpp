@@ -191,6 +191,127 @@ void WorkingText::CollapseBreakRuns(bool markTriples, bool mergePairs) {
     edit.Finish();
 }
 
+namespace {
+
+constexpr std::string_view kMiddleDot = "\xA1\xA4";
+
+// The stretch's characters as one byte each: ' ', '\t', or '\n' for a CR LF; tidied as the
+// steps say, in their order.
+void TidyStretch(std::string& stretch, const WorkingText::Spacing& steps) {
+    if (steps.MergeSpaces) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < stretch.size(); ++i)
+            if (!(stretch[i] == ' ' && kept > 0 && stretch[kept - 1] == ' ')) stretch[kept++] = stretch[i];
+        stretch.resize(kept);
+    }
+    if (!steps.StripIndents && !steps.StripLineEnds) return;
+    std::size_t kept = 0;
+    std::size_t line = 0; // where the current line's part of the stretch starts
+    bool afterBreak = false;
+    auto endLine = [&](std::size_t end, bool beforeBreak) {
+        std::size_t from = line;
+        if (steps.StripIndents && afterBreak) {
+            while (from < end && stretch[from] == ' ') ++from;
+            while (from < end && stretch[from] == '\t') ++from;
+        }
+        std::size_t to = end;
+        if (steps.StripLineEnds && beforeBreak)
+            while (to > from && stretch[to - 1] == ' ') --to;
+        for (std::size_t i = from; i < to; ++i) stretch[kept++] = stretch[i];
+    };
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+        if (stretch[i] != '\n') continue;
+        endLine(i, true);
+        stretch[kept++] = '\n';
+        line = i + 1;
+        afterBreak = true;
+    }
+    endLine(stretch.size(), false);
+    stretch.resize(kept);
+}
+
+} // namespace
+
+void WorkingText::TidySpacing(const Spacing& steps) {
+    // Where a step can change something: a middle dot, two spaces, a line break followed by a
+    // space or tab, a space before a line break.
+    std::string_view patterns[PairFinder::kMostPairs];
+    std::size_t count = 0;
+    if (steps.MiddleDots) patterns[count++] = kMiddleDot;
+    if (steps.MergeSpaces) patterns[count++] = "  ";
+    if (steps.StripIndents) {
+        patterns[count++] = "\n ";
+        patterns[count++] = "\n\t";
+    }
+    if (steps.StripLineEnds) patterns[count++] = " \r";
+    if (count == 0) return;
+    PairFinder candidates(text_, std::span(patterns, count));
+    InPlaceEdit edit(text_);
+    const char* const bytes = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t known = 0; // a character boundary; nothing before it is looked at again
+    for (std::size_t at = candidates.Next(0); at != kNone;) {
+        // The stretch holding the candidate starts after the last character that is none of
+        // its kinds. A middle dot before the candidate would have been a candidate itself.
+        std::size_t start = bytes[at] == '\n' ? at + 1 : at; // so that its CR LF is walked whole
+        while (true) {
+            if (start > known && (bytes[start - 1] == ' ' || bytes[start - 1] == '\t')) --start;
+            else if (start >= known + 2 && bytes[start - 2] == '\r' && bytes[start - 1] == '\n')
+                start -= 2;
+            else
+                break;
+        }
+        if (!IsBoundaryFrom(text_, known, start)) ++start; // its first byte ends a two-byte character
+        if (start > 0 && bytes[start] == '\n' && bytes[start - 1] == '\r' && !IsBoundaryFrom(text_, known, start - 1))
+            ++start; // a lone LF after a CR that ended a two-byte character
+        stretch_.clear();
+        std::size_t end = start;
+        while (end < size) {
+            const char b = bytes[end];
+            if (b == ' ' || b == '\t') {
+                stretch_ += b;
+                ++end;
+            } else if (b == '\r' && end + 1 < size && bytes[end + 1] == '\n') {
+                stretch_ += '\n';
+                end += 2;
+            } else if (steps.MiddleDots && end + 1 < size && bytes[end] == kMiddleDot[0] &&
+                       bytes[end + 1] == kMiddleDot[1]) {
+                stretch_ += ' ';
+                end += 2;
+            } else {
+                break;
+            }
+        }
+        if (end > start) {
+            const std::size_t before = stretch_.size();
+            const bool dots = end - start != before; // only a middle dot takes two bytes for one
+            TidyStretch(stretch_, steps);
+            if (dots || stretch_.size() != before) {
+                std::string& out = stretch_;
+                std::size_t breaks = 0;
+                for (const char c : out) breaks += c == '\n';
+                if (breaks != 0) { // a CR LF stands for itself again
+                    out.resize(out.size() + breaks);
+                    for (std::size_t i = out.size() - breaks, j = out.size(); i-- > 0;) {
+                        if (out[i] == '\n') {
+                            out[--j] = '\n';
+                            out[--j] = '\r';
+                        } else {
+                            out[--j] = out[i];
+                        }
+                    }
+                }
+                edit.Replace(start, end, out);
+            }
+            known = end;
+        } else {
+            known = start;
+        }
+        at = candidates.Next(std::max(end, at + 1));
+    }
+    edit.Finish();
+}
+
 void WorkingText::ShortenRunsOf(std::span<const RunLimit> limits) {
     std::string pairs[PairFinder::kMostPairs];
     std::string_view views[PairFinder::kMostPairs];

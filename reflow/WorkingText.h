@@ -29,6 +29,19 @@ public:
     // replacing four breaks by three, three by the markers and then two by one repeatedly gives.
     void CollapseBreakRuns(bool markTriples, bool mergePairs);
 
+    // The spacing steps, each on or off, in the order they apply: every middle dot "·" becomes a
+    // space; runs of spaces become one; spaces and then tabs at the start of a line go; spaces
+    // at the end of a line go.
+    struct Spacing {
+        bool MiddleDots = false;
+        bool MergeSpaces = false;
+        bool StripIndents = false;
+        bool StripLineEnds = false;
+    };
+    // The steps that are on, in one walk: each works on whole characters and only ever looks at
+    // a stretch of spaces, tabs, middle dots and line breaks, so each stretch is tidied by itself.
+    void TidySpacing(const Spacing& steps);
+
     // A unit byte (no lead byte, each unit different) and how many of it a run keeps.
     struct RunLimit {
         char Unit;
@@ -61,6 +74,7 @@ private:
 
     std::string text_;
     std::string spare_;
+    std::string stretch_; // TidySpacing's current stretch
 };
 
 // Overused marks: a run of full stops keeps three, of tildes, exclamation or question marks one.
