@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <optional>
+#include <span>
 
 #include "reflow/BreakMarks.h"
+#include "reflow/PieceWalks.h"
 #include "reflow/Replace.h"
 #include "reflow/SmartReflow.h"
 #include "reflow/Text.h"
@@ -65,17 +67,18 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
     const std::string crlf2 = Join(kCrLf, kCrLf);
 
     report.Report("다중 엔터 보호");
-    // The merge of double breaks goes in the same walk: it never reaches the kept triples.
-    work.CollapseBreakRuns(options.Prsv3, options.DoubleReturn);
-    report.Report("이중 엔터 병합");
-    report.Report("·문자 삭제");
-    work.TidySpacing({.MiddleDots = options.DelFlag,
-                      .MergeSpaces = options.DoubleSpace,
-                      .StripIndents = options.Indent,
-                      .StripLineEnds = options.LineEndSpace});
-    report.Report("연속 공백 병합");
-    report.Report("들여쓰기 삭제");
-    report.Report("줄 끝 빈칸 삭제");
+    // Break runs and spacing in one walk: a walk only looks at a stretch of spaces, tabs, middle
+    // dots and breaks, which the break runs leave where they were.
+    const detail::Spacing spacing{.MiddleDots = options.DelFlag,
+                                  .MergeSpaces = options.DoubleSpace,
+                                  .StripIndents = options.Indent,
+                                  .StripLineEnds = options.LineEndSpace};
+    work.Rewalk(detail::kSpacingBytes, [&](char* piece, std::size_t size) {
+        size = detail::CollapseBreakRuns(piece, size, options.Prsv3, options.DoubleReturn);
+        return detail::TidySpacing(piece, size, spacing);
+    });
+    for (const char* step : {"이중 엔터 병합", "·문자 삭제", "연속 공백 병합", "들여쓰기 삭제", "줄 끝 빈칸 삭제"})
+        report.Report(step);
 
     {
         std::optional<detail::LineBreakIndex> breaks;
@@ -97,21 +100,23 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
         }
     }
 
-    if (options.DelMarks) {
-        report.Report("과용된 마침표 소거");
-        work.ShortenRunsOf(detail::kOverusedMarks);
-        report.Report("과용된 물결표 소거");
-        report.Report("과용된 느낌표 소거");
-        report.Report("과용된 물음표 소거");
-    }
+    const std::span<const detail::RunLimit> marks =
+        options.DelMarks ? std::span(detail::kOverusedMarks) : std::span<const detail::RunLimit>();
+    if (options.DelMarks)
+        for (const char* step : {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"})
+            report.Report(step);
     report.Report("분석 결과대로 줄 잇기");
     const std::string_view joint = options.Dot ? kMiddleDot : std::string_view(" ");
-    if (options.DblResult) { // the text grows: two walks into a second buffer
+    if (options.DblResult) { // the text grows: the joins go into a second buffer
+        work.Rewalk(detail::kOverusedMarkBytes,
+                    [&](char* piece, std::size_t size) { return detail::ShortenRunsOf(piece, size, marks); });
         work.ReplaceOnce(kCrLf, joint);
         report.Report("결과물 최종 마무리");
         work.ReplaceOnce(kMarker, crlf2);
     } else {
-        work.JoinLines(joint, kCrLf);
+        work.Rewalk(detail::kJoinBytes, [&](char* piece, std::size_t size) {
+            return detail::JoinLines(piece, size, marks, joint, kCrLf);
+        });
         report.Report("결과물 최종 마무리");
     }
 }

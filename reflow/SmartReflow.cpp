@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reflow/LayoutAnalysis.h"
+#include "reflow/PieceWalks.h"
 #include "reflow/Text.h"
 #include "reflow/WorkingText.h"
 
@@ -160,7 +161,9 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
     if (options.DelMarks) {
         report.Next();
-        work.ShortenRunsOf(detail::kOverusedMarks);
+        work.Rewalk(detail::kOverusedMarkBytes, [](char* piece, std::size_t size) {
+            return detail::ShortenRunsOf(piece, size, detail::kOverusedMarks);
+        });
         for (int step = 0; step < 3; ++step) report.Next(); // the other marks went in the same walk
     }
     report.Next();

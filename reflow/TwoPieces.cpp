@@ -1,0 +1,36 @@
+#include "reflow/TwoPieces.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace tessaline::detail {
+namespace {
+
+// Below this a second thread costs about what it saves.
+constexpr std::size_t kSmallestSplit = 4u << 20;
+// How far past the middle a quiet place is looked for.
+constexpr std::size_t kSearchLimit = 64u << 10;
+
+} // namespace
+
+std::size_t CutForTwoCores(std::string_view text, std::string_view busy) {
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    if (!twoCores || text.size() < kSmallestSplit) return 0;
+    return QuietCut(text, busy, text.size() / 2);
+}
+
+std::size_t QuietCut(std::string_view text, std::string_view busy, std::size_t from) {
+    auto quiet = [&](char b) { return busy.find(b) == std::string_view::npos; };
+    // An LF always ends a character, so a character starts right after it.
+    const std::size_t lf = text.find('\n', from);
+    if (lf == std::string_view::npos) return 0;
+    const std::size_t limit = std::min(text.size(), lf + kSearchLimit);
+    for (std::size_t at = lf + 1; at < limit;) {
+        const std::size_t next = at + (IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1);
+        if (next < text.size() && quiet(text[next - 1]) && quiet(text[next])) return next;
+        at = next;
+    }
+    return 0;
+}
+
+} // namespace tessaline::detail
