@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "reflow/ByteSearch.h"
+#include "reflow/TwoPieces.h"
 
 namespace tessaline::detail {
 
@@ -15,25 +16,57 @@ constexpr int kBeforeShift = 11;
 constexpr int kAfterShift = 2;
 } // namespace
 
-LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
+namespace {
+
+// The entries of the CR LF pairs in [from, to) of `text`; `from` is a character boundary.
+LargeArray<std::uint64_t> FindBreaks(std::string_view text, std::size_t from, std::size_t to) {
     // Room for lines of 16 bytes on average, which prose never comes near: the pages beyond
     // the last entry are never touched, and a text of shorter lines grows the array by moving
     // its pages, not by copying them.
-    entries_.Resize(text_.size() / 16 + 64);
+    LargeArray<std::uint64_t> entries((to - from) / 16 + 64);
     std::size_t count = 0;
-    std::size_t known = 0;
-    ByteFinder breaks(text_, kCrLf);
-    for (std::size_t at = breaks.Next(0); at != kNone; at = breaks.Next(at + 2)) {
-        if (count == entries_.size()) entries_.Resize(entries_.size() * 2);
-        const bool boundary = IsBoundaryFrom(text_, known, at);
-        const Entry before = at > 0 ? static_cast<unsigned char>(text_[at - 1]) : 256;
-        const Entry after = at + 2 < text_.size() ? static_cast<unsigned char>(text_[at + 2]) : 256;
-        entries_[count++] =
-            static_cast<Entry>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u | (boundary ? 1u : 0u);
+    std::size_t known = from;
+    ByteFinder breaks(text.substr(0, to), kCrLf);
+    for (std::size_t at = breaks.Next(from); at != kNone; at = breaks.Next(at + 2)) {
+        if (count == entries.size()) entries.Resize(entries.size() * 2);
+        const bool boundary = IsBoundaryFrom(text, known, at);
+        const std::uint64_t before = at > 0 ? static_cast<unsigned char>(text[at - 1]) : 256;
+        const std::uint64_t after = at + 2 < text.size() ? static_cast<unsigned char>(text[at + 2]) : 256;
+        entries[count++] = static_cast<std::uint64_t>(at) << 20 | before << kBeforeShift | after << kAfterShift | 2u |
+                           (boundary ? 1u : 0u);
         known = at + 2; // an LF always ends a character
     }
-    entries_.Resize(count);
-    if (count >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
+    entries.Resize(count);
+    return entries;
+}
+
+} // namespace
+
+LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
+    // Two halves at once where that pays, the second from just after an LF: a character starts
+    // there and no CR LF reaches across.
+    const std::size_t lf = TwoCoresPay(text_.size()) ? text_.find('\n', text_.size() / 2) : std::string::npos;
+    if (lf == std::string::npos) {
+        entries_ = FindBreaks(text_, 0, text_.size());
+    } else {
+        LargeArray<Entry> second;
+        RunBeside([&] { second = FindBreaks(text_, lf + 1, text_.size()); },
+                  [&] { entries_ = FindBreaks(text_, 0, lf + 1); });
+        const std::size_t first = entries_.size();
+        entries_.Resize(first + second.size());
+        std::memcpy(entries_.data() + first, second.data(), second.size() * sizeof(Entry));
+    }
+    if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many lines");
+}
+
+void LineBreakIndex::GroupNeighbours(bool byBefore, bool byAfter) {
+    byBefore = byBefore && before_.Members.empty();
+    byAfter = byAfter && after_.Members.empty();
+    if (byBefore && byAfter && TwoCoresPay(text_.size()))
+        RunBeside([&] { Group(before_, kBeforeShift); }, [&] { Group(after_, kAfterShift); });
+    else if (byBefore)
+        Group(before_, kBeforeShift);
+    if (byAfter && after_.Members.empty()) Group(after_, kAfterShift);
 }
 
 void LineBreakIndex::Group(ByteGroups& groups, int shift) const {

@@ -18,6 +18,11 @@ class LineBreakIndex {
 public:
     explicit LineBreakIndex(std::string& text);
 
+    // Sorts the breaks by their neighbouring bytes now, both ways at once where that pays, for
+    // the marking that asks for them: by the byte before (MarkAfter) and after (MarkNumberHeads,
+    // MarkBefore). Marking sorts what it needs itself otherwise.
+    void GroupNeighbours(bool byBefore, bool byAfter);
+
     // A line of 0-47 bytes after the first (the first line: 2-49 bytes) keeps its break.
     void MarkShortLines();
     // After a line that starts with an ASCII digit, the next line break is kept.

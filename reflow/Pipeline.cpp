@@ -89,6 +89,8 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
         report.Report("제목으로 처리할 짧은 줄 검색");
         if (options.ShortTitle) index().MarkShortLines();
         report.Report("제목으로 처리할 숫자 머릿문자 검색");
+        const bool byBefore = !lineEnds.empty(), byAfter = options.NumBreak || !lineHeads.empty();
+        if (byBefore || byAfter) index().GroupNeighbours(byBefore, byAfter);
         if (options.NumBreak) index().MarkNumberHeads();
         for (const std::string& ch : lineEnds) {
             report.Report("줄 꼬릿문자 분석");

@@ -13,10 +13,13 @@ constexpr std::size_t kSearchLimit = 64u << 10;
 
 } // namespace
 
-std::size_t CutForTwoCores(std::string_view text, std::string_view busy) {
+bool TwoCoresPay(std::size_t size) {
     static const bool twoCores = std::thread::hardware_concurrency() > 1;
-    if (!twoCores || text.size() < kSmallestSplit) return 0;
-    return QuietCut(text, busy, text.size() / 2);
+    return twoCores && size >= kSmallestSplit;
+}
+
+std::size_t CutForTwoCores(std::string_view text, std::string_view busy) {
+    return TwoCoresPay(text.size()) ? QuietCut(text, busy, text.size() / 2) : 0;
 }
 
 std::size_t QuietCut(std::string_view text, std::string_view busy, std::size_t from) {

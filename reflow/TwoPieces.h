@@ -18,9 +18,41 @@ namespace tessaline::detail {
 // there is none near.
 std::size_t QuietCut(std::string_view text, std::string_view busy, std::size_t from);
 
+// Whether work on a text of `size` bytes is worth sharing with a second core: the machine has
+// one and the text is large enough to repay a thread.
+bool TwoCoresPay(std::size_t size);
+
 // Where a text is best cut in two for a walk: a quiet place near the middle, or 0 when the text
 // is too short to be worth a second thread or the machine has one core.
 std::size_t CutForTwoCores(std::string_view text, std::string_view busy);
+
+// Runs `second` on a thread of its own while `first` runs on this one, and waits for both; one
+// after the other when no thread is to be had. An exception of either is thrown once both ended.
+template <typename Second, typename First>
+void RunBeside(Second second, First first) {
+    std::exception_ptr secondFailed;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        second();
+    }
+    std::exception_ptr firstFailed;
+    try {
+        first();
+    } catch (...) {
+        firstFailed = std::current_exception();
+    }
+    if (thread.joinable()) thread.join();
+    if (firstFailed) std::rethrow_exception(firstFailed);
+    if (secondFailed) std::rethrow_exception(secondFailed);
+}
 
 // `walk(char* piece, size)` rewrites a piece that starts on a character boundary in place and
 // returns its new length, never longer. Cut at a quiet place (0: not cut), each piece is walked
@@ -29,30 +61,8 @@ std::size_t CutForTwoCores(std::string_view text, std::string_view busy);
 template <typename Walk>
 std::size_t WalkAtCut(char* text, std::size_t size, std::size_t cut, Walk walk) {
     if (cut == 0) return walk(text, size);
-    std::size_t secondSize = 0;
-    std::exception_ptr secondFailed;
-    std::thread second;
-    try {
-        second = std::thread([&] {
-            try {
-                secondSize = walk(text + cut, size - cut);
-            } catch (...) {
-                secondFailed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) { // no thread to be had: one piece after the other
-        secondSize = walk(text + cut, size - cut);
-    }
-    std::size_t firstSize = 0;
-    std::exception_ptr firstFailed;
-    try {
-        firstSize = walk(text, cut);
-    } catch (...) {
-        firstFailed = std::current_exception();
-    }
-    if (second.joinable()) second.join();
-    if (firstFailed) std::rethrow_exception(firstFailed);
-    if (secondFailed) std::rethrow_exception(secondFailed);
+    std::size_t firstSize = 0, secondSize = 0;
+    RunBeside([&] { secondSize = walk(text + cut, size - cut); }, [&] { firstSize = walk(text, cut); });
     if (firstSize != cut) std::memmove(text + firstSize, text + cut, secondSize);
     return firstSize + secondSize;
 }
