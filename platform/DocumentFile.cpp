@@ -4,6 +4,8 @@
 #include <bitset>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -236,28 +238,15 @@ std::size_t PlainSpan(const char* p) {
 }
 #endif
 
-// CP949 bytes stay as they are, with two exceptions that only a document already holding
-// characters of other files meets: an unassigned code it uses for one of them is moved to a
-// code of its own, and one that finds no code left becomes "?".
-void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& facts) {
-    std::string changed;
-    bool changing = false;
-    std::size_t copiedUpTo = 0;
-    auto replace = [&](std::size_t at, std::size_t length, std::string_view with) {
-        if (!changing) changed.reserve(text.size());
-        changing = true;
-        changed.append(text, copiedUpTo, at - copiedUpTo);
-        changed.append(with);
-        copiedUpTo = at + length;
-    };
+// Where the first character from `i` (a character boundary) that is neither ASCII nor a CP949
+// code stands; `n` when there is none.
+std::size_t OrdinaryUpTo(const char* p, std::size_t i, std::size_t n) {
     const std::bitset<0x10000>& ordinary = AssignedCodes();
-    const char* const p = text.data();
-    const std::size_t n = text.size();
 #ifdef __SSE2__
     static const bool skipPairs = FullLeadsAssigned();
     std::size_t blockEnd = 0;
 #endif
-    for (std::size_t i = 0; i < n;) {
+    while (i < n) {
 #ifdef __SSE2__
         // Sixteen bytes of ASCII and common pairs at a time; where that fails, character by
         // character to the end of those sixteen.
@@ -278,6 +267,51 @@ void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& fact
             i += 2;
             continue;
         }
+        return i;
+    }
+    return n;
+}
+
+// Where the first character that is neither ASCII nor a CP949 code stands, or `n`. A large text
+// is looked at in two halves at once, the second from just after an LF: an LF is never the
+// second byte of a CP949 code, so a character starts there.
+std::size_t FirstUnusual(const char* p, std::size_t n) {
+    constexpr std::size_t kWorthTwoCores = 4u << 20;
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    const char* const lf =
+        n >= kWorthTwoCores && twoCores ? static_cast<const char*>(std::memchr(p + n / 2, '\n', n - n / 2)) : nullptr;
+    if (!lf) return OrdinaryUpTo(p, 0, n);
+    const std::size_t half = static_cast<std::size_t>(lf - p) + 1;
+    std::size_t second = n;
+    std::thread beside;
+    try {
+        beside = std::thread([&] { second = OrdinaryUpTo(p, half, n); });
+    } catch (const std::system_error&) {
+        second = OrdinaryUpTo(p, half, n);
+    }
+    const std::size_t first = OrdinaryUpTo(p, 0, half);
+    if (beside.joinable()) beside.join();
+    return first < half ? first : second;
+}
+
+// CP949 bytes stay as they are, with two exceptions that only a document already holding
+// characters of other files meets: an unassigned code it uses for one of them is moved to a
+// code of its own, and one that finds no code left becomes "?".
+void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& facts) {
+    std::string changed;
+    bool changing = false;
+    std::size_t copiedUpTo = 0;
+    auto replace = [&](std::size_t at, std::size_t length, std::string_view with) {
+        if (!changing) changed.reserve(text.size());
+        changing = true;
+        changed.append(text, copiedUpTo, at - copiedUpTo);
+        changed.append(with);
+        copiedUpTo = at + length;
+    };
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = FirstUnusual(p, n); (i = OrdinaryUpTo(p, i, n)) < n;) {
+        const auto b = static_cast<unsigned char>(p[i]);
         if (!cp949::IsLeadByte(b) || i + 1 == n || !cp949::CanBeTrail(static_cast<unsigned char>(p[i + 1]))) {
             ++facts.InvalidSequences;
             ++i;
@@ -437,14 +471,18 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     document.Identity = file.Identity();
     std::string& text = document.Text;
     files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
-    LineNormaliser lines(text, document.Facts);
-    bool reading = true;
-    for (; !read.empty(); read = file.Read(piece.get(), files::FileReader::kPieceSize)) {
-        if (reading) reading = lines.Add(read);
-        else
-            lines.Skipped(read.size()); // after the zero byte: only counted
+    {
+        // The first half is touched by the reading itself; the second is readied meanwhile.
+        const files::PagesReadied secondHalf(text.data() + file.SizeHint() / 2, file.SizeHint() - file.SizeHint() / 2);
+        LineNormaliser lines(text, document.Facts);
+        bool reading = true;
+        for (; !read.empty(); read = file.Read(piece.get(), files::FileReader::kPieceSize)) {
+            if (reading) reading = lines.Add(read);
+            else
+                lines.Skipped(read.size()); // after the zero byte: only counted
+        }
+        lines.Finish();
     }
-    lines.Finish();
     DecodeNormalised(text, utf8Mark, choice, characters, document.Facts);
     return document;
 }

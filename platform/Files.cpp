@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "platform/AppError.h"
@@ -362,6 +363,30 @@ void ReserveLarge(std::string& buffer, std::size_t size) {
     const std::uintptr_t begin = (data + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (data + size) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+PagesReadied::PagesReadied(char* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kWorthIt = 8u << 20;
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    if (size < kWorthIt || !twoCores) return;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    try {
+        // Only a head start: a kernel without MADV_POPULATE_WRITE refuses it, and the pages come
+        // one by one as before.
+        readying_ = std::thread([begin, end] { ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+PagesReadied::~PagesReadied() {
+    if (readying_.joinable()) readying_.join();
 }
 
 FileReader::FileReader(const std::string& path) : path_(path) {

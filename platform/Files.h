@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,21 @@ std::string ReadAll(const std::string& path, FileIdentity* identity = nullptr);
 // Empties `buffer` and gives it room for `size` bytes, asking the system to back a large
 // buffer with large pages, which saves most of the cost of first touching its memory.
 void ReserveLarge(std::string& buffer, std::size_t size);
+
+// Makes the memory pages of [data, data + size) ready for writing on a second core while this
+// thread goes on, so that a writer coming from the front of a fresh buffer finds the far part
+// ready instead of waiting for each page. Does nothing for small ranges or on one core. Waits
+// for the other core when destroyed.
+class PagesReadied {
+public:
+    PagesReadied(char* data, std::size_t size);
+    ~PagesReadied();
+    PagesReadied(const PagesReadied&) = delete;
+    PagesReadied& operator=(const PagesReadied&) = delete;
+
+private:
+    std::thread readying_;
+};
 
 // A regular file read from start to end in pieces, for readers that turn the bytes into
 // something else on the way and so never hold them twice. Throws the "Cannot open file" error

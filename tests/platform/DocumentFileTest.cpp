@@ -344,6 +344,46 @@ TEST(DocumentText, Cp949CheckAgreesWithTheRuleOnRandomAndAwkwardBytes) {
     }
 }
 
+// Large enough to be checked in two halves at once where the machine has two cores; the odd
+// codes sit in one half, the other, both, or next to the middle line break.
+TEST(DocumentText, Cp949CheckOfALargeTextAgreesWithTheRuleWhereverTheOddCodesAre) {
+    std::string lines;
+    while (lines.size() < (5u << 20)) lines += "\xB0\xA1\xB3\xAA \xB4\xD9\xB6\xF3.\r\n";
+    const std::size_t middle = lines.find('\n', lines.size() / 2);
+    const std::string unassigned = "\xC9\xA1", lone = "\xFF", ascii = "\x81\x41";
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::size_t, std::string>> Inserts; // from the end, so positions hold
+    } cases[] = {
+        {"none", {}},
+        {"first half", {{1000, unassigned}, {100, lone}}},
+        {"second half", {{lines.size() - 10, unassigned}, {middle + 40, ascii}}},
+        {"both", {{lines.size() - 10, lone}, {middle + 200, unassigned}, {50, unassigned}}},
+        {"around the middle break", {{middle + 1, unassigned}, {middle - 1, lone}}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = lines;
+        for (const auto& [at, insert] : c.Inserts) bytes.insert(at, insert);
+        for (const bool seeded : {false, true}) {
+            PrivateCharacters characters;
+            if (seeded) DecodeDocumentText(ManyForeignCharacters(300), EncodingChoice::Auto, characters);
+            PrivateCharacters expectedCharacters = characters;
+            const DocumentRead read = DecodeDocumentText(bytes, EncodingChoice::Cp949, characters);
+            // The rule keeps the CR LF pairs inside as ASCII and ends the text with one.
+            const DocumentRead expected =
+                KeptAsCp949(std::string_view(bytes).substr(0, bytes.size() - 2), expectedCharacters);
+            // Not ASSERT_EQ: a diff of megabytes would take minutes.
+            const auto differ = std::mismatch(read.Text.begin(), read.Text.end(), expected.Text.begin(), expected.Text.end());
+            ASSERT_TRUE(read.Text == expected.Text)
+                << c.Name << ", seeded " << seeded << ": first difference at byte " << (differ.first - read.Text.begin())
+                << " of " << read.Text.size() << " and " << expected.Text.size();
+            EXPECT_EQ(read.Facts.InvalidSequences, expected.Facts.InvalidSequences) << c.Name;
+            EXPECT_EQ(read.Facts.Unplaced, expected.Facts.Unplaced) << c.Name;
+            EXPECT_EQ(characters, expectedCharacters) << c.Name;
+        }
+    }
+}
+
 TEST(DocumentText, CharactersBeyondTheFreeCodesBecomeQuestionMarksAndTheReadIsNotWhole) {
     PrivateCharacters characters;
     const std::size_t capacity = PrivateCharacters::Capacity();
