@@ -106,33 +106,40 @@ std::uint32_t PairMaskScalar(const char* text, std::size_t count, const char* fi
     return mask;
 }
 
-// The first block from `from` whose 32 positions hold a pair start; positions whose pair
-// runs past the end are left to the caller.
+// Fills `masks` with the pair starts of up to kBatch blocks of 32 positions, beginning with
+// the first block from `from` that holds one (`from` is moved there); blocks whose pairs would
+// run past the end are left to the caller. Returns how many blocks were filled.
 #ifdef TESSALINE_X86
 template <std::size_t N>
-__attribute__((target("avx2"))) std::size_t ScanPairsAvx2(const char* text, std::size_t size, std::size_t from,
-                                                          const char* first, const char* second, std::uint32_t& mask) {
+__attribute__((target("avx2"))) std::size_t ScanPairsAvx2(const char* text, std::size_t size, std::size_t& from,
+                                                          const char* first, const char* second, std::uint32_t* masks) {
     __m256i f[N], s[N];
     for (std::size_t p = 0; p < N; ++p) {
         f[p] = _mm256_set1_epi8(first[p]);
         s[p] = _mm256_set1_epi8(second[p]);
     }
+    std::size_t filled = 0;
     std::size_t block = from;
-    for (; block + kBlock < size; block += kBlock) {
+    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block + 1));
         __m256i any = _mm256_and_si256(_mm256_cmpeq_epi8(a, f[0]), _mm256_cmpeq_epi8(b, s[0]));
         for (std::size_t p = 1; p < N; ++p)
             any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(a, f[p]), _mm256_cmpeq_epi8(b, s[p])));
-        mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
-        if (mask != 0) return block;
+        const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+        if (filled == 0) {
+            if (mask == 0) continue;
+            from = block;
+        }
+        masks[filled++] = mask;
     }
-    return block;
+    if (filled == 0) from = block;
+    return filled;
 }
 
 template <std::size_t N>
-std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t from, const char* first,
-                          const char* second, std::uint32_t& mask) {
+std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t& from, const char* first,
+                          const char* second, std::uint32_t* masks) {
     __m128i f[N], s[N];
     for (std::size_t p = 0; p < N; ++p) {
         f[p] = _mm_set1_epi8(first[p]);
@@ -146,36 +153,47 @@ std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t from, 
             any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(a, f[p]), _mm_cmpeq_epi8(b, s[p])));
         return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
     };
+    std::size_t filled = 0;
     std::size_t block = from;
-    for (; block + kBlock < size; block += kBlock) {
-        mask = half(text + block) | half(text + block + 16) << 16;
-        if (mask != 0) return block;
+    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
+        const std::uint32_t mask = half(text + block) | half(text + block + 16) << 16;
+        if (filled == 0) {
+            if (mask == 0) continue;
+            from = block;
+        }
+        masks[filled++] = mask;
     }
-    return block;
+    if (filled == 0) from = block;
+    return filled;
 }
 
 template <std::size_t N>
-std::size_t ScanPairs(const char* text, std::size_t size, std::size_t from, const char* first, const char* second,
-                      std::uint32_t& mask) {
+std::size_t ScanPairs(const char* text, std::size_t size, std::size_t& from, const char* first, const char* second,
+                      std::uint32_t* masks) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? ScanPairsAvx2<N>(text, size, from, first, second, mask)
-                : ScanPairsSse2<N>(text, size, from, first, second, mask);
+    return avx2 ? ScanPairsAvx2<N>(text, size, from, first, second, masks)
+                : ScanPairsSse2<N>(text, size, from, first, second, masks);
 }
 #else
 template <std::size_t N>
-std::size_t ScanPairs(const char* text, std::size_t size, std::size_t from, const char* first, const char* second,
-                      std::uint32_t& mask) {
+std::size_t ScanPairs(const char* text, std::size_t size, std::size_t& from, const char* first, const char* second,
+                      std::uint32_t* masks) {
+    std::size_t filled = 0;
     std::size_t block = from;
-    for (; block + kBlock < size; block += kBlock) {
-        mask = PairMaskScalar(text + block, kBlock, first, second, N);
-        if (mask != 0) return block;
+    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
+        const std::uint32_t mask = PairMaskScalar(text + block, kBlock, first, second, N);
+        if (filled == 0) {
+            if (mask == 0) continue;
+            from = block;
+        }
+        masks[filled++] = mask;
     }
-    return block;
+    if (filled == 0) from = block;
+    return filled;
 }
 #endif
 
-using PairScanFn = std::size_t (*)(const char*, std::size_t, std::size_t, const char*, const char*,
-                                   std::uint32_t&);
+using PairScanFn = std::size_t (*)(const char*, std::size_t, std::size_t&, const char*, const char*, std::uint32_t*);
 constexpr PairScanFn kPairScans[] = {ScanPairs<1>, ScanPairs<2>, ScanPairs<3>,
                                      ScanPairs<4>, ScanPairs<5>, ScanPairs<6>};
 
@@ -193,20 +211,27 @@ PairFinder::PairFinder(std::string_view text, std::span<const std::string_view> 
 
 std::size_t PairFinder::Next(std::size_t from) {
     while (true) {
-        if (block_ == kNone || from >= block_ + kBlock) {
+        const std::size_t batchEnd = batchStart_ + kBlock * batchBlocks_;
+        if (batchBlocks_ == 0 || from >= batchEnd) {
             if (from >= text_.size()) return kNone;
-            mask_ = 0;
-            block_ = kPairScans[count_ - 1](text_.data(), text_.size(), from, first_, second_, mask_);
-            if (mask_ == 0) { // the last positions, fewer than 32, one by one
-                if (block_ + 1 >= text_.size()) return kNone;
-                mask_ = PairMaskScalar(text_.data() + block_, text_.size() - 1 - block_, first_, second_, count_);
-                if (mask_ == 0) return kNone;
+            batchStart_ = from;
+            batchBlocks_ = kPairScans[count_ - 1](text_.data(), text_.size(), batchStart_, first_, second_, masks_);
+            if (batchBlocks_ == 0) { // the last positions, fewer than 32, one by one
+                if (batchStart_ + 1 >= text_.size()) return kNone;
+                masks_[0] =
+                    PairMaskScalar(text_.data() + batchStart_, text_.size() - 1 - batchStart_, first_, second_, count_);
+                if (masks_[0] == 0) return kNone;
+                batchBlocks_ = 1;
             }
-        } else if (from > block_) {
-            mask_ &= ~std::uint32_t{0} << (from - block_);
+            continue;
         }
-        if (mask_ != 0) return block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
-        from = block_ + kBlock;
+        std::size_t block = from > batchStart_ ? (from - batchStart_) / kBlock : 0;
+        std::uint32_t mask = masks_[block];
+        const std::size_t blockStart = batchStart_ + kBlock * block;
+        if (from > blockStart) mask &= ~std::uint32_t{0} << (from - blockStart);
+        while (mask == 0 && ++block < batchBlocks_) mask = masks_[block];
+        if (mask != 0) return batchStart_ + kBlock * block + static_cast<std::size_t>(__builtin_ctz(mask));
+        from = batchEnd;
     }
 }
 

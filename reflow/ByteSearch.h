@@ -42,13 +42,18 @@ public:
     // decreases between calls.
     std::size_t Next(std::size_t from);
 
+    // Candidates are found for eight blocks of 32 positions per search, so that walking
+    // through dense occurrences costs one search per 256 bytes.
+    static constexpr std::size_t kBatch = 8;
+
 private:
     std::string_view text_;
     char first_[kMostPairs] = {};
     char second_[kMostPairs] = {};
     std::size_t count_ = 0;
-    std::size_t block_ = kNone;
-    std::uint32_t mask_ = 0;
+    std::size_t batchStart_ = 0; // position of the first block of the batch
+    std::size_t batchBlocks_ = 0; // blocks in the batch, 0 before the first search
+    std::uint32_t masks_[kBatch] = {};
 };
 
 // The pipeline's patterns are a few bytes long: a library call would cost more than the test.

@@ -2,8 +2,10 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "reflow/ByteSearch.h"
 #include "reflow/Text.h"
 #include "support/Korean.h"
 
@@ -127,6 +129,36 @@ TEST(FindAndReplace, AgreeWithACharacterWalkOnRandomBytes) {
                 << "round " << round << " pattern " << pattern << " start " << start;
             ASSERT_EQ(ReplaceAll(text, pattern, "\xA4#"), NaiveReplaceAll(text, pattern, "\xA4#"))
                 << "round " << round << " pattern " << pattern;
+        }
+    }
+}
+
+// Every start of one of the pairs, found by walking forward with jumps of any size, as a
+// byte-by-byte look gives them: across the blocks and batches of the fast search and its tail.
+TEST(PairFinder, FindsEveryPairStartFromWhereverItIsAsked) {
+    const std::string alphabet = "\r\n {}.a\xA1\xA4";
+    const std::vector<std::string> pairSets[] = {
+        {"\r\n"}, {"\r\n", "{}"}, {"  ", "\xA1\xA4", "\n ", " \r"}, {"\r\n", "{}", "..", "aa", "  ", "\n\r"}};
+    std::mt19937 rng(9);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(rng() % (round % 10 == 0 ? 3000 : 300), ' ');
+        const bool sparse = round % 3 == 0;
+        for (char& c : text) c = sparse && rng() % 50 != 0 ? 'b' : alphabet[rng() % alphabet.size()];
+        for (const auto& set : pairSets) {
+            const std::vector<std::string_view> pairs(set.begin(), set.end());
+            detail::PairFinder finder(text, pairs);
+            auto naive = [&](std::size_t from) {
+                for (std::size_t k = from; k + 1 < text.size(); ++k)
+                    for (const auto& pair : set)
+                        if (text.compare(k, 2, pair) == 0) return k;
+                return detail::kNone;
+            };
+            for (std::size_t from = 0;;) {
+                const std::size_t expected = naive(from);
+                ASSERT_EQ(finder.Next(from), expected) << "round " << round << " from " << from;
+                if (expected == detail::kNone) break;
+                from = expected + 1 + (rng() % 4 == 0 ? rng() % 100 : 0);
+            }
         }
     }
 }
