@@ -7,6 +7,10 @@
 #include <span>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "reflow/Text.h"
 
 namespace tessaline::detail {
@@ -72,6 +76,17 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
 // 0x81-0xFE always ends a character, so the parity of that run decides.
 inline bool IsBoundaryFrom(std::string_view text, std::size_t known, std::size_t pos) {
     std::size_t start = pos;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a Korean word before `pos` is one long run of such bytes.
+    while (start >= known + 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start - 16));
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x81)));
+        const __m128i lead = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x7D)), offset);
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(lead)) & 0xFFFFu;
+        if (other != 0) return (pos - (start - 16 + 32 - static_cast<std::size_t>(__builtin_clz(other)))) % 2 == 0;
+        start -= 16;
+    }
+#endif
     while (start > known && IsLeadByte(static_cast<unsigned char>(text[start - 1]))) --start;
     return (pos - start) % 2 == 0;
 }
