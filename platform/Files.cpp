@@ -376,7 +376,8 @@ PagesReadied::PagesReadied(char* data, std::size_t size) {
     try {
         // Only a head start: a kernel without MADV_POPULATE_WRITE refuses it, and the pages come
         // one by one as before.
-        readying_ = std::thread([begin, end] { ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+        readying_ =
+            std::thread([begin, end] { ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
     } catch (const std::system_error&) {
     }
 #else

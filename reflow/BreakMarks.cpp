@@ -14,9 +14,6 @@ namespace tessaline::detail {
 namespace {
 constexpr int kBeforeShift = 11;
 constexpr int kAfterShift = 2;
-} // namespace
-
-namespace {
 
 // The entries of the CR LF pairs in [from, to) of `text`; `from` is a character boundary.
 LargeArray<std::uint64_t> FindBreaks(std::string_view text, std::size_t from, std::size_t to) {

@@ -138,8 +138,8 @@ __attribute__((target("avx2"))) std::size_t ScanPairsAvx2(const char* text, std:
 }
 
 template <std::size_t N>
-std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t& from, const char* first,
-                          const char* second, std::uint32_t* masks) {
+std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t& from, const char* first, const char* second,
+                          std::uint32_t* masks) {
     __m128i f[N], s[N];
     for (std::size_t p = 0; p < N; ++p) {
         f[p] = _mm_set1_epi8(first[p]);

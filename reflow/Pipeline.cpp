@@ -67,13 +67,13 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
     const std::string crlf2 = Join(kCrLf, kCrLf);
 
     report.Report("다중 엔터 보호");
-    // Break runs and spacing in one walk: a walk only looks at a stretch of spaces, tabs, middle
-    // dots and breaks, which the break runs leave where they were.
+    // The break runs and the spacing steps go together, on two cores for a large text: both
+    // only ever react to spaces, tabs, middle dots and breaks. The steps' reports follow.
     const detail::Spacing spacing{.MiddleDots = options.DelFlag,
                                   .MergeSpaces = options.DoubleSpace,
                                   .StripIndents = options.Indent,
                                   .StripLineEnds = options.LineEndSpace};
-    work.Rewalk(detail::kSpacingBytes, [&](char* piece, std::size_t size) {
+    work.RewriteWith(detail::kSpacingBytes, [&](char* piece, std::size_t size) {
         size = detail::CollapseBreakRuns(piece, size, options.Prsv3, options.DoubleReturn);
         return detail::TidySpacing(piece, size, spacing);
     });
@@ -102,21 +102,24 @@ void RunPasses(detail::WorkingText& work, const ReflowOptions& options, const Pr
         }
     }
 
+    // The overused marks are shortened in the walk that joins the lines; their reports go first.
     const std::span<const detail::RunLimit> marks =
         options.DelMarks ? std::span(detail::kOverusedMarks) : std::span<const detail::RunLimit>();
     if (options.DelMarks)
-        for (const char* step : {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"})
+        for (const char* step :
+             {"과용된 마침표 소거", "과용된 물결표 소거", "과용된 느낌표 소거", "과용된 물음표 소거"})
             report.Report(step);
     report.Report("분석 결과대로 줄 잇기");
     const std::string_view joint = options.Dot ? kMiddleDot : std::string_view(" ");
     if (options.DblResult) { // the text grows: the joins go into a second buffer
-        work.Rewalk(detail::kOverusedMarkBytes,
-                    [&](char* piece, std::size_t size) { return detail::ShortenRunsOf(piece, size, marks); });
+        if (!marks.empty())
+            work.RewriteWith(detail::kOverusedMarkBytes,
+                             [&](char* piece, std::size_t size) { return detail::ShortenRunsOf(piece, size, marks); });
         work.ReplaceOnce(kCrLf, joint);
         report.Report("결과물 최종 마무리");
         work.ReplaceOnce(kMarker, crlf2);
     } else {
-        work.Rewalk(detail::kJoinBytes, [&](char* piece, std::size_t size) {
+        work.RewriteWith(detail::kJoinBytes, [&](char* piece, std::size_t size) {
             return detail::JoinLines(piece, size, marks, joint, kCrLf);
         });
         report.Report("결과물 최종 마무리");

@@ -161,7 +161,7 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
     if (options.DelMarks) {
         report.Next();
-        work.Rewalk(detail::kOverusedMarkBytes, [](char* piece, std::size_t size) {
+        work.RewriteWith(detail::kOverusedMarkBytes, [](char* piece, std::size_t size) {
             return detail::ShortenRunsOf(piece, size, detail::kOverusedMarks);
         });
         for (int step = 0; step < 3; ++step) report.Next(); // the other marks went in the same walk

@@ -28,7 +28,7 @@ public:
     // Rewrites the text in place with `walk(char* piece, size) -> new size` (see PieceWalks.h),
     // in two pieces on two cores where the text is large; `busy` are the bytes the walk reacts to.
     template <typename PieceWalk>
-    void Rewalk(std::string_view busy, PieceWalk walk) {
+    void RewriteWith(std::string_view busy, PieceWalk walk) {
         text_.resize(WalkInTwoPieces(text_.data(), text_.size(), busy, walk));
     }
 

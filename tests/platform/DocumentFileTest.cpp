@@ -373,10 +373,11 @@ TEST(DocumentText, Cp949CheckOfALargeTextAgreesWithTheRuleWhereverTheOddCodesAre
             const DocumentRead expected =
                 KeptAsCp949(std::string_view(bytes).substr(0, bytes.size() - 2), expectedCharacters);
             // Not ASSERT_EQ: a diff of megabytes would take minutes.
-            const auto differ = std::mismatch(read.Text.begin(), read.Text.end(), expected.Text.begin(), expected.Text.end());
+            const auto differ =
+                std::mismatch(read.Text.begin(), read.Text.end(), expected.Text.begin(), expected.Text.end());
             ASSERT_TRUE(read.Text == expected.Text)
-                << c.Name << ", seeded " << seeded << ": first difference at byte " << (differ.first - read.Text.begin())
-                << " of " << read.Text.size() << " and " << expected.Text.size();
+                << c.Name << ", seeded " << seeded << ": first difference at byte "
+                << (differ.first - read.Text.begin()) << " of " << read.Text.size() << " and " << expected.Text.size();
             EXPECT_EQ(read.Facts.InvalidSequences, expected.Facts.InvalidSequences) << c.Name;
             EXPECT_EQ(read.Facts.Unplaced, expected.Facts.Unplaced) << c.Name;
             EXPECT_EQ(characters, expectedCharacters) << c.Name;

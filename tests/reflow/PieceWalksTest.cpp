@@ -19,9 +19,16 @@ using detail::RunLimit;
 // Breaks, spaces, tabs, middle dots, marks and markers packed close, with lone lead bytes that
 // swallow the byte after them: every walk has work on both sides of any cut.
 std::string Crowded(std::mt19937& rng, int pieces) {
-    static const std::vector<std::string> kinds = {"\r\n", "\r\n\r\n\r\n\r\n", " ", "  ", "\t", "\xA1\xA4",
-                                                   "\xB0\xA1", "\xB0", "\r", "\n", ".", "....", "!!", "~",
-                                                   "??", "{}", "{", "a", "\x81"};
+    static const std::vector<std::string> kinds = {"\r\n",     "\r\n\r\n\r\n\r\n",
+                                                   " ",        "  ",
+                                                   "\t",       "\xA1\xA4",
+                                                   "\xB0\xA1", "\xB0",
+                                                   "\r",       "\n",
+                                                   ".",        "....",
+                                                   "!!",       "~",
+                                                   "??",       "{}",
+                                                   "{",        "a",
+                                                   "\x81"};
     std::string text;
     for (int i = 0; i < pieces; ++i) text += kinds[rng() % kinds.size()];
     return text;
@@ -46,7 +53,8 @@ std::vector<PieceWalk> Walks(std::mt19937& rng) {
          }},
         {"marks", detail::kOverusedMarkBytes,
          [](char* p, std::size_t n) { return detail::ShortenRunsOf(p, n, detail::kOverusedMarks); }},
-        {"join", detail::kJoinBytes, [=](char* p, std::size_t n) { return detail::JoinLines(p, n, marks, joint, kCrLf); }},
+        {"join", detail::kJoinBytes,
+         [=](char* p, std::size_t n) { return detail::JoinLines(p, n, marks, joint, kCrLf); }},
     };
 }
 

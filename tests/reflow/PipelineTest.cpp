@@ -220,9 +220,13 @@ TEST(ConvertText, MatchesTheStepByStepDefinitionOnRandomTexts) {
 // markers), with lone lead bytes that swallow the byte after them and long runs across the
 // search's 32-byte blocks.
 std::string DenseRuns(std::mt19937& rng) {
-    static const std::vector<std::string> pieces = {"\r\n", "\r\n", "\r\n\r\n\r\n\r\n\r\n", "\r", "\n", "\xB0",
-                                                    "\xB0\xA1", "\x81", ".", ".....", "~", "!", "?", "{",
-                                                    "}", "{}", " ", "\t", "a", "\xA1\xA4"};
+    static const std::vector<std::string> pieces = {"\r\n",     "\r\n",    "\r\n\r\n\r\n\r\n\r\n",
+                                                    "\r",       "\n",      "\xB0",
+                                                    "\xB0\xA1", "\x81",    ".",
+                                                    ".....",    "~",       "!",
+                                                    "?",        "{",       "}",
+                                                    "{}",       " ",       "\t",
+                                                    "a",        "\xA1\xA4"};
     std::string text;
     const int count = static_cast<int>(rng() % 200);
     for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
