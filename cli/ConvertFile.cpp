@@ -66,7 +66,8 @@ void ConvertFile(const std::string& input, const std::string& output, files::Dur
               " written as \"?\"");
 
     if (toFile) {
-        files::WriteFile(output, bytes, durability);
+        // Nothing reads the text after this: its memory serves the written file.
+        files::WriteFile(output, bytes, durability, files::WrittenBytes::Released);
     } else {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();

@@ -110,17 +110,27 @@ bool WriteFully(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes in pieces and has the system start putting each on disk at once, so that the flush
-// that follows waits for the last pieces only instead of all of them.
-bool WriteStartingFlush(int fd, std::string_view bytes) {
+// Writes in pieces. OnDisk: the system starts putting each piece on disk at once, so that the
+// flush that follows waits for the last pieces only. Released: the memory under each written
+// piece goes back to the system, which takes it for the file's next pieces instead of fresh
+// memory (whole large pages only, so that none is split).
+bool WritePieces(int fd, std::string_view bytes, Durability durability, WrittenBytes after) {
     constexpr std::size_t kPiece = 8u << 20;
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    std::uintptr_t released = (reinterpret_cast<std::uintptr_t>(bytes.data()) + kLargePage - 1) & ~(kLargePage - 1);
     off_t written = 0;
     while (!bytes.empty()) {
         const std::string_view piece = bytes.substr(0, kPiece);
         if (!WriteFully(fd, piece)) return false;
 #ifdef SYNC_FILE_RANGE_WRITE
-        ::sync_file_range(fd, written, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE); // only a hint
+        if (durability == Durability::OnDisk)
+            ::sync_file_range(fd, written, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE); // only a hint
 #endif
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(piece.data() + piece.size()) & ~(kLargePage - 1);
+        if (after == WrittenBytes::Released && end > released) {
+            ::madvise(reinterpret_cast<void*>(released), end - released, MADV_DONTNEED);
+            released = end;
+        }
         written += static_cast<off_t>(piece.size());
         bytes.remove_prefix(piece.size());
     }
@@ -182,12 +192,11 @@ bool TakeOver(int fd, const struct stat* source) {
 
 // Writes, flushes as `durability` asks and closes a new file; false with errno set on the first
 // failure.
-bool Fill(FileDescriptor& fd, const struct stat* source, std::string_view bytes, Durability durability) {
-    if (!TakeOver(fd.get(), source)) return false;
-    const bool written = durability == Durability::OnDisk
-                             ? WriteStartingFlush(fd.get(), bytes) && ::fsync(fd.get()) == 0
-                             : WriteFully(fd.get(), bytes);
-    return written && ::close(fd.release()) == 0;
+bool Fill(FileDescriptor& fd, const struct stat* source, std::string_view bytes, Durability durability,
+          WrittenBytes after = WrittenBytes::Kept) {
+    if (!TakeOver(fd.get(), source) || !WritePieces(fd.get(), bytes, durability, after)) return false;
+    if (durability == Durability::OnDisk && ::fsync(fd.get()) != 0) return false;
+    return ::close(fd.release()) == 0;
 }
 
 // Makes a rename itself durable. The target is already in place at this point, so a failure
@@ -202,12 +211,12 @@ void SyncFolder(const std::string& folder) {
 // Writes `bytes` into a new temporary file beside `besides`, flushed as `durability` asks, and
 // returns its name; 0 or the failure in `error`, with nothing left behind on failure.
 std::string WriteTemporaryBeside(const std::string& besides, std::string_view bytes, const struct stat* source,
-                                 Durability durability, int& error) {
+                                 Durability durability, int& error, WrittenBytes after = WrittenBytes::Kept) {
     std::string tempPath;
     FileDescriptor fd(CreateTemporary(besides, tempPath));
     error = fd.get() < 0 ? errno : 0;
     if (error != 0) return {};
-    if (!Fill(fd, source, bytes, durability)) {
+    if (!Fill(fd, source, bytes, durability, after)) {
         error = errno;
         ::unlink(tempPath.c_str());
         return {};
@@ -235,9 +244,9 @@ int FollowLinks(const std::string& path, std::string& target) {
 
 // Replaces `target` by a temporary file renamed over it, both flushed as `durability` asks.
 void ReplaceByRename(const std::string& path, const std::string& target, std::string_view bytes,
-                     const struct stat* existing, Durability durability) {
+                     const struct stat* existing, Durability durability, WrittenBytes after) {
     int error = 0;
-    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, durability, error);
+    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, durability, error, after);
     if (error != 0) ThrowCannotCreate(path, error);
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
@@ -429,14 +438,14 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return IdentityFrom(st);
 }
 
-void WriteFile(const std::string& path, std::string_view bytes, Durability durability) {
+void WriteFile(const std::string& path, std::string_view bytes, Durability durability, WrittenBytes after) {
     if (HoldsNul(path)) ThrowCannotCreate(path, EINVAL);
     std::string target;
     if (const int error = FollowLinks(path, target); error != 0) ThrowCannotCreate(path, error);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) ThrowCannotCreate(path, errno);
-        ReplaceByRename(path, target, bytes, nullptr, durability);
+        ReplaceByRename(path, target, bytes, nullptr, durability, after);
         return;
     }
     if (S_ISDIR(st.st_mode)) ThrowCannotCreate(path, EISDIR);
@@ -450,7 +459,7 @@ void WriteFile(const std::string& path, std::string_view bytes, Durability durab
         RewriteInPlace(path, target, fd.get(), st, bytes);
         return;
     }
-    ReplaceByRename(path, target, bytes, &st, durability);
+    ReplaceByRename(path, target, bytes, &st, durability, after);
 }
 
 PathKind KindOf(const std::string& path) {

@@ -97,6 +97,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // a half-written file.
 enum class Durability { OnDisk, BySystem };
 
+// What becomes of the memory under the bytes WriteFile writes. Released: the caller has no more
+// use for them, so as each piece is written its memory goes back to the system, which reuses it
+// for the file instead of fresh memory. The bytes no longer hold the text afterwards, even when
+// the write fails (the target keeps its old bytes then, as always).
+enum class WrittenBytes { Kept, Released };
+
 // Replaces (or creates) the file `path` with `bytes` so that a failure never leaves a half-written
 // file: a temporary file beside the target is written (and, OnDisk, flushed to disk) and renamed
 // over it. The target keeps its permissions. What a direct write would do stays true: a
@@ -106,7 +112,8 @@ enum class Durability { OnDisk, BySystem };
 // safe) so that every name sees the new bytes. Temporary names are never longer than the
 // target's own name. On failure nothing is left behind, an existing target keeps its bytes, and
 // AppError "Cannot create file "<path>". <reason>" is thrown.
-void WriteFile(const std::string& path, std::string_view bytes, Durability durability = Durability::OnDisk);
+void WriteFile(const std::string& path, std::string_view bytes, Durability durability = Durability::OnDisk,
+               WrittenBytes after = WrittenBytes::Kept);
 
 enum class PathKind { Missing, File, Folder, Other };
 

@@ -197,6 +197,26 @@ TEST_F(FilesTest, AWriteLeftToTheSystemStillReplacesWholeFilesOnly) {
     EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "new.txt"}));
 }
 
+// Written bytes whose memory goes back as they are written: the file gets every byte of every
+// piece, in both flush modes, and a write that fails still leaves the old file whole.
+TEST_F(FilesTest, BytesReleasedAsTheyAreWrittenStillReachTheFileWhole) {
+    const std::string expected = Pattern(25 * 1024 * 1024 + 7); // several pieces and large pages
+    for (const Durability durability : {Durability::OnDisk, Durability::BySystem}) {
+        std::string bytes = expected;
+        WriteFile(Path("out.txt"), bytes, durability, WrittenBytes::Released);
+        EXPECT_TRUE(ReadAll(Path("out.txt")) == expected) << static_cast<int>(durability);
+    }
+    std::string message;
+    {
+        FileSizeLimit limit(10 * 1024 * 1024); // fails in the second piece, after one was released
+        std::string bytes = Pattern(20 * 1024 * 1024);
+        message = ErrorOf([&] { WriteFile(Path("out.txt"), bytes, Durability::BySystem, WrittenBytes::Released); });
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + Path("out.txt") + "\". File too large");
+    EXPECT_TRUE(ReadAll(Path("out.txt")) == expected);
+    EXPECT_EQ(Names(), (std::set<std::string>{"out.txt"}));
+}
+
 TEST_F(FilesTest, MoveKeepsAnExistingDestinationUnlessToldToReplaceIt) {
     const struct {
         const char* name;
