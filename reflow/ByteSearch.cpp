@@ -76,20 +76,19 @@ constexpr auto kScan = ScanTail;
 
 ByteFinder::ByteFinder(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
 
-std::size_t ByteFinder::Next(std::size_t from) {
+bool ByteFinder::SameBytes(std::size_t at) const {
+    return detail::SameBytes(text_.data() + at + 1, pattern_.data() + 1, pattern_.size() - 2);
+}
+
+std::size_t ByteFinder::Search(std::size_t from) {
     const std::size_t m = pattern_.size();
     while (true) {
-        if (block_ == kNone || from >= block_ + kBlock) {
-            if (from > text_.size() || text_.size() - from < m) return kNone;
-            block_ = kScan(text_.data(), text_.size(), from, m - 1, pattern_.front(), pattern_.back(), mask_);
-            if (block_ == kNone) return kNone;
-        } else if (from > block_) {
-            mask_ &= ~std::uint32_t{0} << (from - block_);
-        }
-        while (mask_ != 0) {
+        if (from > text_.size() || text_.size() - from < m) return kNone;
+        block_ = kScan(text_.data(), text_.size(), from, m - 1, pattern_.front(), pattern_.back(), mask_);
+        if (block_ == kNone) return kNone;
+        for (; mask_ != 0; mask_ &= mask_ - 1) {
             const std::size_t at = block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
-            if (m <= 2 || SameBytes(text_.data() + at + 1, pattern_.data() + 1, m - 2)) return at;
-            mask_ &= mask_ - 1;
+            if (m <= 2 || SameBytes(at)) return at;
         }
         from = block_ + kBlock;
     }
@@ -209,29 +208,23 @@ PairFinder::PairFinder(std::string_view text, std::span<const std::string_view> 
     }
 }
 
-std::size_t PairFinder::Next(std::size_t from) {
+std::size_t PairFinder::Search(std::size_t from) {
     while (true) {
-        const std::size_t batchEnd = batchStart_ + kBlock * batchBlocks_;
-        if (batchBlocks_ == 0 || from >= batchEnd) {
-            if (from >= text_.size()) return kNone;
-            batchStart_ = from;
-            batchBlocks_ = kPairScans[count_ - 1](text_.data(), text_.size(), batchStart_, first_, second_, masks_);
-            if (batchBlocks_ == 0) { // the last positions, fewer than 32, one by one
-                if (batchStart_ + 1 >= text_.size()) return kNone;
-                masks_[0] =
-                    PairMaskScalar(text_.data() + batchStart_, text_.size() - 1 - batchStart_, first_, second_, count_);
-                if (masks_[0] == 0) return kNone;
-                batchBlocks_ = 1;
-            }
-            continue;
+        if (from >= text_.size()) return kNone;
+        batchStart_ = from;
+        batchBlocks_ = kPairScans[count_ - 1](text_.data(), text_.size(), batchStart_, first_, second_, masks_);
+        if (batchBlocks_ == 0) { // the last positions, fewer than 32, one by one
+            if (batchStart_ + 1 >= text_.size()) return kNone;
+            masks_[0] =
+                PairMaskScalar(text_.data() + batchStart_, text_.size() - 1 - batchStart_, first_, second_, count_);
+            if (masks_[0] == 0) return kNone;
+            batchBlocks_ = 1;
         }
-        std::size_t block = from > batchStart_ ? (from - batchStart_) / kBlock : 0;
-        std::uint32_t mask = masks_[block];
-        const std::size_t blockStart = batchStart_ + kBlock * block;
-        if (from > blockStart) mask &= ~std::uint32_t{0} << (from - blockStart);
-        while (mask == 0 && ++block < batchBlocks_) mask = masks_[block];
-        if (mask != 0) return batchStart_ + kBlock * block + static_cast<std::size_t>(__builtin_ctz(mask));
-        from = batchEnd;
+        batchEnd_ = batchStart_ + kBlock * batchBlocks_;
+        for (std::size_t block = 0; block < batchBlocks_; ++block)
+            if (masks_[block] != 0)
+                return batchStart_ + kBlock * block + static_cast<std::size_t>(__builtin_ctz(masks_[block]));
+        from = batchEnd_;
     }
 }
 

@@ -25,9 +25,23 @@ public:
     ByteFinder(std::string_view text, std::string_view pattern);
 
     // First occurrence at or after `from`, or kNone. `from` never decreases between calls.
-    std::size_t Next(std::size_t from);
+    std::size_t Next(std::size_t from) {
+        if (block_ != kNone && from < block_ + kBlock) { // in the block already searched
+            if (from > block_) mask_ &= ~std::uint32_t{0} << (from - block_);
+            for (; mask_ != 0; mask_ &= mask_ - 1) {
+                const std::size_t at = block_ + static_cast<std::size_t>(__builtin_ctz(mask_));
+                if (pattern_.size() <= 2 || SameBytes(at)) return at;
+            }
+            from = block_ + kBlock;
+        }
+        return Search(from);
+    }
 
 private:
+    static constexpr std::size_t kBlock = 32;
+    bool SameBytes(std::size_t at) const;
+    std::size_t Search(std::size_t from);
+
     std::string_view text_;
     std::string_view pattern_;
     std::size_t block_ = kNone; // start of the block whose candidates `mask_` holds
@@ -44,19 +58,35 @@ public:
 
     // First position at or after `from` that starts one of the pairs, or kNone. `from` never
     // decreases between calls.
-    std::size_t Next(std::size_t from);
+    std::size_t Next(std::size_t from) {
+        if (from < batchEnd_) { // in the batch already searched
+            const std::size_t offset = from > batchStart_ ? from - batchStart_ : 0;
+            std::size_t block = offset / kBlock;
+            std::uint32_t mask = masks_[block] & (~std::uint32_t{0} << (offset % kBlock));
+            while (mask == 0) {
+                if (++block == batchBlocks_) return Search(batchEnd_);
+                mask = masks_[block];
+            }
+            return batchStart_ + kBlock * block + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+        return Search(from);
+    }
 
     // Candidates are found for eight blocks of 32 positions per search, so that walking
     // through dense occurrences costs one search per 256 bytes.
     static constexpr std::size_t kBatch = 8;
+    static constexpr std::size_t kBlock = 32;
 
 private:
+    std::size_t Search(std::size_t from);
+
     std::string_view text_;
     char first_[kMostPairs] = {};
     char second_[kMostPairs] = {};
     std::size_t count_ = 0;
     std::size_t batchStart_ = 0; // position of the first block of the batch
-    std::size_t batchBlocks_ = 0; // blocks in the batch, 0 before the first search
+    std::size_t batchEnd_ = 0; // one past its last block; 0 before the first search
+    std::size_t batchBlocks_ = 0;
     std::uint32_t masks_[kBatch] = {};
 };
 
