@@ -277,9 +277,9 @@ std::size_t OrdinaryUpTo(const char* p, std::size_t i, std::size_t n) {
 // second byte of a CP949 code, so a character starts there.
 std::size_t FirstUnusual(const char* p, std::size_t n) {
     constexpr std::size_t kWorthTwoCores = 4u << 20;
-    static const bool twoCores = std::thread::hardware_concurrency() > 1;
-    const char* const lf =
-        n >= kWorthTwoCores && twoCores ? static_cast<const char*>(std::memchr(p + n / 2, '\n', n - n / 2)) : nullptr;
+    const char* const lf = n >= kWorthTwoCores && files::HasSecondCore()
+                               ? static_cast<const char*>(std::memchr(p + n / 2, '\n', n - n / 2))
+                               : nullptr;
     if (!lf) return OrdinaryUpTo(p, 0, n);
     const std::size_t half = static_cast<std::size_t>(lf - p) + 1;
     std::size_t second = n;

@@ -374,11 +374,15 @@ void ReserveLarge(std::string& buffer, std::size_t size) {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+bool HasSecondCore() {
+    static const bool second = std::thread::hardware_concurrency() > 1;
+    return second;
+}
+
 PagesReadied::PagesReadied(char* data, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
     constexpr std::size_t kWorthIt = 8u << 20;
-    static const bool twoCores = std::thread::hardware_concurrency() > 1;
-    if (size < kWorthIt || !twoCores) return;
+    if (size < kWorthIt || !HasSecondCore()) return;
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
