@@ -23,7 +23,7 @@ public:
     void Replace(std::size_t from, std::size_t to, std::string_view replacement) {
         if (written_ != copied_) std::memmove(base_ + written_, base_ + copied_, from - copied_);
         written_ += from - copied_;
-        std::memcpy(base_ + written_, replacement.data(), replacement.size());
+        if (!replacement.empty()) std::memcpy(base_ + written_, replacement.data(), replacement.size());
         written_ += replacement.size();
         copied_ = to;
     }
