@@ -45,9 +45,15 @@ void AppendCharacter(char32_t c, const cp949::CodeTable& codes, PrivateCharacter
 
 bool IsUtf8WithMultiByteCharacter(std::string_view bytes) {
     bool multiByte = false;
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+        if (p[i] < 0x80) {
             ++i;
+            continue;
+        }
+        if (i + 2 < bytes.size() && utf8::ThreeByteAt(p + i) != 0) {
+            multiByte = true;
+            i += 3;
             continue;
         }
         const utf8::Step step = utf8::Decode(bytes, i);
@@ -340,11 +346,20 @@ std::string DecodeUtf8(std::string_view text, PrivateCharacters& characters, Tex
     const cp949::CodeTable& codes = cp949::Codes();
     std::string out;
     out.reserve(text.size());
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t run = i;
-        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
-        out.append(text, i, run - i);
+        while (run < text.size() && p[run] < 0x80) ++run;
+        if (run > i) out.append(text, i, run - i);
         if (run == text.size()) break;
+        if (run + 2 < text.size()) {
+            const char32_t c = utf8::ThreeByteAt(p + run);
+            if (const std::uint16_t code = c != 0 ? codes[c] : 0) {
+                AppendCode(code, out);
+                i = run + 3;
+                continue;
+            }
+        }
         const utf8::Step step = utf8::Decode(text, run);
         i = run + step.Length;
         if (!step.CodePoint) ++facts.InvalidSequences;

@@ -18,7 +18,39 @@ struct Step {
 
 Step Decode(std::string_view text, std::size_t at);
 
-void Append(char32_t codePoint, std::string& out);
+// The code point of a well-formed three-byte character at `p` (three bytes readable), or 0: the
+// usual character of Korean text, taken without the general step.
+inline char32_t ThreeByteAt(const unsigned char* p) {
+    const unsigned lead = p[0];
+    if (lead < 0xE1 || lead > 0xEF || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (lead == 0xED && p[1] > 0x9F))
+        return 0; // E0 and ED have narrower second bytes: overlong forms, surrogates
+    return static_cast<char32_t>((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+}
+
+inline void Append(char32_t cp, std::string& out) {
+    char bytes[4];
+    std::size_t length;
+    if (cp < 0x80) {
+        bytes[0] = static_cast<char>(cp);
+        length = 1;
+    } else if (cp < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | cp >> 6);
+        bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 2;
+    } else if (cp < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | cp >> 12);
+        bytes[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 3;
+    } else {
+        bytes[0] = static_cast<char>(0xF0 | cp >> 18);
+        bytes[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 4;
+    }
+    out.append(bytes, length);
+}
 
 // How a name made of any bytes is shown: valid UTF-8 as it is, while every byte that is not part
 // of a UTF-8 character, every control character, and a backslash that would read as such an
