@@ -4,13 +4,12 @@
 #include <bitset>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "platform/Beside.h"
 #include "platform/Cp949.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
@@ -279,24 +278,12 @@ std::size_t OrdinaryUpTo(const char* p, std::size_t i, std::size_t n) {
 }
 
 // Where the first character that is neither ASCII nor a CP949 code stands, or `n`. A large text
-// is looked at in two halves at once, the second from just after an LF: an LF is never the
-// second byte of a CP949 code, so a character starts there.
+// is looked at in two halves at once.
 std::size_t FirstUnusual(const char* p, std::size_t n) {
-    constexpr std::size_t kWorthTwoCores = 4u << 20;
-    const char* const lf = n >= kWorthTwoCores && files::HasSecondCore()
-                               ? static_cast<const char*>(std::memchr(p + n / 2, '\n', n - n / 2))
-                               : nullptr;
-    if (!lf) return OrdinaryUpTo(p, 0, n);
-    const std::size_t half = static_cast<std::size_t>(lf - p) + 1;
-    std::size_t second = n;
-    std::thread beside;
-    try {
-        beside = std::thread([&] { second = OrdinaryUpTo(p, half, n); });
-    } catch (const std::system_error&) {
-        second = OrdinaryUpTo(p, half, n);
-    }
-    const std::size_t first = OrdinaryUpTo(p, 0, half);
-    if (beside.joinable()) beside.join();
+    const std::size_t half = HalfAfterLineBreak(std::string_view(p, n));
+    if (half == 0) return OrdinaryUpTo(p, 0, n);
+    std::size_t first = 0, second = n;
+    RunBeside([&] { second = OrdinaryUpTo(p, half, n); }, [&] { first = OrdinaryUpTo(p, 0, half); });
     return first < half ? first : second;
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/AppError.h"
+#include "platform/Beside.h"
 #include "platform/Utf8.h"
 
 namespace tessaline::files {
@@ -372,11 +373,6 @@ void ReserveLarge(std::string& buffer, std::size_t size) {
     const std::uintptr_t begin = (data + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (data + size) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-bool HasSecondCore() {
-    static const bool second = std::thread::hardware_concurrency() > 1;
-    return second;
 }
 
 PagesReadied::PagesReadied(char* data, std::size_t size) {

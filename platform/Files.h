@@ -42,9 +42,6 @@ std::string ReadAll(const std::string& path, FileIdentity* identity = nullptr);
 // buffer with large pages, which saves most of the cost of first touching its memory.
 void ReserveLarge(std::string& buffer, std::size_t size);
 
-// Whether the machine has a second processor core for work beside this thread.
-bool HasSecondCore();
-
 // Makes the memory pages of [data, data + size) ready for writing on a second core while this
 // thread goes on, so that a writer coming from the front of a fresh buffer finds the far part
 // ready instead of waiting for each page. Does nothing for small ranges or on one core. Waits

@@ -1,7 +1,6 @@
 #include "reflow/TwoPieces.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace tessaline::detail {
 namespace {
@@ -13,10 +12,7 @@ constexpr std::size_t kSearchLimit = 64u << 10;
 
 } // namespace
 
-bool TwoCoresPay(std::size_t size) {
-    static const bool twoCores = std::thread::hardware_concurrency() > 1;
-    return twoCores && size >= kSmallestSplit;
-}
+bool TwoCoresPay(std::size_t size) { return size >= kSmallestSplit && HasSecondCore(); }
 
 std::size_t CutForTwoCores(std::string_view text, std::string_view busy) {
     return TwoCoresPay(text.size()) ? QuietCut(text, busy, text.size() / 2) : 0;

@@ -4,11 +4,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <exception>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
+#include "platform/Beside.h"
 #include "reflow/Text.h"
 
 namespace tessaline::detail {
@@ -25,34 +23,6 @@ bool TwoCoresPay(std::size_t size);
 // Where a text is best cut in two for a walk: a quiet place near the middle, or 0 when the text
 // is too short to be worth a second thread or the machine has one core.
 std::size_t CutForTwoCores(std::string_view text, std::string_view busy);
-
-// Runs `second` on a thread of its own while `first` runs on this one, and waits for both; one
-// after the other when no thread is to be had. An exception of either is thrown once both ended.
-template <typename Second, typename First>
-void RunBeside(Second second, First first) {
-    std::exception_ptr secondFailed;
-    std::thread thread;
-    try {
-        thread = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                secondFailed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        second();
-    }
-    std::exception_ptr firstFailed;
-    try {
-        first();
-    } catch (...) {
-        firstFailed = std::current_exception();
-    }
-    if (thread.joinable()) thread.join();
-    if (firstFailed) std::rethrow_exception(firstFailed);
-    if (secondFailed) std::rethrow_exception(secondFailed);
-}
 
 // `walk(char* piece, size)` rewrites a piece that starts on a character boundary in place and
 // returns its new length, never longer. Cut at a quiet place (0: not cut), each piece is walked

@@ -1,0 +1,56 @@
+#pragma once
+// Work shared with a second processor core.
+
+#include <cstddef>
+#include <exception>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+namespace tessaline {
+
+// Whether the machine has a second processor core for work beside this thread.
+inline bool HasSecondCore() {
+    static const bool second = std::thread::hardware_concurrency() > 1;
+    return second;
+}
+
+// Where a large text is cut in two for two cores: just after the first LF past the middle, or 0
+// for a small text, one core or no LF. An LF always ends a character, of a document text as of
+// CP949 or UTF-8 bytes, so one starts right after it.
+inline std::size_t HalfAfterLineBreak(std::string_view text) {
+    constexpr std::size_t kWorthTwoCores = 4u << 20;
+    if (text.size() < kWorthTwoCores || !HasSecondCore()) return 0;
+    const std::size_t lf = text.find('\n', text.size() / 2);
+    return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+// Runs `second` on a thread of its own while `first` runs on this one, and waits for both; one
+// after the other when no thread is to be had. An exception of either is thrown once both ended.
+template <typename Second, typename First>
+void RunBeside(Second second, First first) {
+    std::exception_ptr secondFailed;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        second();
+    }
+    std::exception_ptr firstFailed;
+    try {
+        first();
+    } catch (...) {
+        firstFailed = std::current_exception();
+    }
+    if (thread.joinable()) thread.join();
+    if (firstFailed) std::rethrow_exception(firstFailed);
+    if (secondFailed) std::rethrow_exception(secondFailed);
+}
+
+} // namespace tessaline
