@@ -40,6 +40,7 @@ inline constexpr RunLimit kOverusedMarks[] = {{'.', 3}, {'~', 1}, {'!', 1}, {'?'
 // keep units: ReplaceRepeatedly of keep + 1 units by keep, for each unit. Shortening a run of
 // one unit never joins or parts runs of another.
 std::size_t ShortenRunsOf(char* text, std::size_t size, std::span<const RunLimit> limits);
+// The bytes ShortenRunsOf reacts to with the overused marks.
 inline constexpr std::string_view kOverusedMarkBytes = ".~!?";
 
 // Shortens the runs of `limits` (none, or overused marks) as ShortenRunsOf, then turns every
@@ -47,6 +48,7 @@ inline constexpr std::string_view kOverusedMarkBytes = ".~!?";
 // byte of another's pattern, and `joint` and `lineBreak` are at most two bytes long.
 std::size_t JoinLines(char* text, std::size_t size, std::span<const RunLimit> limits, std::string_view joint,
                       std::string_view lineBreak);
+// The bytes JoinLines reacts to, with or without the overused marks.
 inline constexpr std::string_view kJoinBytes = "\r\n{}.~!?";
 
 } // namespace tessaline::detail
