@@ -37,7 +37,7 @@ struct RunLimit {
 inline constexpr RunLimit kOverusedMarks[] = {{'.', 3}, {'~', 1}, {'!', 1}, {'?', 1}};
 
 // Every run of a unit that starts on a character boundary and is longer than its keep becomes
-// keep units: ReplaceRepeatedly of keep + 1 units by keep, for each unit. Shortening a run of
+// keep units: replace-alls of keep + 1 units by keep until none is left, for each unit. Shortening a run of
 // one unit never joins or parts runs of another.
 std::size_t ShortenRunsOf(char* text, std::size_t size, std::span<const RunLimit> limits);
 // The bytes ShortenRunsOf reacts to with the overused marks.

@@ -158,7 +158,10 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     detail::WorkingText work(std::move(text));
 
     report.Next();
-    if (options.DoubleSpace) work.ReplaceRepeatedly("  ", " ");
+    if (options.DoubleSpace)
+        work.RewriteWith(detail::kSpacingBytes, [](char* piece, std::size_t size) {
+            return detail::TidySpacing(piece, size, {.MergeSpaces = true});
+        });
     if (options.DelMarks) {
         report.Next();
         work.RewriteWith(detail::kOverusedMarkBytes, [](char* piece, std::size_t size) {
