@@ -105,6 +105,31 @@ std::uint32_t PairMaskScalar(const char* text, std::size_t count, const char* fi
     return mask;
 }
 
+// The masks of a batch as the blocks' masks come in: blocks without a candidate are skipped
+// until the first one with one, whose position becomes the batch's start.
+class BatchFill {
+public:
+    BatchFill(std::size_t& start, std::uint32_t* masks) : start_(start), masks_(masks) {}
+    bool Full() const { return filled_ == PairFinder::kBatch; }
+    void Add(std::size_t block, std::uint32_t mask) {
+        if (filled_ == 0) {
+            if (mask == 0) return;
+            start_ = block;
+        }
+        masks_[filled_++] = mask;
+    }
+    // The number of blocks filled; with none, the start moves to `end`, where the search stopped.
+    std::size_t Finish(std::size_t end) {
+        if (filled_ == 0) start_ = end;
+        return filled_;
+    }
+
+private:
+    std::size_t& start_;
+    std::uint32_t* masks_;
+    std::size_t filled_ = 0;
+};
+
 // Fills `masks` with the pair starts of up to kBatch blocks of 32 positions, beginning with
 // the first block from `from` that holds one (`from` is moved there); blocks whose pairs would
 // run past the end are left to the caller. Returns how many blocks were filled.
@@ -117,23 +142,17 @@ __attribute__((target("avx2"))) std::size_t ScanPairsAvx2(const char* text, std:
         f[p] = _mm256_set1_epi8(first[p]);
         s[p] = _mm256_set1_epi8(second[p]);
     }
-    std::size_t filled = 0;
+    BatchFill batch(from, masks);
     std::size_t block = from;
-    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
+    for (; block + kBlock < size && !batch.Full(); block += kBlock) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + block + 1));
         __m256i any = _mm256_and_si256(_mm256_cmpeq_epi8(a, f[0]), _mm256_cmpeq_epi8(b, s[0]));
         for (std::size_t p = 1; p < N; ++p)
             any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(a, f[p]), _mm256_cmpeq_epi8(b, s[p])));
-        const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
-        if (filled == 0) {
-            if (mask == 0) continue;
-            from = block;
-        }
-        masks[filled++] = mask;
+        batch.Add(block, static_cast<std::uint32_t>(_mm256_movemask_epi8(any)));
     }
-    if (filled == 0) from = block;
-    return filled;
+    return batch.Finish(block);
 }
 
 template <std::size_t N>
@@ -152,18 +171,12 @@ std::size_t ScanPairsSse2(const char* text, std::size_t size, std::size_t& from,
             any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(a, f[p]), _mm_cmpeq_epi8(b, s[p])));
         return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
     };
-    std::size_t filled = 0;
+    BatchFill batch(from, masks);
     std::size_t block = from;
-    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
-        const std::uint32_t mask = half(text + block) | half(text + block + 16) << 16;
-        if (filled == 0) {
-            if (mask == 0) continue;
-            from = block;
-        }
-        masks[filled++] = mask;
+    for (; block + kBlock < size && !batch.Full(); block += kBlock) {
+        batch.Add(block, half(text + block) | half(text + block + 16) << 16);
     }
-    if (filled == 0) from = block;
-    return filled;
+    return batch.Finish(block);
 }
 
 template <std::size_t N>
@@ -177,18 +190,12 @@ std::size_t ScanPairs(const char* text, std::size_t size, std::size_t& from, con
 template <std::size_t N>
 std::size_t ScanPairs(const char* text, std::size_t size, std::size_t& from, const char* first, const char* second,
                       std::uint32_t* masks) {
-    std::size_t filled = 0;
+    BatchFill batch(from, masks);
     std::size_t block = from;
-    for (; block + kBlock < size && filled < PairFinder::kBatch; block += kBlock) {
-        const std::uint32_t mask = PairMaskScalar(text + block, kBlock, first, second, N);
-        if (filled == 0) {
-            if (mask == 0) continue;
-            from = block;
-        }
-        masks[filled++] = mask;
+    for (; block + kBlock < size && !batch.Full(); block += kBlock) {
+        batch.Add(block, PairMaskScalar(text + block, kBlock, first, second, N));
     }
-    if (filled == 0) from = block;
-    return filled;
+    return batch.Finish(block);
 }
 #endif
 
