@@ -15,12 +15,18 @@ inline bool HasSecondCore() {
     return second;
 }
 
-// Where a large text is cut in two for two cores: just after the first LF past the middle, or 0
-// for a small text, one core or no LF. An LF always ends a character, of a document text as of
-// CP949 or UTF-8 bytes, so one starts right after it.
-inline std::size_t HalfAfterLineBreak(std::string_view text) {
+// Whether work on `size` bytes is worth sharing with a second core: the machine has one, and the
+// work is large enough to repay a thread.
+inline bool TwoCoresPay(std::size_t size) {
     constexpr std::size_t kWorthTwoCores = 4u << 20;
-    if (text.size() < kWorthTwoCores || !HasSecondCore()) return 0;
+    return size >= kWorthTwoCores && HasSecondCore();
+}
+
+// Where a large text is cut in two for two cores: just after the first LF past the middle, or 0
+// when two cores do not pay or there is no LF. An LF always ends a character, of a document text
+// as of CP949 or UTF-8 bytes, so one starts right after it.
+inline std::size_t HalfAfterLineBreak(std::string_view text) {
+    if (!TwoCoresPay(text.size())) return 0;
     const std::size_t lf = text.find('\n', text.size() / 2);
     return lf == std::string_view::npos ? 0 : lf + 1;
 }

@@ -377,8 +377,7 @@ void ReserveLarge(std::string& buffer, std::size_t size) {
 
 PagesReadied::PagesReadied(char* data, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
-    constexpr std::size_t kWorthIt = 8u << 20;
-    if (size < kWorthIt || !HasSecondCore()) return;
+    if (!TwoCoresPay(size)) return;
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);

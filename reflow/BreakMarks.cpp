@@ -40,15 +40,14 @@ LargeArray<std::uint64_t> FindBreaks(std::string_view text, std::size_t from, st
 } // namespace
 
 LineBreakIndex::LineBreakIndex(std::string& text) : text_(text) {
-    // Two halves at once where that pays, the second from just after an LF: a character starts
-    // there and no CR LF reaches across.
-    const std::size_t lf = TwoCoresPay(text_.size()) ? text_.find('\n', text_.size() / 2) : std::string::npos;
-    if (lf == std::string::npos) {
+    // Two halves at once where that pays; no CR LF reaches across a cut just after an LF.
+    const std::size_t half = HalfAfterLineBreak(text_);
+    if (half == 0) {
         entries_ = FindBreaks(text_, 0, text_.size());
     } else {
         LargeArray<Entry> second;
-        RunBeside([&] { second = FindBreaks(text_, lf + 1, text_.size()); },
-                  [&] { entries_ = FindBreaks(text_, 0, lf + 1); });
+        RunBeside([&] { second = FindBreaks(text_, half, text_.size()); },
+                  [&] { entries_ = FindBreaks(text_, 0, half); });
         const std::size_t first = entries_.size();
         entries_.Resize(first + second.size());
         std::memcpy(entries_.data() + first, second.data(), second.size() * sizeof(Entry));

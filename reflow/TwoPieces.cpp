@@ -5,14 +5,10 @@
 namespace tessaline::detail {
 namespace {
 
-// Below this a second thread costs about what it saves.
-constexpr std::size_t kSmallestSplit = 4u << 20;
 // How far past the middle a quiet place is looked for.
 constexpr std::size_t kSearchLimit = 64u << 10;
 
 } // namespace
-
-bool TwoCoresPay(std::size_t size) { return size >= kSmallestSplit && HasSecondCore(); }
 
 std::size_t CutForTwoCores(std::string_view text, std::string_view busy) {
     return TwoCoresPay(text.size()) ? QuietCut(text, busy, text.size() / 2) : 0;

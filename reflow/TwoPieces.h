@@ -16,10 +16,6 @@ namespace tessaline::detail {
 // there is none near.
 std::size_t QuietCut(std::string_view text, std::string_view busy, std::size_t from);
 
-// Whether work on a text of `size` bytes is worth sharing with a second core: the machine has
-// one and the text is large enough to repay a thread.
-bool TwoCoresPay(std::size_t size);
-
 // Where a text is best cut in two for a walk: a quiet place near the middle, or 0 when the text
 // is too short to be worth a second thread or the machine has one core.
 std::size_t CutForTwoCores(std::string_view text, std::string_view busy);
