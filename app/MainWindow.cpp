@@ -111,7 +111,7 @@ void MainWindow::Created() {
 }
 
 void MainWindow::TakeFiles(const std::vector<std::string>& names) {
-    if (!names.empty()) Run([&] { queuePane_->AddDropped(names); });
+    if (!names.empty()) Run([&] { queuePane_->AddNamed(names); });
 }
 
 void MainWindow::TakeHandedFiles(const std::vector<std::string>& names) {

@@ -64,8 +64,9 @@ public:
     // Before the tab strip shows `tab`, whether clicked or chosen by a command.
     void TabChosen(Tab tab);
 
-    // Files and folders named on the command line: added to the queue exactly as if they had
-    // been dropped onto it (the first one opened when it is a file and "바로 열기" is on).
+    // Files and folders named on the command line: added to the queue as if they had been
+    // dropped onto it (the first one opened when it is a file and "바로 열기" is on); names of
+    // nothing are reported on the status line.
     void TakeFiles(const std::vector<std::string>& names);
     // The same for the files of a later start of the program, after the window has come to
     // the front.

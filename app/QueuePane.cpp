@@ -195,4 +195,9 @@ void QueuePane::AddDropped(const std::vector<std::string>& names) {
     OnQueue([&] { commands_.AddDropped(names, settings.Rules(), settings.Program()); });
 }
 
+void QueuePane::AddNamed(const std::vector<std::string>& names) {
+    const OptionValues settings = options_.Values();
+    OnQueue([&] { commands_.AddNamed(names, settings.Rules(), settings.Program()); });
+}
+
 } // namespace tessaline

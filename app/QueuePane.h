@@ -44,6 +44,8 @@ public:
     void AddFromDialog();
     void ProcessQueue();
     void AddDropped(const std::vector<std::string>& names);
+    // Files named on the command line, which also reports names of nothing.
+    void AddNamed(const std::vector<std::string>& names);
 
     void Place(const QRect& region);
 

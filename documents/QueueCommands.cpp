@@ -19,13 +19,23 @@ constexpr const char* kJoinDone = "파일 이어붙이기 완료!";
 constexpr const char* kJoinCancelled = "파일 이어붙이기 취소됨";
 constexpr const char* kJoinOntoSource = "이어붙이는 파일과 같은 이름으로는 저장할 수 없습니다";
 constexpr const char* kNotQueued = "일반 파일이 아니라서 대기열에 넣지 않았습니다 : ";
+constexpr const char* kNotFound = "파일을 찾을 수 없습니다 : ";
 
-// Names that were not queued, on the status line: the first one, and how many more.
-void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell) {
-    if (refused.empty()) return;
-    std::string message = kNotQueued + utf8::Visible(FileNameOf(refused.front()));
-    if (refused.size() > 1) message += " 외 " + std::to_string(refused.size() - 1) + " 개";
-    ShowStatus(shell, message);
+// "<head><first name>", and how many more: empty when there are none.
+std::string NamesNote(const char* head, const std::vector<std::string>& names) {
+    if (names.empty()) return {};
+    std::string note = head + utf8::Visible(FileNameOf(names.front()));
+    if (names.size() > 1) note += " 외 " + std::to_string(names.size() - 1) + " 개";
+    return note;
+}
+
+// Names that were not queued, on the status line; both kinds at once, so neither hides the other.
+void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell,
+                     const std::vector<std::string>& missing = {}) {
+    std::string message = NamesNote(kNotQueued, refused);
+    if (const std::string notFound = NamesNote(kNotFound, missing); !notFound.empty())
+        message += (message.empty() ? "" : ", ") + notFound;
+    if (!message.empty()) ShowStatus(shell, message);
 }
 
 bool IsTextFileName(std::string_view name) {
@@ -123,7 +133,17 @@ void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptio
 
 void QueueCommands::AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules,
                                const ProgramOptions& options) {
-    std::vector<std::string> refused;
+    Add(names, rules, options, false);
+}
+
+void QueueCommands::AddNamed(const std::vector<std::string>& names, const ReflowOptions& rules,
+                             const ProgramOptions& options) {
+    Add(names, rules, options, true);
+}
+
+void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptions& rules,
+                        const ProgramOptions& options, bool reportMissing) {
+    std::vector<std::string> refused, missing;
     for (std::size_t i = 0; i < names.size(); ++i) {
         switch (files::KindOf(names[i])) {
         case files::PathKind::File:
@@ -139,10 +159,11 @@ void QueueCommands::AddDropped(const std::vector<std::string>& names, const Refl
             refused.push_back(names[i]);
             break;
         case files::PathKind::Missing:
+            if (reportMissing) missing.push_back(names[i]);
             break;
         }
     }
-    ReportNotQueued(refused, shell_);
+    ReportNotQueued(refused, shell_, missing);
 }
 
 void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options) {

@@ -41,6 +41,9 @@ public:
     // and sockets refused on the status line, anything else ignored; a first name that is a file
     // is opened as after the dialog.
     void AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
+    // Names given to the program when it starts, or handed to the window already running: as
+    // dropped, but names of nothing are reported too, since a person typed them.
+    void AddNamed(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
 
     // "Process Queue": every queued file opened, converted and quick-saved; the final status
     // counts the originals that stayed although they were to go.
@@ -50,6 +53,8 @@ public:
     void JoinSelected(const ReflowOptions& rules, const ProgramOptions& options);
 
 private:
+    void Add(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options,
+             bool reportMissing);
     void OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options);
 
     FileQueue& queue_;

@@ -119,6 +119,7 @@ TEST_F(StartFilesWindowTest, FilesAndFoldersAreQueuedAsIfDroppedAndTheFirstIsOpe
                                                                         folder / "sub/10화.txt", folder / "b.txt"}));
     EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
     EXPECT_EQ(form.Document().SourceText, "a.txt\r\n");
+    EXPECT_EQ(form.Statuses.back(), Status("파일을 찾을 수 없습니다 : missing.txt"));
 
     // As after a drop, a folder first opens nothing.
     form.TakeFiles({folder / "sub", folder / "b.txt"});
@@ -134,13 +135,15 @@ TEST_F(StartFilesWindowTest, ALaterStartsFilesReachTheRunningWindowWhichComesToT
     ASSERT_TRUE(listener.Listen());
     form.showMinimized();
 
-    auto handed =
-        std::async(std::launch::async, [&] { return HandToRunningInstance(socket, {folder / "a.txt"}, 5000); });
+    auto handed = std::async(std::launch::async, [&] {
+        return HandToRunningInstance(socket, {folder / "a.txt", folder / "없는파일.txt"}, 5000);
+    });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return handed.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 6000));
     EXPECT_TRUE(handed.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Queue().Entries().Size() == 1; }, 2000));
     EXPECT_EQ(form.Document().CurrentFile, folder / "a.txt");
+    EXPECT_EQ(form.Statuses.back(), Status("파일을 찾을 수 없습니다 : 없는파일.txt"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.isMinimized());
 }

@@ -441,6 +441,34 @@ TEST_F(Queue, FifosDevicesAndSocketsAreNotQueued) {
     EXPECT_EQ(refused, std::vector<std::string>{Path("folder/pipe.txt")});
 }
 
+TEST_F(Queue, NamedFilesThatDoNotExistAreReportedWhereDroppedOnesAreIgnored) {
+    const std::string file = Write("a.txt", "a\r\n");
+    ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> named;
+        std::string status;
+    } cases[] = {
+        {"one missing name", {Path("없는파일.txt")}, "파일을 찾을 수 없습니다 : 없는파일.txt"},
+        {"several, counted",
+         {Path("x.txt"), file, Path("y.txt"), Path("z.txt")},
+         "파일을 찾을 수 없습니다 : x.txt 외 2 개"},
+        {"beside a refused name",
+         {Path("fifo.txt"), Path("x.txt")},
+         "일반 파일이 아니라서 대기열에 넣지 않았습니다 : fifo.txt, 파일을 찾을 수 없습니다 : x.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue_.Clear();
+        commands_.AddNamed(c.named, rules_, options_);
+        EXPECT_EQ(shell_.LastStatus(), c.status);
+    }
+
+    shell_.StatusLines.clear();
+    commands_.AddDropped({Path("x.txt")}, rules_, options_);
+    EXPECT_EQ(shell_.LastStatus(), "<none>");
+}
+
 // --- Joining asks before replacing, and never writes over what it joins ---
 
 TEST_F(Queue, JoiningNeverWritesOverOneOfItsSources) {
