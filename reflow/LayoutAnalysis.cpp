@@ -6,23 +6,135 @@
 namespace tessaline::detail {
 namespace {
 
-constexpr std::uint32_t kMaxWidth = 400;
-constexpr std::uint32_t kMinWidth = 10;
+// A part of a count: Num in every Den. Compared in integers, so a rule reads the same at any
+// text length.
+struct Share {
+    std::uint32_t Num;
+    std::uint32_t Den;
+};
+constexpr bool AtLeast(std::int64_t part, std::int64_t whole, Share s) { return part * s.Den >= whole * s.Num; }
+constexpr bool AtMost(std::int64_t part, std::int64_t whole, Share s) { return part * s.Den <= whole * s.Num; }
+constexpr bool Below(std::int64_t part, std::int64_t whole, Share s) { return !AtLeast(part, whole, s); }
+constexpr bool Above(std::int64_t part, std::int64_t whole, Share s) { return !AtMost(part, whole, s); }
 
-// The parts of the text the analysis reads: all of a text of up to 4 MB; of a longer one,
-// 32 stretches of whole lines spread over it, which tell its layout as well and keep the
-// analysis a small part of the conversion.
+// Every number the analysis decides by. Each says what it separates and which layout (of the
+// smart-mode tests and tools/layout_samples.py) showed where the line falls; a change here
+// shows in that check's per-layout figures.
+struct Thresholds {
+    // Reading. The whole of a text up to WholeText bytes; of a longer one, SampleParts stretches
+    // of whole lines spread over it, together as long: the layout shows as well there, and the
+    // analysis stays a small part of a conversion (reflow_bench --smart on generated novels).
+    std::size_t WholeText = 4u << 20;
+    std::size_t SampleParts = 32;
+
+    // The widths tried. Below MinWidth, short lines of dialogue fit a wrap as well as a wrapped
+    // paragraph does (one paragraph a line, lists); MaxWidth bounds the counts, and lines longer
+    // than it are treated as never wrapped.
+    std::uint32_t MinWidth = 10;
+    std::uint32_t MaxWidth = 400;
+
+    // Blank lines that follow nearly every line are layout: the fewest blank lines (up to
+    // MaxBlankBase) found after at least BlankBaseShare of the lines. Separates a blank line
+    // after every line (chars-blankrun, a few lines of which lack it) from blank lines that
+    // stand only between paragraphs (chars-blank).
+    std::uint32_t MaxBlankBase = 3;
+    Share BlankBaseShare{1, 20};
+
+    // Lines longer than a width, which no wrap at it makes: a few notices or addresses stand
+    // in a wrapped text (chars-none-notes), up to OverShare of the lines and at least MinOver;
+    // each counts against the width as OverPenalty lines that fit it.
+    Share OverShare{1, 20};
+    std::uint32_t MinOver = 2;
+    std::int64_t OverPenalty = 4;
+
+    // A hard wrap at a width also fits as a word wrap at a narrower margin: it is taken when it
+    // fits at least HardOverWord as many lines as the best word wrap (chars-* against word-*).
+    Share HardOverWord{4, 5};
+
+    // Wrapped at all: at least MinFits lines and MinFitsShare of the gaps fit the width (a text
+    // of mostly one-line paragraphs and dialogue is still wrapped: chars-none-talk), and no more
+    // than MaxEndsShare of those end in a mark (one sentence a line, lists: not wrapped).
+    std::uint32_t MinFits = 4;
+    Share MinFitsShare{1, 25};
+    Share MaxEndsShare{1, 2};
+
+    // A second, narrower hard-wrap width (episodes joined into one file, chars-two-widths): at
+    // least NarrowBelow under the wide one; the lines the wide width leaves short pile up there,
+    // at least MinPile of them and MinPileShare of all short lines, and at least PileOverBelow
+    // of as many as at the PileReach widths just below it (last lines of paragraphs spread).
+    std::uint32_t NarrowBelow = 3;
+    std::int32_t MinPile = 12;
+    Share MinPileShare{2, 10};
+    std::uint32_t PileReach = 4;
+    Share PileOverBelow{3, 4};
+    // Counted in columns or bytes, a line at the narrow width may end one short of it: a wide
+    // character that did not fit went to the next line.
+    std::uint32_t NarrowSlack = 1;
+
+    // Wrapped text, blank lines as paragraph marks: at least MinShortBlank lines end short (a
+    // paragraph's last line) and BlankMarkShare of them are followed by more blank lines than
+    // the base (chars-blank, word-columns-blank; a blank line before a title alone is none).
+    std::uint32_t MinShortBlank = 3;
+    Share BlankMarkShare{6, 10};
+
+    // Wrapped text, an indent as a paragraph mark: after at least MinShortIndent short lines
+    // and IndentAfterShort of them, and after full lines at most IndentFullOverShort as often
+    // (chars-indent, bytes-ideographic; a space a hard wrap leaves at a line's start is no
+    // mark). It is firm, opening a paragraph even after a full line, when it follows at most
+    // FirmAfterFull of the full lines (chars-indent-in-width, where it counts in the width).
+    std::uint32_t MinShortIndent = 3;
+    Share IndentAfterShort{3, 10};
+    Share IndentFullOverShort{1, 2};
+    Share FirmAfterFull{1, 10};
+
+    // A hard wrap keeps the space it falls on at a line's edge: when at least EdgeShare of the
+    // full lines show one (or fewer than FewFull full lines tell), a wrap without one falls
+    // inside a word and joins tight (the 16-character tests, chars-none).
+    std::uint32_t FewFull = 20;
+    Share EdgeShare{3, 100};
+
+    // Sentences that end without a full stop (chars-none-bare): of at least MinShortEndings
+    // short lines, fewer than FewSentenceEnds end in a mark and at least SoftEndShare in a
+    // Hangul sentence ending; such an ending then ends a paragraph as a full stop does.
+    std::uint32_t MinShortEndings = 5;
+    Share FewSentenceEnds{4, 10};
+    Share SoftEndShare{3, 10};
+
+    // Unwrapped text, an indent as a paragraph mark (sentence-indent): on at least
+    // MinIndentLines lines, at least IndentMinShare of them and at most IndentMaxShare (an
+    // indent on nearly every line marks nothing).
+    std::uint32_t MinIndentLines = 2;
+    Share IndentMinShare{1, 20};
+    Share IndentMaxShare{8, 10};
+
+    // Unwrapped text, blank lines as paragraph marks (sentence-blank): at least MinBlankGaps
+    // gaps and BlankGapShare of them hold more blank lines than the base.
+    std::uint32_t MinBlankGaps = 2;
+    Share BlankGapShare{1, 30};
+
+    // Unwrapped text written one sentence a line within marked paragraphs (sentence-blank,
+    // sentence-indent) rather than one paragraph a line (paragraph-a-line-blank): at least
+    // MinUnmarked unmarked gaps, SentenceEndShare of them after a sentence's end.
+    std::uint32_t MinUnmarked = 3;
+    Share SentenceEndShare{7, 10};
+
+    // Blank lines beyond the base that make a section break rather than a paragraph end.
+    std::uint32_t SectionBlanks = 2;
+};
+constexpr Thresholds kAt{};
+
+// The parts of the text the analysis reads.
 using Sample = std::vector<std::string_view>;
 Sample SampleOf(std::string_view text) {
-    constexpr std::size_t kWhole = 4u << 20, kParts = 32, kPart = kWhole / kParts;
-    if (text.size() <= kWhole) return {text};
+    const std::size_t part = kAt.WholeText / kAt.SampleParts;
+    if (text.size() <= kAt.WholeText) return {text};
     Sample parts;
-    for (std::size_t i = 0; i < kParts; ++i) {
-        const std::size_t from = text.size() / kParts * i;
+    for (std::size_t i = 0; i < kAt.SampleParts; ++i) {
+        const std::size_t from = text.size() / kAt.SampleParts * i;
         std::size_t begin = i == 0 ? 0 : text.find("\r\n", from);
         if (begin == std::string_view::npos) break;
         if (i > 0) begin += 2;
-        const std::size_t end = text.rfind("\r\n", std::min(text.size(), begin + kPart));
+        const std::size_t end = text.rfind("\r\n", std::min(text.size(), begin + part));
         if (end == std::string_view::npos || end <= begin) continue;
         parts.push_back(text.substr(begin, end + 2 - begin));
     }
@@ -88,7 +200,7 @@ struct Hypothesis {
     std::uint32_t FitsEnds = 0; // of those, lines that end in a mark
     std::uint32_t Clean = 0; // lines that fit without added spaces
     std::uint32_t Over = 0; // lines longer than the width, which no wrap makes
-    std::int64_t Score() const { return std::int64_t{Fits} + Clean - 4 * std::int64_t{Over}; }
+    std::int64_t Score() const { return std::int64_t{Fits} + Clean - kAt.OverPenalty * Over; }
 };
 
 std::uint32_t NextUnit(const Layout& layout, const LineShape& next) {
@@ -136,22 +248,22 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     std::vector<std::uint32_t> lengths[kMetricCount];
     for (auto* counts : {&cover, &coverEnds, &coverClean})
         for (auto& perMode : *counts)
-            for (auto& c : perMode) c.assign(kMaxWidth + 2, 0);
-    for (auto& l : lengths) l.assign(kMaxWidth + 2, 0);
+            for (auto& c : perMode) c.assign(kAt.MaxWidth + 2, 0);
+    for (auto& l : lengths) l.assign(kAt.MaxWidth + 2, 0);
     std::uint32_t gaps = 0, lines = 0;
-    std::array<std::uint32_t, 4> blankRuns{};
+    std::vector<std::uint32_t> blankRuns(kAt.MaxBlankBase + 1, 0);
 
     ForEachGap(
         sample,
         [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
             ++gaps;
-            ++blankRuns[std::min<std::uint32_t>(blanks, 3)];
+            ++blankRuns[std::min(blanks, kAt.MaxBlankBase)];
             for (Metric m : {kChars, kColumns, kBytes})
                 for (int mode = 0; mode < 2; ++mode) {
                     auto add = [](std::vector<std::uint32_t>& counts, const Span& s) {
-                        if (s.Low > s.High || s.Low > kMaxWidth) return;
+                        if (s.Low > s.High || s.Low > kAt.MaxWidth) return;
                         ++counts[s.Low];
-                        --counts[std::min(s.High, kMaxWidth) + 1];
+                        --counts[std::min(s.High, kAt.MaxWidth) + 1];
                     };
                     for (const Span& s : WrapSpans(before, after, m, mode == 1, false)) {
                         add(cover[m][mode], s);
@@ -162,12 +274,12 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         },
         [&](const LineShape& line) {
             ++lines;
-            for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kMaxWidth + 1)];
+            for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kAt.MaxWidth + 1)];
         });
 
     // The blank lines that follow (nearly) every line are layout, not paragraph marks.
-    for (std::uint32_t run = 0; run < 4; ++run)
-        if (blankRuns[run] * 20 >= gaps) {
+    for (std::uint32_t run = 0; run <= kAt.MaxBlankBase; ++run)
+        if (AtLeast(blankRuns[run], gaps, kAt.BlankBaseShare)) {
             layout.BlankBase = run;
             break;
         }
@@ -175,22 +287,22 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
 
     // Lines longer than the width were not wrapped (a notice, an address): a few may stand in a
     // wrapped text.
-    const std::uint32_t allowedOver = std::max<std::uint32_t>(2, lines / 20);
+    const std::uint32_t allowedOver = std::max(kAt.MinOver, lines * kAt.OverShare.Num / kAt.OverShare.Den);
     Hypothesis best[2] = {{kChars, false}, {kChars, true}};
     for (Metric m : {kChars, kColumns, kBytes}) {
         std::uint32_t over = lines - lengths[m][0];
-        std::vector<std::uint32_t> overAt(kMaxWidth + 2, 0); // lines longer than w
-        for (std::uint32_t w = 0; w <= kMaxWidth; ++w) {
+        std::vector<std::uint32_t> overAt(kAt.MaxWidth + 2, 0); // lines longer than w
+        for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) {
             overAt[w] = over;
             over -= lengths[m][w + 1];
         }
         for (int mode = 0; mode < 2; ++mode) {
             std::int64_t fits = 0, ends = 0, clean = 0;
-            for (std::uint32_t w = 0; w <= kMaxWidth; ++w) {
+            for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) {
                 fits += static_cast<std::int32_t>(cover[m][mode][w]);
                 ends += static_cast<std::int32_t>(coverEnds[m][mode][w]);
                 clean += static_cast<std::int32_t>(coverClean[m][mode][w]);
-                if (w < kMinWidth || overAt[w] > allowedOver) continue;
+                if (w < kAt.MinWidth || overAt[w] > allowedOver) continue;
                 const Hypothesis h{m,
                                    mode == 1,
                                    w,
@@ -203,9 +315,11 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         }
     }
     // A hard wrap explains the text as well as a word wrap with a narrower margin: prefer it.
-    const Hypothesis& chosen = best[0].Fits * 5 >= best[1].Fits * 4 ? best[0] : best[1];
+    const Hypothesis& chosen = AtLeast(best[0].Fits, best[1].Fits, kAt.HardOverWord) ? best[0] : best[1];
     // Too few lines to tell, or lines that end where their sentences or statements end: not wrapped.
-    if (chosen.Fits < 4 || chosen.Fits * 25 < gaps || chosen.FitsEnds * 2 > chosen.Fits) return;
+    if (chosen.Fits < kAt.MinFits || Below(chosen.Fits, gaps, kAt.MinFitsShare) ||
+        Above(chosen.FitsEnds, chosen.Fits, kAt.MaxEndsShare))
+        return;
     layout.Wrapped = true;
     layout.Measure = chosen.Measure;
     layout.WordWrap = chosen.WordWrap;
@@ -217,26 +331,27 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
 void FindNarrowWidth(const Sample& sample, Layout& layout) {
     if (!layout.Wrapped || layout.WordWrap) return;
     const Metric m = layout.Measure;
-    std::vector<std::int32_t> cover(kMaxWidth + 2, 0);
+    std::vector<std::int32_t> cover(kAt.MaxWidth + 2, 0);
     std::uint32_t shortGaps = 0;
     ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t) {
         if (IsFull(layout, before, after)) return;
         ++shortGaps;
         for (const Span& s : WrapSpans(before, after, m, false, true)) {
-            if (s.Low > s.High || s.Low > kMaxWidth) continue;
+            if (s.Low > s.High || s.Low > kAt.MaxWidth) continue;
             ++cover[s.Low];
-            --cover[std::min(s.High, kMaxWidth) + 1];
+            --cover[std::min(s.High, kAt.MaxWidth) + 1];
         }
     });
-    std::vector<std::int32_t> at(kMaxWidth + 1, 0);
+    std::vector<std::int32_t> at(kAt.MaxWidth + 1, 0);
     std::int32_t running = 0;
-    for (std::uint32_t w = 0; w <= kMaxWidth; ++w) at[w] = running += cover[w];
+    for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) at[w] = running += cover[w];
     std::uint32_t best = 0;
-    for (std::uint32_t w = kMinWidth; w + 2 < layout.Width; ++w)
+    for (std::uint32_t w = kAt.MinWidth; w + kAt.NarrowBelow <= layout.Width; ++w)
         if (at[w] > at[best]) best = w;
-    if (best == 0 || at[best] < 12 || at[best] * 10 < static_cast<std::int32_t>(shortGaps) * 2) return;
-    const std::int32_t below = at[best - 1] + at[best - 2] + at[best - 3] + at[best - 4];
-    if (at[best] * 4 < below * 3) return; // no pile: lengths of paragraphs' last lines
+    if (best == 0 || at[best] < kAt.MinPile || Below(at[best], shortGaps, kAt.MinPileShare)) return;
+    std::int32_t below = 0;
+    for (std::uint32_t d = 1; d <= kAt.PileReach; ++d) below += at[best - d];
+    if (Below(at[best], below, kAt.PileOverBelow)) return; // no pile: lengths of paragraphs' last lines
     layout.NarrowWidth = best;
 
     // Which width the text starts with: what its first lines that tell the two apart say.
@@ -266,16 +381,20 @@ void LearnWrappedMarks(const Sample& sample, Layout& layout) {
             if (before.EndsSoftly) ++n.ShortEndsSoftly;
         }
     });
-    layout.BlankMarks = n.Short >= 3 && n.ShortBlank * 10 >= n.Short * 6;
+    layout.BlankMarks = n.Short >= kAt.MinShortBlank && AtLeast(n.ShortBlank, n.Short, kAt.BlankMarkShare);
     for (int k = kOneSpace; k < kIndentKinds; ++k) {
-        const double atShort = n.Short ? double(n.ShortIndent[k]) / n.Short : 0.0;
-        const double atFull = n.Full ? double(n.FullIndent[k]) / n.Full : 0.0;
-        layout.IndentMarks[k] = n.ShortIndent[k] >= 3 && atShort >= 0.3 && atFull <= atShort * 0.5;
-        layout.IndentFirm[k] = layout.IndentMarks[k] && atFull <= 0.1;
+        // The share after full lines against a part of the share after short ones, both as
+        // fractions over Short * Full.
+        const std::int64_t atShort = std::int64_t{n.ShortIndent[k]} * n.Full;
+        const std::int64_t atFull = std::int64_t{n.FullIndent[k]} * n.Short;
+        layout.IndentMarks[k] = n.ShortIndent[k] >= kAt.MinShortIndent &&
+                                AtLeast(n.ShortIndent[k], n.Short, kAt.IndentAfterShort) &&
+                                AtMost(atFull, atShort, kAt.IndentFullOverShort);
+        layout.IndentFirm[k] = layout.IndentMarks[k] && AtMost(n.FullIndent[k], n.Full, kAt.FirmAfterFull);
     }
-    layout.EdgeSpaces = !layout.WordWrap && (n.Full < 20 || n.FullEdge * 100 >= n.Full * 3);
-    layout.SoftEndings =
-        n.Short >= 5 && n.ShortEndsSentence * 10 < n.Short * 4 && n.ShortEndsSoftly * 10 >= n.Short * 3;
+    layout.EdgeSpaces = !layout.WordWrap && (n.Full < kAt.FewFull || AtLeast(n.FullEdge, n.Full, kAt.EdgeShare));
+    layout.SoftEndings = n.Short >= kAt.MinShortEndings && Below(n.ShortEndsSentence, n.Short, kAt.FewSentenceEnds) &&
+                         AtLeast(n.ShortEndsSoftly, n.Short, kAt.SoftEndShare);
 }
 
 void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
@@ -287,7 +406,8 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
         ++indents[line.Indent];
     });
     for (int k = kOneSpace; k < kIndentKinds; ++k) {
-        layout.IndentMarks[k] = indents[k] >= 2 && indents[k] * 20 >= lines && indents[k] * 10 <= lines * 8;
+        layout.IndentMarks[k] = indents[k] >= kAt.MinIndentLines && AtLeast(indents[k], lines, kAt.IndentMinShare) &&
+                                AtMost(indents[k], lines, kAt.IndentMaxShare);
         layout.IndentFirm[k] = layout.IndentMarks[k];
     }
     ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
@@ -299,8 +419,9 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
             if (before.EndsSentence) ++unmarkedSentences;
         }
     });
-    layout.BlankMarks = blankGaps >= 2 && blankGaps * 30 >= gaps;
-    layout.SentenceLines = layout.Structured() && unmarked >= 3 && unmarkedSentences * 10 >= unmarked * 7;
+    layout.BlankMarks = blankGaps >= kAt.MinBlankGaps && AtLeast(blankGaps, gaps, kAt.BlankGapShare);
+    layout.SentenceLines = layout.Structured() && unmarked >= kAt.MinUnmarked &&
+                           AtLeast(unmarkedSentences, unmarked, kAt.SentenceEndShare);
 }
 
 } // namespace
@@ -308,7 +429,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
 const Layout& WidthTracker::After(const LineShape& line) {
     if (layout_.NarrowWidth == 0) return layout_;
     const Metric m = layout_.Measure;
-    const std::uint32_t narrow = layout_.NarrowWidth, slack = m == kChars ? 0 : 1;
+    const std::uint32_t narrow = layout_.NarrowWidth, slack = m == kChars ? 0 : kAt.NarrowSlack;
     if (line.Content[m] > narrow) {
         local_.Width = layout_.Width;
         lastAtNarrow_ = false;
@@ -337,42 +458,65 @@ Layout AnalyseLayout(std::string_view text) {
 
 BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,
                         std::uint32_t blankLines) {
+    // The rules are tried in order; the first that applies decides, so a rule speaks only for
+    // the breaks the ones above it left open.
+
+    // 1. More blank lines than the layout puts after every line: a paragraph's end, or with
+    //    SectionBlanks more, a section break.
     if (blankLines > layout.BlankBase)
-        return blankLines >= layout.BlankBase + 2 ? BreakKind::Section : BreakKind::Paragraph;
+        return blankLines >= layout.BlankBase + kAt.SectionBlanks ? BreakKind::Section : BreakKind::Paragraph;
     auto titleAfter = [&] {
         return LooksLikeTitle(text.substr(after.ContentBegin, after.ContentEnd - after.ContentBegin));
     };
 
     if (!layout.Wrapped) {
+        // 2. Unwrapped: every line is a paragraph, unless the text is written one sentence a
+        //    line; and a line that opens with a paragraph's indent starts one.
         if (!layout.SentenceLines || layout.IndentMarks[after.Indent]) return BreakKind::Paragraph;
+        // 3. One sentence a line: a line that ends no sentence, or a speech or a title next,
+        //    is not the middle of a paragraph.
         if (!before.EndsSentence || after.OpensQuote || titleAfter()) return BreakKind::Paragraph;
+        // 4. The next sentence of the same paragraph.
         return BreakKind::JoinSpace;
     }
 
+    // 5. Wrapped: a line that ends before the width is a paragraph's last line.
     if (!IsFull(layout, before, after)) return BreakKind::Paragraph;
-    // A line longer than the width was not wrapped, so it is a paragraph of its own.
+    // 6. A line longer than the width was not wrapped, so it is a paragraph of its own.
     const Metric m = layout.Measure;
     if (before.Content[m] > layout.Width || after.Content[m] > layout.Width) return BreakKind::Paragraph;
-    if (after.StartsClosing)
-        return TrailingFromWrap(layout, before, after) ? BreakKind::JoinSpace : BreakKind::JoinTight;
+    // 7. A next line that opens with a mark that only ends or goes on a sentence continues it.
+    const bool trailingEdge = TrailingFromWrap(layout, before, after);
+    if (after.StartsClosing) return trailingEdge ? BreakKind::JoinSpace : BreakKind::JoinTight;
+    // 8. A firm indent opens a paragraph, after a full line too.
     if (layout.IndentFirm[after.Indent]) return BreakKind::Paragraph;
 
-    const bool trailingEdge = TrailingFromWrap(layout, before, after);
+    // A space at the break's edge that is no paragraph mark: the wrap fell between words.
     const bool edge = trailingEdge || (after.Indent != kNoIndent && !layout.IndentMarks[after.Indent]);
     const bool endsStrongly = EndsStrongly(layout, before);
     const bool dialogueTurn = (endsStrongly || before.EndsClosing) && after.OpensQuote;
+    // How the break joins if it is a wrap: a word wrap and an edge space fall between words; a
+    // hard wrap in a text that keeps its edge spaces, without one, inside a word; otherwise
+    // between words only next to punctuation or a quote.
     const BreakKind wrap = layout.WordWrap || edge                        ? BreakKind::JoinSpace
                            : layout.EdgeSpaces                            ? BreakKind::JoinTight
                            : (before.EndsPunctuation || after.OpensQuote) ? BreakKind::JoinSpace
                                                                           : BreakKind::JoinTight;
 
+    // 9. A paragraph-marking indent after a sentence's end, or after a closing quote.
     if (layout.IndentMarks[after.Indent] && (endsStrongly || before.EndsClosing)) return BreakKind::Paragraph;
+    // 10. Paragraphs marked by blank lines or indents: an unmarked break is a wrap, but for a
+    //     dialogue turn without an edge space.
     if (layout.Structured()) return dialogueTurn && !edge ? BreakKind::Paragraph : wrap;
+    // 11. Word-wrapped without marks: a dialogue turn or a title ends a paragraph.
     if (layout.WordWrap) return dialogueTurn || titleAfter() ? BreakKind::Paragraph : wrap;
+    // 12. Hard-wrapped, keeping edge spaces: without one, a sentence's end, a speech or a title
+    //     next ends a paragraph.
     if (layout.EdgeSpaces) {
         if (!edge && (endsStrongly || after.OpensQuote || titleAfter())) return BreakKind::Paragraph;
         return wrap;
     }
+    // 13. Hard-wrapped, edge spaces trimmed: only a dialogue turn ends a paragraph.
     return dialogueTurn ? BreakKind::Paragraph : wrap;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SmartLayouts.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
 #include "reflow/Text.h"
@@ -14,7 +15,12 @@
 namespace tessaline {
 namespace {
 
+using test::Joined;
 using test::K;
+using test::kSnow;
+using test::kStation;
+using test::SmartCase;
+using test::Wrapped;
 
 ReflowOptions Smart(const std::function<void(ReflowOptions&)>& change = {}) {
     ReflowOptions options;
@@ -29,136 +35,11 @@ std::string Convert(const std::string& source, const ReflowOptions& options) {
     return result;
 }
 
-// The paragraphs, each on a line of its own.
-std::string Joined(const std::vector<std::string>& paragraphs, const std::string& indent = "") {
-    std::string text;
-    for (const std::string& p : paragraphs) text += indent + p + "⏎";
-    return text;
-}
-
-const std::vector<std::string> kStation = {
-    "1화",
-    "그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이 금세 얼어붙었다.",
-    "“아직 안 왔어요?”",
-    "옆에 선 할머니가 물었다. 나는 고개를 저으며 시계를 보았다. 여섯 시 십 분이었다.",
-    "버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 떠났다. 결국 정류장에는 우리 둘만 남았다.",
-};
-
-// The second paragraph fills its last line exactly: only the language tells that it ends.
-const std::vector<std::string> kSnow = {
-    "제3장",
-    "창밖으로 첫눈이 내리기 시작했다. 그는 말없이 창문을 닫았다.",
-    "“올해는 눈이 일찍 오네.”",
-    "그녀가 작게 중얼거렸다. 난로 위의 주전자가 조용히 끓고 있었다.",
-    "* * *",
-    "다음 날 아침 마당은 온통 하얗게 덮여 있었다. 아이들의 발자국이 골목 끝까지 이어져 있었다.",
-};
-
-struct SmartCase {
-    const char* name;
-    std::string source; // UTF-8, ⏎ for a line break
-    std::vector<std::string> paragraphs;
-    std::string indent = "";
-};
-
 TEST(SmartReflow, RecoversTheParagraphsOfEveryLayout) {
-    const SmartCase cases[] = {
-        {"16 characters a line, nothing but short last lines; words split by the wrap",
-         "1화⏎그날 아침 나는 오래된 역 앞⏎에서 첫차를 기다리고 있었다.⏎ 바람은 생각보다 차가웠고 손⏎끝이 금세 "
-         "얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나⏎는 고개를 저으며 시계를 보았⏎다. 여섯 시 십 "
-         "분이었다.⏎버스는 좀처럼 오지 않았고 사⏎람들은 하나둘 자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎",
-         kStation},
-        {"a notice that was not wrapped among lines of 16 characters",
-         "1화⏎그날 아침 나는 오래된 역 앞⏎에서 첫차를 기다리고 있었다.⏎ 바람은 생각보다 차가웠고 손⏎끝이 금세 "
-         "얼어붙었다.⏎[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일에 올라옵니다.⏎“아직 안 왔어요?”⏎옆에 "
-         "선 할머니가 물었다. 나⏎는 고개를 저으며 시계를 보았⏎다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 "
-         "사⏎람들은 하나둘 자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎",
-         {kStation[0], kStation[1], "[작가의 말] 오늘도 읽어 주셔서 감사합니다. 다음 화는 금요일에 올라옵니다.",
-          kStation[2], kStation[3], kStation[4]}},
-        {"24 display columns, a wide character that does not fit goes to the next line",
-         "1화⏎그날 아침 나는 오래된 역⏎ 앞에서 첫차를 기다리고 ⏎있었다. 바람은 생각보다 ⏎차가웠고 손끝이 금세 "
-         "얼⏎어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다.⏎ 나는 고개를 저으며 시계⏎를 보았다. 여섯 시 십 "
-         "분⏎이었다.⏎버스는 좀처럼 오지 않았⏎고 사람들은 하나둘 자리⏎를 떠났다. 결국 정류장에⏎는 우리 둘만 "
-         "남았다.⏎",
-         kStation},
-        {"30 bytes, blank lines between paragraphs",
-         "1화⏎⏎그날 아침 나는 오래된 역 앞에⏎서 첫차를 기다리고 있었다. 바⏎람은 생각보다 차가웠고 손끝이 ⏎금세 "
-         "얼어붙었다.⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다. 나는 ⏎고개를 저으며 시계를 보았다. ⏎여섯 시 "
-         "십 분이었다.⏎⏎버스는 좀처럼 오지 않았고 사람⏎들은 하나둘 자리를 떠났다. 결⏎국 정류장에는 우리 둘만 "
-         "남았다⏎.⏎",
-         kStation},
-        {"word wrap at 18, blank lines between paragraphs",
-         "1화⏎⏎그날 아침 나는 오래된 역 앞에서⏎첫차를 기다리고 있었다. 바람은⏎생각보다 차가웠고 손끝이 "
-         "금세⏎얼어붙었다.⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다. 나는⏎고개를 저으며 시계를 보았다.⏎여섯 "
-         "시 십 분이었다.⏎⏎버스는 좀처럼 오지 않았고⏎사람들은 하나둘 자리를 떠났다.⏎결국 정류장에는 우리 "
-         "둘만⏎남았다.⏎",
-         kStation},
-        {"a blank line after every line, two between paragraphs",
-         "1화⏎⏎⏎그날 아침 나는 오래된 역 앞에서⏎⏎ 첫차를 기다리고 있었다. 바람은⏎⏎ 생각보다 차가웠고 손끝이 금세 "
-         "⏎⏎얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎⏎옆에 선 할머니가 물었다. 나는 ⏎⏎고개를 저으며 시계를 보았다. "
-         "여⏎⏎섯 시 십 분이었다.⏎⏎⏎버스는 좀처럼 오지 않았고 사람들⏎⏎은 하나둘 자리를 떠났다. 결국 "
-         "⏎⏎정류장에는 우리 둘만 남았다.⏎",
-         kStation},
-        {"indents of two spaces outside the width of 20",
-         "  1화⏎  그날 아침 나는 오래된 역 앞에서 첫⏎차를 기다리고 있었다. 바람은 생각보⏎다 차가웠고 손끝이 금세 "
-         "얼어붙었다.⏎  “아직 안 왔어요?”⏎  옆에 선 할머니가 물었다. 나는 고개⏎를 저으며 시계를 보았다. 여섯 시 "
-         "⏎십 분이었다.⏎  버스는 좀처럼 오지 않았고 사람들은 ⏎하나둘 자리를 떠났다. 결국 정류장에⏎는 우리 둘만 "
-         "남았다.⏎",
-         kStation},
-        {"ideographic-space indents at 30 columns; they stay",
-         "　1화⏎　그날 아침 나는 오래된 역 앞에⏎서 첫차를 기다리고 있었다. 바⏎람은 생각보다 차가웠고 손끝이 "
-         "⏎금세 얼어붙었다.⏎　“아직 안 왔어요?”⏎　옆에 선 할머니가 물었다. 나는 ⏎고개를 저으며 시계를 보았다. "
-         "⏎여섯 시 십 분이었다.⏎　버스는 좀처럼 오지 않았고 사람⏎들은 하나둘 자리를 떠났다. 결⏎국 정류장에는 "
-         "우리 둘만 남았다⏎.⏎",
-         kStation, "　"},
-        {"one sentence a line, blank lines between paragraphs",
-         "1화⏎⏎그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다.⏎바람은 생각보다 차가웠고 손끝이 금세 "
-         "얼어붙었다.⏎⏎“아직 안 왔어요?”⏎⏎옆에 선 할머니가 물었다.⏎나는 고개를 저으며 시계를 보았다.⏎여섯 시 십 "
-         "분이었다.⏎⏎버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 떠났다.⏎결국 정류장에는 우리 둘만 "
-         "남았다.⏎",
-         kStation},
-        {"one sentence a line, ideographic indents",
-         "　1화⏎　그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다.⏎바람은 생각보다 차가웠고 손끝이 금세 "
-         "얼어붙었다.⏎　“아직 안 왔어요?”⏎　옆에 선 할머니가 물었다.⏎나는 고개를 저으며 시계를 보았다.⏎여섯 시 "
-         "십 분이었다.⏎　버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 떠났다.⏎결국 정류장에는 우리 둘만 "
-         "남았다.⏎",
-         kStation, "　"},
-        {"17 characters, a paragraph that fills its last line, dialogue, a chapter title and a line of symbols",
-         "제3장⏎창밖으로 첫눈이 내리기 시작했다⏎. 그는 말없이 창문을 닫았다.⏎“올해는 눈이 일찍 오네.”⏎그녀가 "
-         "작게 중얼거렸다. 난로 ⏎위의 주전자가 조용히 끓고 있었⏎다.⏎* * *⏎다음 날 아침 마당은 온통 하얗⏎게 덮여 "
-         "있었다. 아이들의 발자⏎국이 골목 끝까지 이어져 있었다⏎.⏎",
-         kSnow},
-        {"one paragraph a line stays as it is", Joined(kStation), kStation},
-        {"a list stays as it is",
-         "장보기 목록⏎- 사과 세 개⏎- 우유 한 통⏎- 두부⏎1. 은행 들르기⏎2. 우체국에서 소포 찾기⏎3. 세탁소⏎",
-         {"장보기 목록", "- 사과 세 개", "- 우유 한 통", "- 두부", "1. 은행 들르기", "2. 우체국에서 소포 찾기",
-          "3. 세탁소"}},
-    };
-    for (const SmartCase& c : cases) {
+    for (const SmartCase& c : test::SmartCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Convert(K(c.source), Smart()), K(Joined(c.paragraphs, c.indent)));
     }
-}
-
-// The paragraphs hard-wrapped at `width` characters.
-std::string Wrapped(const std::vector<std::string>& paragraphs, std::size_t width) {
-    std::string text;
-    for (const std::string& p : paragraphs) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < p.size();) {
-            const auto lead = static_cast<unsigned char>(p[i]);
-            const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (count == width) {
-                text += "⏎";
-                count = 0;
-            }
-            text.append(p, i, size);
-            ++count;
-            i += size;
-        }
-        text += "⏎";
-    }
-    return text;
 }
 
 TEST(SmartReflow, EpisodesWrappedAtTwoWidthsInOneFile) {
@@ -170,6 +51,22 @@ TEST(SmartReflow, EpisodesWrappedAtTwoWidthsInOneFile) {
     std::vector<std::string> all = narrow;
     all.insert(all.end(), wide.begin(), wide.end());
     EXPECT_EQ(Convert(K(Wrapped(narrow, 16) + Wrapped(wide, 26)), Smart()), K(Joined(all)));
+}
+
+// Over a few megabytes the analysis reads stretches spread over the text, not all of it.
+TEST(SmartReflow, ALongTextIsReadAsAShortOneIs) {
+    std::vector<std::string> block = kStation;
+    block.insert(block.end(), kSnow.begin(), kSnow.end());
+    const std::string wrapped = K(Wrapped(block, 16)), joined = K(Joined(block));
+    std::string source, expected;
+    while (source.size() < 6'000'000) {
+        source += wrapped;
+        expected += joined;
+    }
+    const std::string result = Convert(source, Smart());
+    const auto differ = std::mismatch(result.begin(), result.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(result == expected) << "of " << source.size() << " bytes, the result differs at byte "
+                                    << differ.first - result.begin() << " of " << result.size();
 }
 
 TEST(SmartReflow, TakesACharacterTheCodePageLacksForOneWideCharacter) {

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SmartLayouts.h"
+#include "reflow/LayoutAnalysis.h"
+#include "support/Korean.h"
+
+namespace tessaline::detail {
+
+bool operator==(const Layout& a, const Layout& b) {
+    return a.Wrapped == b.Wrapped && a.Measure == b.Measure && a.WordWrap == b.WordWrap && a.Width == b.Width &&
+           a.NarrowWidth == b.NarrowWidth && a.StartsNarrow == b.StartsNarrow && a.BlankBase == b.BlankBase &&
+           a.BlankMarks == b.BlankMarks && a.IndentMarks == b.IndentMarks && a.IndentFirm == b.IndentFirm &&
+           a.EdgeSpaces == b.EdgeSpaces && a.SoftEndings == b.SoftEndings && a.SentenceLines == b.SentenceLines;
+}
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    static const char* const kMeasures[] = {"chars", "columns", "bytes"};
+    static const char* const kIndents[] = {"none", "one space", "spaces", "ideographic", "tab"};
+    *os << (l.Wrapped ? (l.WordWrap ? "word-wrapped at " : "hard-wrapped at ") : "unwrapped");
+    if (l.Wrapped) *os << l.Width << " " << kMeasures[l.Measure];
+    if (l.NarrowWidth) *os << ", narrow " << l.NarrowWidth << (l.StartsNarrow ? " first" : "");
+    *os << ", blank base " << l.BlankBase << (l.BlankMarks ? ", blank lines mark" : "");
+    for (int k = 0; k < kIndentKinds; ++k)
+        if (l.IndentMarks[k]) *os << ", " << kIndents[k] << " indent marks" << (l.IndentFirm[k] ? " firmly" : "");
+    if (l.EdgeSpaces) *os << ", edge spaces";
+    if (l.SoftEndings) *os << ", soft endings";
+    if (l.SentenceLines) *os << ", a sentence a line";
+}
+
+} // namespace tessaline::detail
+
+namespace tessaline {
+namespace {
+
+TEST(LayoutAnalysis, FindsTheLayoutOfEverySmartModeCase) {
+    for (const test::SmartCase& c : test::SmartCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::AnalyseLayout(test::K(c.source)), c.layout);
+    }
+}
+
+TEST(LayoutAnalysis, EpisodesAtTwoWidths) {
+    std::vector<std::string> narrow, wide;
+    for (int i = 0; i < 3; ++i) {
+        narrow.insert(narrow.end(), test::kStation.begin(), test::kStation.end());
+        wide.insert(wide.end(), test::kSnow.begin(), test::kSnow.end());
+    }
+    const detail::Layout narrowFirst{
+        .Wrapped = true, .Width = 26, .NarrowWidth = 16, .StartsNarrow = true, .EdgeSpaces = true};
+    const detail::Layout wideFirst{.Wrapped = true, .Width = 26, .NarrowWidth = 16, .EdgeSpaces = true};
+    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(narrow, 16) + test::Wrapped(wide, 26))), narrowFirst);
+    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(wide, 26) + test::Wrapped(narrow, 16))), wideFirst);
+}
+
+// Of a long text the analysis reads a sample; it finds what it finds in the whole of a short one.
+TEST(LayoutAnalysis, ALongTextFromItsSample) {
+    const std::string block = test::K(test::Wrapped(test::kStation, 16) + "⏎" + test::Wrapped(test::kSnow, 16));
+    std::string text;
+    while (text.size() < 6'000'000) text += block;
+    EXPECT_EQ(detail::AnalyseLayout(text), detail::AnalyseLayout(block + block + block));
+    const detail::Layout layout{.Wrapped = true, .Width = 16, .EdgeSpaces = true};
+    EXPECT_EQ(detail::AnalyseLayout(text), layout);
+}
+
+} // namespace
+} // namespace tessaline
