@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-nanum
   xvfb xauth x11-utils xdotool
   librsvg2-bin desktop-file-utils appstream
+  python3
 )
 
 missing=()

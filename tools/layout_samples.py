@@ -5,19 +5,25 @@ well a converter gives their paragraphs back.
   python3 tools/layout_samples.py --out-dir DIR [--seed K]
       writes DIR/LAYOUT.wN.txt (CP949, CR LF) and DIR/LAYOUT.wN.ref.txt (UTF-8, one paragraph
       a line) for every layout and width
-  python3 tools/layout_samples.py --check --scorer DIR/score.py [--seed K] -- CONVERTER ARGS...
+  python3 tools/layout_samples.py --check [--scorer SCORE.py] [--floors FILE] [--save-floors FILE]
+                                  [--seed K] [--jobs N] -- CONVERTER ARGS...
       converts every sample (CONVERTER ARGS... IN -o OUT) and prints precision, recall, exact
-      paragraphs and spacing errors per layout, using the paragraph scorer given; texts that are
-      not serialised (lists, code, one paragraph a line) must keep every line break.
+      paragraphs and spacing errors per layout, scored by tools/layout_score.py or the scorer
+      given; texts that are not serialised (lists, code, one paragraph a line) must keep every
+      line break. With --floors, a layout whose figures fall below its line in FILE fails the
+      check; --save-floors writes today's figures in that form.
 
 The prose is the generator's own: sentences drawn from small word lists, with dialogue, titles
 ("1화", "제3장", "3.", symbol lines) and a few Latin words, digits and ambiguous-width marks.
 """
 
 import argparse
+import concurrent.futures
 import importlib.util
+import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -243,23 +249,61 @@ def load_scorer(path):
     return module
 
 
-def check(cases, scorer, cmd):
+def read_floors(path):
+    """-> {layout: (precision, recall, exact, spacing errors at most)}"""
+    floors = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                floors[words[0]] = tuple(float(w) for w in words[1:5])
+    return floors
+
+
+def write_floors(path, figures):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# The smart mode's figures on tools/layout_samples.py's layouts (all widths, seed 1) that the\n"
+                "# check holds it to: precision, recall and exact paragraphs at least, spacing errors at most.\n"
+                "# Raise a floor when a change lifts its layout; a change that lowers one must say why.\n")
+        f.write("# layout precision recall exact spacing\n")
+        for layout, (p, r, x, sp) in figures.items():
+            f.write("%s %.4f %.4f %.4f %.4f\n" % (layout, math.floor(p * 1e4) / 1e4, math.floor(r * 1e4) / 1e4,
+                                                  math.floor(x * 1e4) / 1e4, math.ceil(sp * 1e4) / 1e4))
+
+
+def convert_all(cases, cmd, jobs):
+    """Converts every case in a fresh folder: -> [(name, data, ref, output text or an error)]."""
     tmp = tempfile.mkdtemp(prefix="layout-samples-")
-    print("| layout | precision | recall | exact | spacing errors |")
-    print("|---|---|---|---|---|")
-    totals = {}
-    failed = 0
-    for name, data, ref in cases:
+
+    def one(case):
+        name, data, ref = case
         src = os.path.join(tmp, name + ".txt")
         dst = os.path.join(tmp, name + ".out.txt")
         with open(src, "wb") as f:
             f.write(data)
         proc = subprocess.run(cmd + [src, "-o", dst], capture_output=True)
         if proc.returncode != 0:
-            print("| %s | failed: %s |" % (name, proc.stderr.decode(errors="replace")[-200:]))
+            return name, data, ref, RuntimeError(proc.stderr.decode(errors="replace")[-200:])
+        with open(dst, "rb") as f:
+            return name, data, ref, f.read().decode("cp949", "replace")
+
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            return list(pool.map(one, cases))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def check(cases, scorer, cmd, floors=None, save_floors=None, jobs=2):
+    print("| layout | precision | recall | exact | spacing errors |")
+    print("|---|---|---|---|---|")
+    totals = {}
+    failed = 0
+    for name, data, ref, out in convert_all(cases, cmd, jobs):
+        if isinstance(out, Exception):
+            print("| %s | failed: %s |" % (name, out))
             failed += 1
             continue
-        out = open(dst, "rb").read().decode("cp949", "replace")
         if ref is None:
             want = [l.strip() for l in data.decode("cp949").split("\r\n") if l.strip()]
             got = [l.strip() for l in out.replace("\r\n", "\n").split("\n") if l.strip()]
@@ -267,8 +311,13 @@ def check(cases, scorer, cmd):
             failed += not ok
             print("| %s | %s |" % (name, "line breaks kept" if ok else "CHANGED"))
             continue
-        c, _ = scorer.score(ref, data.decode("cp949"), out)
-        p, r, x = scorer.rates(c)
+        try:
+            c, _ = scorer.score(ref, data.decode("cp949"), out)
+        except Exception as e:  # the converter changed the text
+            print("| %s | failed: %s |" % (name, e))
+            failed += 1
+            continue
+        p, r, x = scorer.rates(c)[:3]
         sp = c["space_errors"] / c["tn"] if c["tn"] else 0.0
         print("| %s | %.4f | %.4f | %.4f | %.4f |" % (name, p, r, x, sp))
         layout = name.rsplit(".", 1)[0]
@@ -279,14 +328,30 @@ def check(cases, scorer, cmd):
     print("| layout, all widths | precision | recall | exact | spacing errors |")
     print("|---|---|---|---|---|")
     worst = [1.0, 1.0, 1.0, 0.0]
+    figures = {}
     for layout, c in totals.items():
-        p, r, x = scorer.rates(c)
+        p, r, x = scorer.rates(c)[:3]
         sp = c["space_errors"] / c["tn"] if c["tn"] else 0.0
+        figures[layout] = (p, r, x, sp)
         worst = [min(worst[0], p), min(worst[1], r), min(worst[2], x), max(worst[3], sp)]
         print("| %s | %.4f | %.4f | %.4f | %.4f |" % (layout, p, r, x, sp))
     print("worst layout: precision %.4f recall %.4f exact %.4f spacing errors %.4f; %d unchanged texts changed or "
           "conversions failed" % (*worst, failed))
-    return 0 if failed == 0 else 1
+    below = 0
+    for layout, floor in (floors or {}).items():
+        got = figures.get(layout)
+        if got is None:
+            print("below its floor: %s: no figures" % layout)
+            below += 1
+            continue
+        names = ("precision", "recall", "exact", "spacing errors")
+        for i, (value, bound) in enumerate(zip(got, floor)):
+            if (value > bound + 5e-5) if i == 3 else (value < bound - 5e-5):
+                print("below its floor: %s %s %.4f (floor %.4f)" % (layout, names[i], value, bound))
+                below += 1
+    if save_floors:
+        write_floors(save_floors, figures)
+    return 0 if failed == 0 and below == 0 else 1
 
 
 def main(argv=None):
@@ -299,7 +364,11 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--out-dir")
     ap.add_argument("--check", action="store_true")
-    ap.add_argument("--scorer", help="the paragraph scorer (score.py) to use with --check")
+    ap.add_argument("--scorer", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "layout_score.py"),
+                    help="the paragraph scorer to use with --check (default: layout_score.py beside this file)")
+    ap.add_argument("--floors", help="with --check: fail when a layout falls below its figures in this file")
+    ap.add_argument("--save-floors", help="with --check: write the figures to this file as floors")
+    ap.add_argument("--jobs", type=int, default=2, help="conversions at once")
     args = ap.parse_args(argv)
     cases = make_all(args.seed)
     if args.out_dir:
@@ -311,9 +380,10 @@ def main(argv=None):
                 with open(os.path.join(args.out_dir, name + ".ref.txt"), "w", encoding="utf-8") as f:
                     f.write("".join(p + "\n" for p in ref))
     if args.check:
-        if not args.scorer or not cmd:
-            ap.error("--check needs --scorer and a converter after --")
-        return check(cases, load_scorer(args.scorer), cmd)
+        if not cmd:
+            ap.error("--check needs a converter after --")
+        floors = read_floors(args.floors) if args.floors else None
+        return check(cases, load_scorer(args.scorer), cmd, floors, args.save_floors, args.jobs)
     return 0
 
 
