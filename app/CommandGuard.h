@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "documents/Shell.h"
-#include "platform/AppError.h"
+#include "system/AppError.h"
 
 namespace tessaline {
 

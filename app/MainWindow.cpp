@@ -25,7 +25,7 @@
 #include "app/WindowGeometry.h"
 #include "app/aboutbox/TTheAbout.h"
 #include "documents/StatusLine.h"
-#include "platform/Version.h"
+#include "system/Version.h"
 
 namespace tessaline {
 

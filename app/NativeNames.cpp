@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/Files.h"
+#include "system/Files.h"
 
 namespace tessaline {
 

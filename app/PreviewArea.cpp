@@ -7,7 +7,7 @@
 #include "app/WidgetFactory.h"
 #include "app/WindowGeometry.h"
 #include "documents/StatusLine.h"
-#include "platform/DocumentFile.h"
+#include "textfile/DocumentFile.h"
 
 namespace tessaline {
 namespace {

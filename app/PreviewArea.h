@@ -11,7 +11,7 @@
 #include "app/AnchorLayout.h"
 #include "app/TextViewer.h"
 #include "documents/Shell.h"
-#include "platform/PrivateCharacters.h"
+#include "textfile/PrivateCharacters.h"
 
 class QTabBar;
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline {
 namespace {

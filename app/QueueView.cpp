@@ -7,7 +7,7 @@
 
 #include "app/Glyphs.h"
 #include "app/Look.h"
-#include "platform/Utf8.h"
+#include "system/Utf8.h"
 
 namespace tessaline {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline {
 namespace {

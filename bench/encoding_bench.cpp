@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/NovelText.h"
-#include "platform/Cp949.h"
-#include "platform/DocumentFile.h"
+#include "textfile/Cp949.h"
+#include "textfile/DocumentFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "books/TitleShape.h"
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline::books {
 namespace {

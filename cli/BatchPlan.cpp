@@ -11,7 +11,7 @@
 
 #include "documents/Paths.h"
 #include "documents/QueueCommands.h"
-#include "platform/Files.h"
+#include "system/Files.h"
 
 namespace tessaline::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/BatchReport.h"
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 
 namespace tessaline::cli {
 namespace {

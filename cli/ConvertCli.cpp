@@ -15,8 +15,8 @@
 #include "cli/JobPool.h"
 #include "cli/SettingsRules.h"
 #include "options/OptionValues.h"
-#include "platform/AppError.h"
-#include "platform/Cp949.h"
+#include "system/AppError.h"
+#include "textfile/Cp949.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline::cli {

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <ostream>
 
-#include "platform/AppError.h"
-#include "platform/DocumentFile.h"
-#include "platform/Files.h"
+#include "system/AppError.h"
+#include "textfile/DocumentFile.h"
+#include "system/Files.h"
 
 namespace tessaline::cli {
 namespace {

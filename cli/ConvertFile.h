@@ -6,8 +6,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/Files.h"
-#include "platform/TextEncoding.h"
+#include "system/Files.h"
+#include "textfile/TextEncoding.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/AppError.h"
-#include "platform/Cp949.h"
+#include "system/AppError.h"
+#include "textfile/Cp949.h"
 #include "settings/SettingsFile.h"
 
 namespace tessaline::cli {

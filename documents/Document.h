@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Files.h"
-#include "platform/PrivateCharacters.h"
-#include "platform/TextEncoding.h"
+#include "system/Files.h"
+#include "textfile/PrivateCharacters.h"
+#include "textfile/TextEncoding.h"
 
 namespace tessaline {
 

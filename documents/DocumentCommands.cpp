@@ -7,9 +7,9 @@
 #include "documents/QuickSaveControls.h"
 #include "documents/ReadingNotes.h"
 #include "documents/StatusLine.h"
-#include "platform/DocumentFile.h"
-#include "platform/Files.h"
-#include "platform/Utf8.h"
+#include "textfile/DocumentFile.h"
+#include "system/Files.h"
+#include "system/Utf8.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {

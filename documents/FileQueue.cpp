@@ -1,6 +1,6 @@
 #include "documents/FileQueue.h"
 
-#include "platform/Files.h"
+#include "system/Files.h"
 
 namespace tessaline {
 

@@ -5,8 +5,8 @@
 
 #include "documents/Paths.h"
 #include "documents/StatusLine.h"
-#include "platform/Files.h"
-#include "platform/Utf8.h"
+#include "system/Files.h"
+#include "system/Utf8.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {

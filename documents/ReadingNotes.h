@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "textfile/TextEncoding.h"
 
 namespace tessaline {
 

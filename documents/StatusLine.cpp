@@ -1,6 +1,6 @@
 #include "documents/StatusLine.h"
 
-#include "platform/Version.h"
+#include "system/Version.h"
 
 namespace tessaline {
 

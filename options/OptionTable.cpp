@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline {
 

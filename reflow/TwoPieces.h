@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/Beside.h"
+#include "system/Beside.h"
 #include "reflow/Text.h"
 
 namespace tessaline::detail {

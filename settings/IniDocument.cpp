@@ -1,6 +1,6 @@
 #include "settings/IniDocument.h"
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline::ini {
 namespace {

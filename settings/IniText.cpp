@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/Cp949.h"
-#include "platform/Utf8.h"
+#include "textfile/Cp949.h"
+#include "system/Utf8.h"
 
 namespace tessaline::ini {
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AppError.h"
-#include "platform/Files.h"
+#include "system/AppError.h"
+#include "system/Files.h"
 #include "settings/IniDocument.h"
 #include "settings/IniInteger.h"
 #include "settings/IniText.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 
 namespace tessaline {
 namespace {

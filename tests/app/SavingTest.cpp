@@ -7,7 +7,7 @@
 #include "WindowFixture.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 #include "reflow/Pipeline.h"
 #include "support/Converted.h"
 

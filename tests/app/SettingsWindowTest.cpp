@@ -6,7 +6,7 @@
 #include "WindowFixture.h"
 #include "app/SideButtonEdit.h"
 #include "app/StyledCheckBox.h"
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 #include "settings/SettingsModel.h"
 
 namespace tessaline::test {

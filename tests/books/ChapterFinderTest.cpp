@@ -5,7 +5,7 @@
 
 #include "books/ChapterFinder.h"
 #include "books/TitleShape.h"
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 #include "support/Korean.h"
 
 namespace tessaline::books {

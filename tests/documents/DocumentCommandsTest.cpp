@@ -12,8 +12,8 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/StatusLine.h"
-#include "platform/AppError.h"
-#include "platform/Version.h"
+#include "system/AppError.h"
+#include "system/Version.h"
 #include "reflow/Pipeline.h"
 #include "support/ChildProcess.h"
 #include "support/Converted.h"

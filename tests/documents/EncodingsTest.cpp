@@ -10,7 +10,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/QueueCommands.h"
-#include "platform/DocumentFile.h"
+#include "textfile/DocumentFile.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
 #include "support/ScriptedShell.h"

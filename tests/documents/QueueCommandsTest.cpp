@@ -11,7 +11,7 @@
 
 #include "documents/QueueCommands.h"
 #include "documents/StatusLine.h"
-#include "platform/AppError.h"
+#include "system/AppError.h"
 #include "reflow/Pipeline.h"
 #include "support/Converted.h"
 #include "support/FolderTest.h"

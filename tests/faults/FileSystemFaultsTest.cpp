@@ -18,7 +18,7 @@
 #include "cli/ConvertCli.h"
 #include "documents/DocumentCommands.h"
 #include "documents/QueueCommands.h"
-#include "platform/Files.h"
+#include "system/Files.h"
 #include "support/FolderTest.h"
 #include "support/ScriptedShell.h"
 

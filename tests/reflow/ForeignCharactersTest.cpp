@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp949.h"
-#include "platform/DocumentFile.h"
-#include "platform/Utf8.h"
+#include "textfile/Cp949.h"
+#include "textfile/DocumentFile.h"
+#include "system/Utf8.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
 

@@ -7,8 +7,8 @@
 
 #include "ReferencePipeline.h"
 #include "options/OptionValues.h"
-#include "platform/Cp949.h"
-#include "platform/DocumentFile.h"
+#include "textfile/Cp949.h"
+#include "textfile/DocumentFile.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
 #include "support/Converted.h"

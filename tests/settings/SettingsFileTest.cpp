@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 #include "support/TempFolder.h"
 
 namespace tessaline::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline::test {
 

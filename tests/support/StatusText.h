@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Version.h"
+#include "system/Version.h"
 
 namespace tessaline::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
-#include "platform/PrivateCharacters.h"
-#include "platform/TextEncoding.h"
+#include "system/Files.h"
+#include "textfile/PrivateCharacters.h"
+#include "textfile/TextEncoding.h"
 
 namespace tessaline {
 

@@ -1,4 +1,4 @@
-#include "platform/DocumentFile.h"
+#include "textfile/DocumentFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AppError.h"
-#include "platform/Cp949.h"
-#include "platform/Files.h"
-#include "platform/Utf8.h"
+#include "system/AppError.h"
+#include "textfile/Cp949.h"
+#include "system/Files.h"
+#include "system/Utf8.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "system/Files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/AppError.h"
-#include "platform/Beside.h"
-#include "platform/Utf8.h"
+#include "system/AppError.h"
+#include "system/Beside.h"
+#include "system/Utf8.h"
 
 namespace tessaline::files {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "system/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-#include "platform/AppError.h"
-#include "platform/Utf8.h"
+#include "system/AppError.h"
+#include "system/Utf8.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"

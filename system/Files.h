@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 
 namespace tessaline::files {
 

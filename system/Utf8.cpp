@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "system/Utf8.h"
 
 namespace tessaline::utf8 {
 namespace {

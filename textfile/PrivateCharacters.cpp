@@ -1,8 +1,8 @@
-#include "platform/PrivateCharacters.h"
+#include "textfile/PrivateCharacters.h"
 
 #include <vector>
 
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 namespace tessaline {
 namespace {

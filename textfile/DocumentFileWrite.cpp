@@ -1,9 +1,9 @@
 // Document text back to a file's bytes, and to UTF-8 for showing.
 
-#include "platform/DocumentFile.h"
+#include "textfile/DocumentFile.h"
 
-#include "platform/Cp949.h"
-#include "platform/Utf8.h"
+#include "textfile/Cp949.h"
+#include "system/Utf8.h"
 
 namespace tessaline {
 namespace {

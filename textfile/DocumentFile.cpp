@@ -1,4 +1,4 @@
-#include "platform/DocumentFile.h"
+#include "textfile/DocumentFile.h"
 
 #include <algorithm>
 #include <bitset>
@@ -9,10 +9,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Beside.h"
-#include "platform/Cp949.h"
-#include "platform/Files.h"
-#include "platform/Utf8.h"
+#include "system/Beside.h"
+#include "textfile/Cp949.h"
+#include "system/Files.h"
+#include "system/Utf8.h"
 
 namespace tessaline {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/AppError.h"
+#include "system/AppError.h"
 
 namespace tessaline {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Version.h"
+#include "system/Version.h"
 
 namespace tessaline {
 

@@ -1,4 +1,4 @@
-#include "platform/Cp949.h"
+#include "textfile/Cp949.h"
 
 #include <iconv.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <type_traits>
 
-#include "platform/AppError.h"
-#include "platform/Utf8.h"
+#include "system/AppError.h"
+#include "system/Utf8.h"
 
 namespace tessaline::cp949 {
 namespace {
