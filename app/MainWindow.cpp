@@ -73,9 +73,7 @@ void MainWindow::Wire() {
     on(toolbar_->Button(Tool::QuickSave), [this] {
         DisposalRun run;
         commands_.QuickSave(Rules(), Options(), &run);
-        // A backup folder chosen because none was set becomes the setting, as with its button.
-        if (run.ChosenBackupFolder && *run.ChosenBackupFolder)
-            options_.Edit("EdtBackupFolder")->setText(QString::fromStdString(**run.ChosenBackupFolder));
+        if (run.ChosenBackupFolder && *run.ChosenBackupFolder) KeepBackupFolder(**run.ChosenBackupFolder);
     });
     on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules(), Options()); });
     on(toolbar_->Button(Tool::ProcessQueue), [this] { queuePane_->ProcessQueue(); });
@@ -83,6 +81,7 @@ void MainWindow::Wire() {
 
     connect(previews_->Tabs(), &QTabBar::currentChanged, this,
             [this](int tab) { Run([&] { TabChosen(static_cast<Tab>(tab)); }); });
+    connect(queuePane_, &QueuePane::backupFolderChosen, this, &MainWindow::KeepBackupFolder);
     connect(divider_, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
     connect(divider_, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
     connect(settingsPage_, &SettingsPage::wordwrapClicked, this,
@@ -204,6 +203,7 @@ void MainWindow::DividerMoved() {
 
 void MainWindow::TabChosen(Tab tab) {
     settingsPage_->hide();
+    previews_->SetCovered(false);
     switch (tab) {
     case Tab::Source:
         ShowTxt(document_.SourceText, Pane::Source);
@@ -216,10 +216,17 @@ void MainWindow::TabChosen(Tab tab) {
     case Tab::Settings:
         settingsPage_->show();
         settingsPage_->raise();
+        previews_->SetCovered(true);
         document_.ResultValid = false;
         previews_->Empty();
         break;
     }
+}
+
+// A backup folder chosen because none was set becomes the setting, as with its button, so
+// that the next quick save does not ask again.
+void MainWindow::KeepBackupFolder(const std::string& folder) {
+    options_.Edit("EdtBackupFolder")->setText(QString::fromStdString(folder));
 }
 
 void MainWindow::ShowAbout() {

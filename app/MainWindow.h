@@ -85,6 +85,7 @@ private:
     void FirstShown();
 
     void ShowAbout();
+    void KeepBackupFolder(const std::string& folder);
 
     void Relayout();
     void DividerDragged(int deltaX);

@@ -106,6 +106,10 @@ void PreviewArea::Empty() {
     whole_ = {};
 }
 
+void PreviewArea::SetCovered(bool covered) {
+    for (TextViewer* pane : panes_) pane->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+}
+
 void PreviewArea::ApplyWordwrap(bool wrap) {
     ShowStatus(shell_, "워드랩 변경 적용중...");
     for (TextViewer* pane : panes_)

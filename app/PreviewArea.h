@@ -32,6 +32,8 @@ public:
     void ShowTxt(const std::string& text, Pane pane, bool fastPreview, bool lasting);
     // Empties both panes, so that the next ShowTxt fills its pane again.
     void Empty();
+    // While the settings page lies over the panes, Tab does not reach them.
+    void SetCovered(bool covered);
     // The table of the document whose texts the panes show: the characters CP949 lacks.
     void UseCharacters(const PrivateCharacters& characters) { characters_ = &characters; }
     // The reaction to "워드랩 미리보기": both panes wrap long lines, or scroll sideways.

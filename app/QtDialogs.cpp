@@ -1,6 +1,8 @@
 #include "app/QtDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -18,6 +20,32 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 QString FilterText(const FileFilter& filter) { return Q(filter.Description + " (" + filter.Pattern + ")"); }
+
+// The two views of the files in Qt's own file dialog; none in a dialog of the desktop's.
+QList<QAbstractItemView*> FileLists(const QFileDialog& dialog) {
+    QList<QAbstractItemView*> lists;
+    for (const char* name : {"listView", "treeView"})
+        if (auto* list = dialog.findChild<QAbstractItemView*>(QLatin1String(name))) lists.append(list);
+    return lists;
+}
+
+// The names in the name field of Qt's own dialog (which also shows the files picked in its
+// lists there), read as the dialog reads them: one name, or several each in double quotes.
+// The dialog's own answer would leave out a typed name of no file among names of files.
+QStringList TypedNames(const QFileDialog& dialog) {
+    const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = field ? field->text() : QString();
+    QStringList names;
+    if (!text.contains(QLatin1Char('"'))) names.append(text);
+    else {
+        const QStringList parts = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < parts.size(); i += 2) names.append(parts[i]);
+    }
+    QStringList paths;
+    for (const QString& name : names)
+        if (!name.isEmpty()) paths.append(QDir::cleanPath(dialog.directory().absoluteFilePath(name)));
+    return paths;
+}
 
 } // namespace
 
@@ -48,12 +76,19 @@ Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::string& qu
 
 std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    // A typed name is taken even when no such file exists. Qt's own dialog does that only in
+    // its one-file mode, whose lists then take several files again; a dialog of the desktop's
+    // has no such lists and keeps choosing existing files, several at once.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QList<QAbstractItemView*> lists = FileLists(dialog);
+    if (lists.isEmpty()) dialog.setFileMode(QFileDialog::ExistingFiles);
+    for (QAbstractItemView* list : lists) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setNameFilter(FilterText(filter));
     if (!lastOpenName_.empty()) dialog.selectFile(ShownPath(lastOpenName_));
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;
-    for (const QString& name : dialog.selectedFiles()) chosen.push_back(NativePath(name));
+    const QStringList typed = TypedNames(dialog);
+    for (const QString& name : typed.isEmpty() ? dialog.selectedFiles() : typed) chosen.push_back(NativePath(name));
     if (!chosen.empty()) lastOpenName_ = chosen.front();
     return chosen;
 }

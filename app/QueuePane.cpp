@@ -145,6 +145,13 @@ void QueuePane::OnQueue(Command&& command) {
     Redraw();
 }
 
+template <typename Command>
+void QueuePane::Disposing(Command&& command) {
+    DisposalRun run;
+    OnQueue([&] { command(run); });
+    if (run.ChosenBackupFolder && *run.ChosenBackupFolder) emit backupFolderChosen(**run.ChosenBackupFolder);
+}
+
 void QueuePane::ItemChosen(QueueItem item) {
     const OptionValues settings = options_.Values();
     switch (item) {
@@ -153,7 +160,7 @@ void QueuePane::ItemChosen(QueueItem item) {
     case QueueItem::Append:
         return OnQueue([&] { commands_.AppendFocused(settings.Program()); });
     case QueueItem::QuickSave:
-        return OnQueue([&] { commands_.QuickSaveFocused(settings.Rules(), settings.Program()); });
+        return Disposing([&](DisposalRun& run) { commands_.QuickSaveFocused(settings.Rules(), settings.Program(), &run); });
     case QueueItem::JoinSelected:
         return OnQueue([&] { commands_.JoinSelected(settings.Rules(), settings.Program()); });
     case QueueItem::ShortenNames:
@@ -187,7 +194,7 @@ void QueuePane::AddFromDialog() {
 
 void QueuePane::ProcessQueue() {
     const OptionValues settings = options_.Values();
-    OnQueue([&] { commands_.ProcessQueue(settings.Rules(), settings.Program()); });
+    Disposing([&](DisposalRun& run) { commands_.ProcessQueue(settings.Rules(), settings.Program(), &run); });
 }
 
 void QueuePane::AddDropped(const std::vector<std::string>& names) {

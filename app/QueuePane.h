@@ -25,6 +25,7 @@ class QueueListModel;
 enum class QueueItem { Open, Append, QuickSave, JoinSelected, ShortenNames, MoveUp, MoveDown, Remove, TidyMissing };
 
 class QueuePane : public QWidget {
+    Q_OBJECT
 public:
     QueuePane(DocumentState& document, DocumentCommands& commands, OptionControls& options, Shell& shell,
               QWidget* window);
@@ -49,6 +50,10 @@ public:
 
     void Place(const QRect& region);
 
+signals:
+    // A quick save or the batch asked for the backup folder, as none was set, and got one.
+    void backupFolderChosen(const std::string& folder);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,6 +64,9 @@ private:
     // Every queue command starts from the list's selection and leaves the list showing the queue.
     template <typename Command>
     void OnQueue(Command&& command);
+    // Runs a command that disposes of originals; a backup folder it chose is reported.
+    template <typename Command>
+    void Disposing(Command&& command);
     void TidyBeforePainting();
     void KeyPressed(int key, Qt::KeyboardModifiers modifiers);
     void ItemChosen(QueueItem item);

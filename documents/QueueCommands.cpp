@@ -92,9 +92,9 @@ void QueueCommands::AppendFocused(const ProgramOptions& options) {
     shell_.SelectSourceTab();
 }
 
-void QueueCommands::QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options) {
+void QueueCommands::QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run) {
     const auto focused = queue_.Focused();
-    if (focused && commands_.LoadTxt(queue_.At(*focused))) commands_.QuickSave(rules, options);
+    if (focused && commands_.LoadTxt(queue_.At(*focused))) commands_.QuickSave(rules, options, run);
 }
 
 void QueueCommands::MoveFocused(int step) {
@@ -166,11 +166,12 @@ void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptio
     ReportNotQueued(refused, shell_, missing);
 }
 
-void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options) {
+void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* batchRun) {
     if (queue_.Empty()) return;
     // A copy: opening redraws the queue, which may drop entries of files just disposed of.
     const std::vector<std::string> paths = queue_.Paths();
-    DisposalRun run;
+    DisposalRun ownRun;
+    DisposalRun& run = batchRun ? *batchRun : ownRun;
     int opened = 0;
     for (const std::string& path : paths) {
         if (!commands_.LoadTxt(path)) continue;

@@ -25,8 +25,8 @@ public:
     void OpenFocused();
     // "이 파일 덧붙여 열기"
     void AppendFocused(const ProgramOptions& options);
-    // "이 파일 빠른 저장": opens the focused entry and quick-saves it.
-    void QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options);
+    // "이 파일 빠른 저장": opens the focused entry and quick-saves it, as one run of disposal.
+    void QuickSaveFocused(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
     // "위로" / "아래로"
     void MoveFocused(int step);
     // "대기열에서 삭제"
@@ -45,9 +45,9 @@ public:
     // dropped, but names of nothing are reported too, since a person typed them.
     void AddNamed(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
 
-    // "Process Queue": every queued file opened, converted and quick-saved; the final status
-    // counts the originals that stayed although they were to go.
-    void ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options);
+    // "Process Queue": every queued file opened, converted and quick-saved, all one run of
+    // disposal; the final status counts the originals that stayed although they were to go.
+    void ProcessQueue(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
     // "선택 파일 순서대로 덧붙이기": asks before replacing a file, and never writes over one of
     // the files it joins.
     void JoinSelected(const ReflowOptions& rules, const ProgramOptions& options);

@@ -131,6 +131,23 @@ TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->PlainText().isEmpty());
 }
 
+TEST_F(WindowTest, OnTheSettingsTabTabFromTheQueueReachesTheSettingsNotTheCoveredPreview) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto tabFromQueue = [&] {
+        form.Queue().List()->setFocus();
+        QTest::keyClick(form.Queue().List(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    form.Previews().Tabs()->setCurrentIndex(2);
+    QWidget* reached = tabFromQueue();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_TRUE(form.Settings().isAncestorOf(reached)) << reached->metaObject()->className();
+
+    form.Previews().Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(tabFromQueue(), form.Previews().PaneOf(Pane::Source));
+}
+
 TEST_F(WindowTest, ConvertedTabWithoutADocumentLeavesThePreviousPaneAndSaysNothing) {
     form.Statuses.clear();
     form.Previews().Tabs()->setCurrentIndex(1);

@@ -122,6 +122,32 @@ TEST_F(QueueWindowTest, TheKeysRunTheirCommands) {
     EXPECT_EQ(Model().rowCount(), 1);
 }
 
+TEST_F(QueueWindowTest, ABackupFolderChosenInTheQueueOrTheBatchBecomesTheSetting) {
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
+    form.Controls().CheckBox("ChkBackup")->setChecked(true); // as a settings file may leave it, with no folder
+    const std::string backup = folder / "backup";
+    fs::create_directory(backup);
+
+    dialogs.Folders = {backup};
+    Select({}, 0);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(fs::exists(backup + "/a.txt"));
+    EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text().toStdString(), backup);
+    Select({}, 0); // b.txt, now that a.txt has left the queue
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(fs::exists(backup + "/b.txt"));
+    EXPECT_EQ(dialogs.FolderCaptions.size(), 1u) << "the second quick save asks no more";
+
+    const std::string another = folder / "another";
+    fs::create_directory(another);
+    form.Controls().Edit("EdtBackupFolder")->setText("");
+    dialogs.Folders = {another};
+    QTest::mouseClick(form.Tools().Button(Tool::ProcessQueue), Qt::LeftButton);
+    EXPECT_TRUE(fs::exists(another + "/c.txt"));
+    EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text().toStdString(), another);
+}
+
 TEST_F(QueueWindowTest, SelectingOpensOnlyWhileQuickOpenIsOn) {
     ASSERT_TRUE(form.Controls().CheckBox("ChkFastOpen")->isChecked());
     form.Queue().FollowQuickOpen();
