@@ -362,6 +362,8 @@ TEST_F(WindowTest, TheTitleBarMovesTheWindowOnlyWhileTheButtonIsDown) {
     QTest::mousePress(title, Qt::RightButton, {}, QPoint(100, 10));
     MoveMouse(title, QPoint(120, 30), Qt::RightButton);
     EXPECT_EQ(form.pos(), start + QPoint(30, 20));
+    // QTest keeps the buttons it pressed down for the tests that follow.
+    QTest::mouseRelease(title, Qt::RightButton, {}, QPoint(120, 30));
 }
 
 TEST_F(WindowTest, AGripResizesOnlyWhileTheButtonIsDown) {

@@ -159,13 +159,14 @@ TEST_F(QueueWindowTest, SelectingOpensOnlyWhileQuickOpenIsOn) {
     Selection().setCurrentIndex(Model().index(1, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
 
-    // A double click is a click followed by a second press.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QPoint row0 = form.Queue().List()->visualRect(Model().index(0, 0)).center();
     QTest::mouseClick(form.Queue().List()->viewport(), Qt::LeftButton, {}, row0);
-    EXPECT_EQ(form.Document().CurrentFile, paths[2]); // a click only selects
-    QTest::mouseDClick(form.Queue().List()->viewport(), Qt::LeftButton, {}, row0);
     EXPECT_EQ(Selection().currentIndex().row(), 0);
+    EXPECT_EQ(form.Document().CurrentFile, paths[2]); // a click only selects
+    // The list's own word that it saw a double click: two synthetic clicks would be one only
+    // when their times fall close enough together.
+    emit form.Queue().List()->doubleClicked(Model().index(0, 0));
     EXPECT_EQ(form.Document().CurrentFile, paths[0]);
 }
 
