@@ -118,8 +118,12 @@ struct Thresholds {
     std::uint32_t MinUnmarked = 3;
     Share SentenceEndShare{7, 10};
 
-    // Blank lines beyond the base that make a section break rather than a paragraph end.
+    // Blank lines beyond the base that make a section break rather than a paragraph end; where
+    // paragraphs themselves are marked by that many, it takes more (a text whose paragraphs
+    // all stand two blank lines apart is no text of sections, and its own output, where the
+    // blank lines are all there is, reads the same).
     std::uint32_t SectionBlanks = 2;
+    std::uint32_t LongestMark = 8; // runs of blank lines counted apart, up to this many
 };
 constexpr Thresholds kAt{};
 
@@ -233,12 +237,25 @@ bool EndsStrongly(const Layout& layout, const LineShape& line) {
     return line.EndsSentence || (layout.SoftEndings && line.EndsSoftly);
 }
 
+// How many blank lines mark a paragraph where they do: the most common run of them.
+class MarkRuns {
+public:
+    void Add(std::uint32_t blanks) { ++runs_[std::min(blanks, kAt.LongestMark)]; }
+    std::uint32_t Commonest() const {
+        return static_cast<std::uint32_t>(std::max_element(runs_.begin(), runs_.end()) - runs_.begin());
+    }
+
+private:
+    std::array<std::uint32_t, kAt.LongestMark + 1> runs_{};
+};
+
 struct GapCounts {
     std::uint32_t Short = 0, Full = 0;
     std::uint32_t ShortBlank = 0;
     std::array<std::uint32_t, kIndentKinds> ShortIndent{}, FullIndent{};
     std::uint32_t FullEdge = 0;
     std::uint32_t ShortEndsSentence = 0, ShortEndsSoftly = 0;
+    MarkRuns Marks; // after short lines
 };
 
 void ChooseWrap(const Sample& sample, Layout& layout) {
@@ -375,13 +392,17 @@ void LearnWrappedMarks(const Sample& sample, Layout& layout) {
             if (TrailingFromWrap(layout, before, after) || after.Indent == kOneSpace) ++n.FullEdge;
         } else {
             ++n.Short;
-            if (blanks > layout.BlankBase) ++n.ShortBlank;
+            if (blanks > layout.BlankBase) {
+                ++n.ShortBlank;
+                n.Marks.Add(blanks);
+            }
             ++n.ShortIndent[after.Indent];
             if (before.EndsSentence) ++n.ShortEndsSentence;
             if (before.EndsSoftly) ++n.ShortEndsSoftly;
         }
     });
     layout.BlankMarks = n.Short >= kAt.MinShortBlank && AtLeast(n.ShortBlank, n.Short, kAt.BlankMarkShare);
+    if (layout.BlankMarks) layout.ParagraphBlanks = n.Marks.Commonest();
     for (int k = kOneSpace; k < kIndentKinds; ++k) {
         // The share after full lines against a part of the share after short ones, both as
         // fractions over Short * Full.
@@ -399,6 +420,7 @@ void LearnWrappedMarks(const Sample& sample, Layout& layout) {
 
 void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     std::uint32_t gaps = 0, blankGaps = 0, unmarked = 0, unmarkedSentences = 0, lines = 0;
+    MarkRuns marks;
     std::array<std::uint32_t, kIndentKinds> indents{};
     ForEachLineOf(sample, [&](const LineShape& line) {
         if (line.Blank()) return;
@@ -413,7 +435,10 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
         ++gaps;
         const bool marked = blanks > layout.BlankBase || layout.IndentMarks[after.Indent];
-        if (blanks > layout.BlankBase) ++blankGaps;
+        if (blanks > layout.BlankBase) {
+            ++blankGaps;
+            marks.Add(blanks);
+        }
         if (!marked) {
             ++unmarked;
             if (before.EndsSentence) ++unmarkedSentences;
@@ -422,6 +447,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     layout.BlankMarks = blankGaps >= kAt.MinBlankGaps && AtLeast(blankGaps, gaps, kAt.BlankGapShare);
     layout.SentenceLines = layout.Structured() && unmarked >= kAt.MinUnmarked &&
                            AtLeast(unmarkedSentences, unmarked, kAt.SentenceEndShare);
+    if (layout.SentenceLines && layout.BlankMarks) layout.ParagraphBlanks = marks.Commonest();
 }
 
 } // namespace
@@ -462,9 +488,11 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
     // the breaks the ones above it left open.
 
     // 1. More blank lines than the layout puts after every line: a paragraph's end, or with
-    //    SectionBlanks more, a section break.
+    //    SectionBlanks more (and more than mark its paragraphs), a section break.
     if (blankLines > layout.BlankBase)
-        return blankLines >= layout.BlankBase + kAt.SectionBlanks ? BreakKind::Section : BreakKind::Paragraph;
+        return blankLines >= std::max(layout.BlankBase + kAt.SectionBlanks, layout.ParagraphBlanks + 1)
+                   ? BreakKind::Section
+                   : BreakKind::Paragraph;
     auto titleAfter = [&] {
         return LooksLikeTitle(text.substr(after.ContentBegin, after.ContentEnd - after.ContentBegin));
     };

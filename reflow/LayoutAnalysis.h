@@ -30,6 +30,7 @@ struct Layout {
     bool StartsNarrow = false; // the text's first lines are wrapped at the narrower width
     std::uint32_t BlankBase = 0; // blank lines that follow every line
     bool BlankMarks = false; // more blank lines than that mark a paragraph end
+    std::uint32_t ParagraphBlanks = 0; // as many as mark most paragraph ends then, or 0
     // Indents that open a paragraph: firmly (no wrap leaves them), or only after a sentence end.
     std::array<bool, kIndentKinds> IndentMarks{};
     std::array<bool, kIndentKinds> IndentFirm{};

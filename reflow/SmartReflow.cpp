@@ -48,7 +48,7 @@ public:
           options_(options) {}
 
     void Add(const LineShape& line) {
-        if (line.Blank()) {
+        if (line.Blank() || EmptiedByTheSwitches(line)) {
             ++blanks_;
             sawBreak_ = sawBreak_ || line.HasBreak;
             return;
@@ -107,18 +107,55 @@ private:
         written_ = static_cast<std::size_t>(out - text_.data());
     }
 
-    void WriteHead(const LineShape& line, bool startsParagraph) {
-        std::size_t from = line.ContentBegin;
-        if (startsParagraph) {
-            from = line.Begin;
-            if (options_.Indent)
-                while (from < line.ContentBegin && (view_[from] == ' ' || view_[from] == '\t')) ++from;
+    // Where the content starts and ends once the source's middle dots are spaces: at a
+    // paragraph's edge, such a dot and the spaces beside it would leave a space there.
+    struct Inner {
+        std::size_t Begin;
+        std::size_t End;
+    };
+    Inner InnerOf(const LineShape& line) const {
+        if (!(line.HasMiddleDot && options_.DelFlag)) return {line.ContentBegin, line.ContentEnd};
+        Inner inner{line.ContentBegin, line.ContentBegin}; // a line of dots alone has no inside
+        bool leading = true;
+        for (std::size_t i = line.ContentBegin; i < line.ContentEnd;) {
+            const std::size_t size =
+                IsLeadByte(static_cast<unsigned char>(view_[i])) && i + 1 < line.ContentEnd ? 2 : 1;
+            const bool blank = size == 1 ? view_[i] == ' ' || view_[i] == '\t' : view_.compare(i, 2, kMiddleDot) == 0;
+            if (!blank) {
+                if (leading) inner.Begin = i;
+                leading = false;
+                inner.End = i + size;
+            }
+            i += size;
         }
-        CopyLine(line, from, line.ContentEnd);
+        return inner;
+    }
+
+    // A line of middle dots and spaces alone, whose dots go: a blank line.
+    bool EmptiedByTheSwitches(const LineShape& line) const {
+        const Inner inner = InnerOf(line);
+        return inner.Begin == inner.End;
+    }
+
+    void WriteHead(const LineShape& line, bool startsParagraph) {
+        const Inner inner = InnerOf(line);
+        if (!startsParagraph) {
+            CopyLine(line, line.ContentBegin, inner.End);
+            return;
+        }
+        std::size_t from = line.Begin;
+        if (options_.Indent)
+            while (from < line.ContentBegin && (view_[from] == ' ' || view_[from] == '\t')) ++from;
+        Copy(view_.data() + from, line.ContentBegin - from);
+        CopyLine(line, inner.Begin, inner.End);
     }
 
     void WriteTail(const LineShape& line, bool joined) {
-        if (joined) return;
+        const Inner inner = InnerOf(line);
+        if (joined) {
+            CopyLine(line, inner.End, line.ContentEnd);
+            return;
+        }
         std::size_t end = line.End;
         if (options_.LineEndSpace && line.HasBreak)
             while (end > line.ContentEnd && view_[end - 1] == ' ') --end;

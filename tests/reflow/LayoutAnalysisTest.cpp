@@ -13,8 +13,9 @@ namespace tessaline::detail {
 bool operator==(const Layout& a, const Layout& b) {
     return a.Wrapped == b.Wrapped && a.Measure == b.Measure && a.WordWrap == b.WordWrap && a.Width == b.Width &&
            a.NarrowWidth == b.NarrowWidth && a.StartsNarrow == b.StartsNarrow && a.BlankBase == b.BlankBase &&
-           a.BlankMarks == b.BlankMarks && a.IndentMarks == b.IndentMarks && a.IndentFirm == b.IndentFirm &&
-           a.EdgeSpaces == b.EdgeSpaces && a.SoftEndings == b.SoftEndings && a.SentenceLines == b.SentenceLines;
+           a.BlankMarks == b.BlankMarks && a.ParagraphBlanks == b.ParagraphBlanks && a.IndentMarks == b.IndentMarks &&
+           a.IndentFirm == b.IndentFirm && a.EdgeSpaces == b.EdgeSpaces && a.SoftEndings == b.SoftEndings &&
+           a.SentenceLines == b.SentenceLines;
 }
 
 void PrintTo(const Layout& l, std::ostream* os) {
@@ -23,7 +24,8 @@ void PrintTo(const Layout& l, std::ostream* os) {
     *os << (l.Wrapped ? (l.WordWrap ? "word-wrapped at " : "hard-wrapped at ") : "unwrapped");
     if (l.Wrapped) *os << l.Width << " " << kMeasures[l.Measure];
     if (l.NarrowWidth) *os << ", narrow " << l.NarrowWidth << (l.StartsNarrow ? " first" : "");
-    *os << ", blank base " << l.BlankBase << (l.BlankMarks ? ", blank lines mark" : "");
+    *os << ", blank base " << l.BlankBase;
+    if (l.BlankMarks) *os << ", blank lines mark (" << l.ParagraphBlanks << " most often)";
     for (int k = 0; k < kIndentKinds; ++k)
         if (l.IndentMarks[k]) *os << ", " << kIndents[k] << " indent marks" << (l.IndentFirm[k] ? " firmly" : "");
     if (l.EdgeSpaces) *os << ", edge spaces";

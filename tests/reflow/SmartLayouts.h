@@ -88,6 +88,13 @@ inline const std::vector<SmartCase>& SmartCases() {
           kStation[2], kStation[3], kStation[4]},
          "",
          {.Wrapped = true, .Width = 16, .EdgeSpaces = true}},
+        {"16 characters, paragraphs two blank lines apart: paragraphs, not sections",
+         "1화⏎⏎⏎그날 아침 나는 오래된 역 앞⏎에서 첫차를 기다리고 있었다.⏎ 바람은 생각보다 차가웠고 손⏎끝이 금세 "
+         "얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎⏎옆에 선 할머니가 물었다. 나⏎는 고개를 저으며 시계를 보았⏎다. 여섯 시 십 "
+         "분이었다.⏎⏎⏎버스는 좀처럼 오지 않았고 사⏎람들은 하나둘 자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎",
+         kStation,
+         "",
+         {.Wrapped = true, .Width = 16, .BlankMarks = true, .ParagraphBlanks = 2, .EdgeSpaces = true}},
         {"24 display columns, a wide character that does not fit goes to the next line",
          "1화⏎그날 아침 나는 오래된 역⏎ 앞에서 첫차를 기다리고 ⏎있었다. 바람은 생각보다 ⏎차가웠고 손끝이 금세 "
          "얼⏎어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다.⏎ 나는 고개를 저으며 시계⏎를 보았다. 여섯 시 십 "
@@ -107,6 +114,7 @@ inline const std::vector<SmartCase>& SmartCases() {
           .Measure = detail::kColumns, // and bytes: no full line holds a character they count apart
           .Width = 30,
           .BlankMarks = true,
+          .ParagraphBlanks = 1,
           .EdgeSpaces = true}},
         {"word wrap at 18, blank lines between paragraphs",
          "1화⏎⏎그날 아침 나는 오래된 역 앞에서⏎첫차를 기다리고 있었다. 바람은⏎생각보다 차가웠고 손끝이 "
@@ -115,7 +123,7 @@ inline const std::vector<SmartCase>& SmartCases() {
          "둘만⏎남았다.⏎",
          kStation,
          "",
-         {.Wrapped = true, .WordWrap = true, .Width = 18, .BlankMarks = true}},
+         {.Wrapped = true, .WordWrap = true, .Width = 18, .BlankMarks = true, .ParagraphBlanks = 1}},
         {"a blank line after every line, two between paragraphs",
          "1화⏎⏎⏎그날 아침 나는 오래된 역 앞에서⏎⏎ 첫차를 기다리고 있었다. 바람은⏎⏎ 생각보다 차가웠고 손끝이 금세 "
          "⏎⏎얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎⏎⏎옆에 선 할머니가 물었다. 나는 ⏎⏎고개를 저으며 시계를 보았다. "
@@ -123,7 +131,7 @@ inline const std::vector<SmartCase>& SmartCases() {
          "⏎⏎정류장에는 우리 둘만 남았다.⏎",
          kStation,
          "",
-         {.Wrapped = true, .Width = 18, .BlankBase = 1, .BlankMarks = true, .EdgeSpaces = true}},
+         {.Wrapped = true, .Width = 18, .BlankBase = 1, .BlankMarks = true, .ParagraphBlanks = 2, .EdgeSpaces = true}},
         {"indents of two spaces outside the width of 20",
          "  1화⏎  그날 아침 나는 오래된 역 앞에서 첫⏎차를 기다리고 있었다. 바람은 생각보⏎다 차가웠고 손끝이 금세 "
          "얼어붙었다.⏎  “아직 안 왔어요?”⏎  옆에 선 할머니가 물었다. 나는 고개⏎를 저으며 시계를 보았다. 여섯 시 "
@@ -152,7 +160,7 @@ inline const std::vector<SmartCase>& SmartCases() {
          "남았다.⏎",
          kStation,
          "",
-         {.BlankMarks = true, .SentenceLines = true}},
+         {.BlankMarks = true, .ParagraphBlanks = 1, .SentenceLines = true}},
         {"one sentence a line, ideographic indents",
          "　1화⏎　그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다.⏎바람은 생각보다 차가웠고 손끝이 금세 "
          "얼어붙었다.⏎　“아직 안 왔어요?”⏎　옆에 선 할머니가 물었다.⏎나는 고개를 저으며 시계를 보았다.⏎여섯 시 "

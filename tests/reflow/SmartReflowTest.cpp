@@ -141,6 +141,128 @@ TEST(SmartReflow, SpacesAndMiddleDotsAsTheSwitchesSay) {
               K("  가나·다  라⏎마바사⏎"));
 }
 
+// Every combination of the switches that touch spaces and middle dots.
+std::vector<ReflowOptions> SpacingSwitches() {
+    std::vector<ReflowOptions> all;
+    for (int bits = 0; bits < 32; ++bits)
+        all.push_back(Smart([&](auto& o) {
+            o.DelFlag = (bits & 1) != 0;
+            o.Indent = (bits & 2) != 0;
+            o.LineEndSpace = (bits & 4) != 0;
+            o.Dot = (bits & 8) != 0;
+            o.DoubleSpace = (bits & 16) != 0;
+        }));
+    return all;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST(SmartReflow, AMiddleDotAtAParagraphsEdgeLeavesNoSpaceThere) {
+    const char* const sources[] = {
+        "첫 줄은 여기서 끝난다·⏎⏎둘째 줄.⏎",
+        "·첫 줄은 여기서 시작한다.⏎⏎둘째 줄 ·⏎",
+        "· · 첫 줄.⏎⏎둘째 줄 · ·⏎",
+        "가나다.⏎··⏎라마바.⏎",
+        // A wrap at a dot, and a paragraph that ends in one, at 16 characters.
+        "그날 아침 나는 오래된 역 앞·⏎에서 첫차를 기다리고 있었다·⏎ 바람은 생각보다 차가웠고 손⏎끝이 금세 "
+        "얼어붙었다.·⏎·“아직 안 왔어요?”·⏎옆에 선 할머니가 물었다. 나⏎는 고개를 저으며 시계를 보았⏎다.",
+    };
+    for (const char* source : sources)
+        for (const ReflowOptions& options : SpacingSwitches()) {
+            SCOPED_TRACE(std::string(source) + (options.DelFlag ? " dots go" : "") +
+                         (options.Indent ? " indents go" : "") + (options.LineEndSpace ? " ends trimmed" : "") +
+                         (options.Dot ? " joins dotted" : "") + (options.DoubleSpace ? " spaces merged" : ""));
+            for (const std::string& line : LinesOf(Convert(K(source), options))) {
+                EXPECT_FALSE(line.starts_with(' ')) << line;
+                EXPECT_FALSE(line.ends_with(' ')) << line;
+            }
+        }
+    EXPECT_EQ(Convert(K(sources[0]), Smart()), K("첫 줄은 여기서 끝난다⏎둘째 줄.⏎"));
+    EXPECT_EQ(Convert(K(sources[0]), Smart([](auto& o) { o.DelFlag = false; })), K("첫 줄은 여기서 끝난다·⏎둘째 줄.⏎"));
+    EXPECT_EQ(Convert(K("  ·가나·다 ·⏎"), Smart([](auto& o) {
+                          o.Indent = false;
+                          o.DoubleSpace = false;
+                      })),
+              K("  가나 다⏎"));
+}
+
+// The mode's own output is a text whose paragraphs are found already: a second run gives it
+// back unchanged. (Joins marked with middle dots are not: removing the source's dots takes them.)
+TEST(SmartReflow, ItsOwnOutputComesBackUnchanged) {
+    std::vector<std::string> sources;
+    for (const SmartCase& c : test::SmartCases()) sources.push_back(K(c.source));
+    const std::vector<std::string> pieces = {"가나 ", "다라마", "바사",  "아자 차", ". ", "다.", "?”", "“",
+                                             "·",     " ",      "  ",    "　",      "\t", "⏎",   "⏎",  "⏎⏎",
+                                             "⏎⏎⏎",   "1화",    "* * *", "!!!!",    "……", "ABC"};
+    std::mt19937 rng(23);
+    // One of from[first, last), all of it when last is 0.
+    auto pick = [&](const std::vector<std::string>& from, std::size_t first = 0, std::size_t last = 0) {
+        return from[first + rng() % ((last ? last : from.size()) - first)];
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string source;
+        const int count = static_cast<int>(rng() % 400);
+        for (int i = 0; i < count; ++i)
+            source += rng() % 4 == 0 ? pick(pieces) : pick({pieces.begin(), pieces.begin() + 4});
+        sources.push_back(K(source));
+    }
+    // Serials: paragraphs of sentences, speech and titles, wrapped or not, marked in the ways
+    // serials mark them.
+    const std::vector<std::string> words = {"그날",   "아침",   "나는",  "오래된", "역앞에서", "첫차를",
+                                            "바람은", "손끝이", "얼어·", "시계를", "보았고",   "기다렸"};
+    const std::vector<std::string> ends = {"다.", "다?", "다!", "다", "다……"};
+    const std::vector<std::string> marks = {"", "⏎", "  ", "　", "⏎⏎"};
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::string> paragraphs;
+        for (int p = static_cast<int>(rng() % 40); p > 0; --p) {
+            if (rng() % 8 == 0) {
+                paragraphs.push_back(pick(test::kSnow));
+                continue;
+            }
+            std::string paragraph = rng() % 5 == 0 ? "“" + pick(words) + "?” " : std::string();
+            for (int sentences = 1 + static_cast<int>(rng() % 5); sentences > 0; --sentences) {
+                for (int w = static_cast<int>(rng() % 6); w > 0; --w) paragraph += pick(words) + " ";
+                paragraph += pick(words) + (sentences > 1 ? pick(ends) + " " : pick(ends, 0, 3));
+            }
+            paragraphs.push_back(paragraph);
+        }
+        const std::string mark = pick(marks), afterLine = rng() % 4 == 0 ? "⏎" : "";
+        const bool blankMark = mark.starts_with("⏎");
+        const std::size_t width = rng() % 2 ? 12 + rng() % 30 : 1000;
+        std::string source;
+        for (const std::string& paragraph : paragraphs) {
+            if (blankMark && !source.empty()) source += mark;
+            std::string wrapped = Wrapped({paragraph}, width);
+            for (std::size_t at = 0, next; at < wrapped.size(); at = next + 3) { // "⏎" is three bytes
+                next = wrapped.find("⏎", at);
+                source += (at == 0 && !blankMark ? mark : "") + wrapped.substr(at, next - at) + "⏎" + afterLine;
+            }
+        }
+        sources.push_back(K(source));
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(rng());
+        const ReflowOptions options = Smart([&](auto& o) {
+            for (bool* flag : {&o.DelFlag, &o.Indent, &o.LineEndSpace, &o.DoubleSpace, &o.Dot, &o.DblResult, &o.Prsv3,
+                               &o.DelMarks}) {
+                *flag = (bits & 1) != 0;
+                bits >>= 1;
+            }
+            if (o.Dot) o.DelFlag = false;
+        });
+        const std::string once = Convert(sources[i], options);
+        ASSERT_EQ(Convert(once, options), once) << "source " << i;
+    }
+}
+
 TEST(SmartReflow, ReportsItsOwnStepsUpToTheWhole) {
     for (const bool delMarks : {true, false}) {
         std::vector<std::string> texts;
