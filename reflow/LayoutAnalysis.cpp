@@ -145,6 +145,10 @@ Sample SampleOf(std::string_view text) {
     return parts;
 }
 
+std::string_view ContentOf(std::string_view text, const LineShape& line) {
+    return text.substr(line.ContentBegin, line.ContentEnd - line.ContentBegin);
+}
+
 // Calls visit(line) for every line of the sample.
 template <typename Visit>
 void ForEachLineOf(const Sample& sample, Visit visit) {
@@ -432,18 +436,21 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
                                 AtMost(indents[k], lines, kAt.IndentMaxShare);
         layout.IndentFirm[k] = layout.IndentMarks[k];
     }
-    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
-        ++gaps;
-        const bool marked = blanks > layout.BlankBase || layout.IndentMarks[after.Indent];
-        if (blanks > layout.BlankBase) {
-            ++blankGaps;
-            marks.Add(blanks);
-        }
-        if (!marked) {
-            ++unmarked;
-            if (before.EndsSentence) ++unmarkedSentences;
-        }
-    });
+    for (std::string_view part : sample)
+        ForEachGap(Sample{part}, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+            // Blank lines that set a title apart mark no paragraph (this mode's own output has them).
+            if (StandsApart(ContentOf(part, before)) || StandsApart(ContentOf(part, after))) return;
+            ++gaps;
+            const bool marked = blanks > layout.BlankBase || layout.IndentMarks[after.Indent];
+            if (blanks > layout.BlankBase) {
+                ++blankGaps;
+                marks.Add(blanks);
+            }
+            if (!marked) {
+                ++unmarked;
+                if (before.EndsSentence) ++unmarkedSentences;
+            }
+        });
     layout.BlankMarks = blankGaps >= kAt.MinBlankGaps && AtLeast(blankGaps, gaps, kAt.BlankGapShare);
     layout.SentenceLines = layout.Structured() && unmarked >= kAt.MinUnmarked &&
                            AtLeast(unmarkedSentences, unmarked, kAt.SentenceEndShare);
@@ -493,9 +500,7 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
         return blankLines >= std::max(layout.BlankBase + kAt.SectionBlanks, layout.ParagraphBlanks + 1)
                    ? BreakKind::Section
                    : BreakKind::Paragraph;
-    auto titleAfter = [&] {
-        return LooksLikeTitle(text.substr(after.ContentBegin, after.ContentEnd - after.ContentBegin));
-    };
+    auto titleAfter = [&] { return LooksLikeTitle(ContentOf(text, after)); };
 
     if (!layout.Wrapped) {
         // 2. Unwrapped: every line is a paragraph, unless the text is written one sentence a

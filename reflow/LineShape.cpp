@@ -293,4 +293,16 @@ bool LooksLikeTitle(std::string_view content) {
     return false;
 }
 
+bool StandsApart(std::string_view content) {
+    if (!LooksLikeTitle(content)) return false;
+    for (std::size_t pos = 0; pos < content.size();) {
+        const std::size_t width =
+            IsLeadByte(static_cast<unsigned char>(content[pos])) && pos + 1 < content.size() ? 2 : 1;
+        const std::uint16_t code = CodeAt(content, pos, width);
+        pos += width;
+        if (code != ' ' && (Classes().Of[code] & (kCloser | kTerminal | kContinuing | kOpener)) == 0) return true;
+    }
+    return false;
+}
+
 } // namespace tessaline::detail

@@ -53,4 +53,8 @@ LineShape ReadLine(std::string_view text, std::size_t begin);
 // A heading that stands on a line of its own: "1화", "제3장", "3.", "프롤로그", "* * *".
 bool LooksLikeTitle(std::string_view content);
 
+// A title or a line of symbols that the text sets apart with blank lines; not a line of
+// sentence marks and quotes alone ("……", "“……”"), which is a paragraph of its own.
+bool StandsApart(std::string_view content);
+
 } // namespace tessaline::detail

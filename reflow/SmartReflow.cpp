@@ -173,6 +173,62 @@ private:
     std::uint32_t blanks_ = 0;
 };
 
+// A title line stands apart: one blank line between it and the paragraphs beside it, whatever
+// they use between them. Titles in a row ("1권", "1화"; a numbered list) stand apart together.
+// Runs of blank lines change in two walks, the ones that shrink forward and then the ones that
+// grow (runs of none) backward, so the text is never copied.
+void SetTitlesApart(std::string& text) {
+    struct Run {
+        std::size_t Begin; // the blank lines [Begin, End) become one
+        std::size_t End;
+    };
+    std::vector<Run> runs;
+    std::size_t afterPrevious = 0; // after the last line with text and its break
+    bool havePrevious = false, previousApart = false;
+    detail::ForEachLine(std::string_view(text), [&](const LineShape& line) {
+        if (line.Blank()) return;
+        const bool apart =
+            detail::StandsApart(std::string_view(text).substr(line.ContentBegin, line.ContentEnd - line.ContentBegin));
+        if (havePrevious && apart != previousApart && line.Begin - afterPrevious != kCrLf.size())
+            runs.push_back({afterPrevious, line.Begin});
+        havePrevious = true;
+        previousApart = apart;
+        afterPrevious = line.End + (line.HasBreak ? kCrLf.size() : 0);
+    });
+    if (runs.empty()) return;
+
+    std::size_t read = 0, write = 0, grows = 0;
+    for (Run& run : runs) {
+        std::memmove(text.data() + write, text.data() + read, run.Begin - read);
+        write += run.Begin - read;
+        if (run.End > run.Begin) {
+            std::memcpy(text.data() + write, kCrLf.data(), kCrLf.size());
+            write += kCrLf.size();
+            read = run.End;
+            run = {0, 0};
+        } else {
+            read = run.Begin;
+            run = {write, write + 1}; // to grow here
+            ++grows;
+        }
+    }
+    std::memmove(text.data() + write, text.data() + read, text.size() - read);
+    text.resize(write + text.size() - read);
+    if (grows == 0) return;
+
+    read = text.size();
+    text.resize(read + grows * kCrLf.size());
+    write = text.size();
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->End == 0) continue;
+        write -= read - run->Begin;
+        std::memmove(text.data() + write, text.data() + run->Begin, read - run->Begin);
+        write -= kCrLf.size();
+        std::memcpy(text.data() + write, kCrLf.data(), kCrLf.size());
+        read = run->Begin;
+    }
+}
+
 } // namespace
 
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
@@ -209,6 +265,7 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     report.Next();
     if (options.DblResult) work.ReplaceOnce(kCrLf, "\r\n\r\n");
     text = work.Take();
+    SetTitlesApart(text);
 }
 
 } // namespace tessaline

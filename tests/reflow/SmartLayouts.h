@@ -3,6 +3,7 @@
 // back and the layout the analysis must find in it.
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,17 @@
 
 namespace tessaline::test {
 
-// The paragraphs, each on a line of its own.
+// The paragraphs, each on a line of its own, the titles among them set apart by a blank line.
 inline std::string Joined(const std::vector<std::string>& paragraphs, const std::string& indent = "") {
+    const std::set<std::string> titles = {"1화", "제3장", "* * *"};
     std::string text;
-    for (const std::string& p : paragraphs) text += indent + p + "⏎";
+    bool previousTitle = false;
+    for (const std::string& p : paragraphs) {
+        const bool title = titles.contains(p);
+        if (!text.empty() && title != previousTitle) text += "⏎";
+        text += indent + p + "⏎";
+        previousTitle = title;
+    }
     return text;
 }
 
@@ -68,6 +76,7 @@ struct SmartCase {
     std::vector<std::string> paragraphs;
     std::string indent = "";
     detail::Layout layout;
+    std::string expected = ""; // the result where it is not the paragraphs joined
 };
 
 inline const std::vector<SmartCase>& SmartCases() {
@@ -182,7 +191,9 @@ inline const std::vector<SmartCase>& SmartCases() {
          {"장보기 목록", "- 사과 세 개", "- 우유 한 통", "- 두부", "1. 은행 들르기", "2. 우체국에서 소포 찾기",
           "3. 세탁소"},
          "",
-         {}},
+         {},
+         // Numbered lines read as titles in a row: they stand apart together.
+         "장보기 목록⏎- 사과 세 개⏎- 우유 한 통⏎- 두부⏎⏎1. 은행 들르기⏎2. 우체국에서 소포 찾기⏎3. 세탁소⏎"},
     };
     return cases;
 }

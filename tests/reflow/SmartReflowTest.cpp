@@ -38,7 +38,7 @@ std::string Convert(const std::string& source, const ReflowOptions& options) {
 TEST(SmartReflow, RecoversTheParagraphsOfEveryLayout) {
     for (const SmartCase& c : test::SmartCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Convert(K(c.source), Smart()), K(Joined(c.paragraphs, c.indent)));
+        EXPECT_EQ(Convert(K(c.source), Smart()), K(c.expected.empty() ? Joined(c.paragraphs, c.indent) : c.expected));
     }
 }
 
@@ -55,14 +55,15 @@ TEST(SmartReflow, EpisodesWrappedAtTwoWidthsInOneFile) {
 
 // Over a few megabytes the analysis reads stretches spread over the text, not all of it.
 TEST(SmartReflow, ALongTextIsReadAsAShortOneIs) {
-    std::vector<std::string> block = kStation;
+    std::vector<std::string> block = kStation, all;
     block.insert(block.end(), kSnow.begin(), kSnow.end());
-    const std::string wrapped = K(Wrapped(block, 16)), joined = K(Joined(block));
-    std::string source, expected;
+    const std::string wrapped = K(Wrapped(block, 16));
+    std::string source;
     while (source.size() < 6'000'000) {
         source += wrapped;
-        expected += joined;
+        all.insert(all.end(), block.begin(), block.end());
     }
+    const std::string expected = K(Joined(all));
     const std::string result = Convert(source, Smart());
     const auto differ = std::mismatch(result.begin(), result.end(), expected.begin(), expected.end());
     EXPECT_TRUE(result == expected) << "of " << source.size() << " bytes, the result differs at byte "
@@ -80,7 +81,8 @@ TEST(SmartReflow, TakesACharacterTheCodePageLacksForOneWideCharacter) {
           "저으며 시계를 보았⏎다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사⏎람들은 하나둘 "
           "자리를 떠났다.⏎ 결국 정류장에는 우리 둘만 ⏎남았다.⏎");
     const std::string expected =
-        K("1화⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 ") + odd2 +
+        K("1화⏎⏎그날 아침 나는 오래된 ") + odd1 + K(" 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 ") +
+        odd2 +
         K("끝이 금세 얼어붙었다.⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나는 고개를 저으며 "
           "시계를 보았다. 여섯 시 십 분이었다.⏎버스는 좀처럼 오지 않았고 사람들은 하나둘 자리를 "
           "떠났다. 결국 정류장에는 우리 둘만 남았다.⏎");
@@ -112,15 +114,15 @@ TEST(SmartReflow, TheOtherSwitchesKeepTheirMeaning) {
         std::string expected;
     } const cases[] = {
         {"defaults: two blank lines stay a section break", Smart(),
-         K("1화⏎" + joined + "⏎⏎⏎“아직 안 왔어요?”⏎" + last + "!⏎")},
+         K("1화⏎⏎" + joined + "⏎⏎⏎“아직 안 왔어요?”⏎" + last + "!⏎")},
         {"no protected runs", Smart([](auto& o) { o.Prsv3 = false; }),
-         K("1화⏎" + joined + "⏎“아직 안 왔어요?”⏎" + last + "!⏎")},
+         K("1화⏎⏎" + joined + "⏎“아직 안 왔어요?”⏎" + last + "!⏎")},
         {"doubled result", Smart([](auto& o) { o.DblResult = true; }),
          K("1화⏎⏎" + joined + "⏎⏎⏎⏎⏎⏎“아직 안 왔어요?”⏎⏎" + last + "!⏎⏎")},
         {"punctuation kept", Smart([](auto& o) { o.DelMarks = false; }),
-         K("1화⏎" + joined + "⏎⏎⏎“아직 안 왔어요?”⏎" + last + "!!!!⏎")},
+         K("1화⏎⏎" + joined + "⏎⏎⏎“아직 안 왔어요?”⏎" + last + "!!!!⏎")},
         {"joins between words marked with a middle dot, joins inside words not", Smart([](auto& o) { o.Dot = true; }),
-         K("1화⏎그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이·금세 "
+         K("1화⏎⏎그날 아침 나는 오래된 역 앞에서 첫차를 기다리고 있었다. 바람은 생각보다 차가웠고 손끝이·금세 "
            "얼어붙었다.⏎⏎⏎“아직 안 왔어요?”⏎옆에 선 할머니가 물었다. 나는·고개를 저으며 시계를 보았다.·여섯 시 십 "
            "분이었다!⏎")},
     };
@@ -192,6 +194,33 @@ TEST(SmartReflow, AMiddleDotAtAParagraphsEdgeLeavesNoSpaceThere) {
                           o.DoubleSpace = false;
                       })),
               K("  가나 다⏎"));
+}
+
+TEST(SmartReflow, TitlesStandApartByOneBlankLine) {
+    const std::string before = "그는 문을 열었다.", after = "첫 문단이다.", other = "둘째 문단이다.";
+    struct {
+        const char* name;
+        std::string source;
+        ReflowOptions options;
+        std::string expected;
+    } const cases[] = {
+        {"glued before, a section after", before + "⏎1화⏎⏎⏎" + after + "⏎", Smart(), before + "⏎⏎1화⏎⏎" + after + "⏎"},
+        {"at the text's edges", "1화⏎" + after + "⏎" + other + "⏎* * *⏎", Smart(),
+         "1화⏎⏎" + after + "⏎" + other + "⏎⏎* * *⏎"},
+        {"titles in a row stand apart together", before + "⏎1권⏎⏎1화⏎" + after + "⏎", Smart(),
+         before + "⏎⏎1권⏎1화⏎⏎" + after + "⏎"},
+        {"a section break between paragraphs keeps its blank lines", before + "⏎⏎⏎" + after + "⏎제3장⏎" + other + "⏎",
+         Smart(), before + "⏎⏎⏎" + after + "⏎⏎제3장⏎⏎" + other + "⏎"},
+        {"paragraphs a blank line apart", before + "⏎⏎1화⏎⏎" + after + "⏎⏎" + other + "⏎",
+         Smart([](auto& o) { o.DblResult = true; }), before + "⏎⏎1화⏎⏎" + after + "⏎⏎" + other + "⏎⏎"},
+        {"no protected runs", before + "⏎1화⏎⏎⏎" + after + "⏎", Smart([](auto& o) { o.Prsv3 = false; }),
+         before + "⏎⏎1화⏎⏎" + after + "⏎"},
+        {"a silence is no title", before + "⏎……⏎“……”⏎" + after + "⏎", Smart(), before + "⏎……⏎“……”⏎" + after + "⏎"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Convert(K(c.source), c.options), K(c.expected));
+    }
 }
 
 // The mode's own output is a text whose paragraphs are found already: a second run gives it
