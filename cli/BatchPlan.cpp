@@ -3,15 +3,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
 
-#include "documents/Paths.h"
-#include "documents/QueueCommands.h"
+#include "paths/Paths.h"
+#include "paths/TextFileSearch.h"
 #include "system/Files.h"
+#include "system/Utf8.h"
 
 namespace tessaline::cli {
 namespace {
@@ -48,6 +50,13 @@ bool Inside(const fs::path& file, const fs::path& folder) {
     return end == folder.end();
 }
 
+AppError UntakenError(const UntakenEntry& entry) {
+    if (entry.IsFolder)
+        return AppError("Cannot open folder \"%s\". %s", {utf8::Visible(entry.Path), std::strerror(entry.Error)});
+    return files::CannotOpenError(entry.Path,
+                                  entry.Reason == UntakenEntry::Why::Special ? files::kNotRegular : entry.Error);
+}
+
 } // namespace
 
 BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir) {
@@ -63,21 +72,25 @@ BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, cons
             plan.Files.push_back({input, outFolder + FileNameOf(input)});
         } else if (files::IsFolder(input)) {
             if (!recursive) {
-                plan.Refused.push_back({input, "\"" + input + "\" is a folder: -r converts the text files below it"});
+                plan.Refused.push_back(
+                    {input, AppError("\"%s\" is a folder: -r converts the text files below it", {utf8::Visible(input)})});
                 continue;
             }
             const std::string prefix = SearchPrefix(input);
             std::string below = FolderName(input);
             if (!below.empty()) below += '/';
-            for (const std::string& found : GetChildFiles(input)) {
-                if (Inside(found, realOutDir)) continue;
-                plan.Files.push_back({found, outFolder + below + found.substr(prefix.size())});
+            const ChildFiles found = GetChildFiles(input);
+            for (const std::string& file : found.Files) {
+                if (Inside(file, realOutDir)) continue;
+                plan.Files.push_back({file, outFolder + below + file.substr(prefix.size())});
             }
+            for (const UntakenEntry& entry : found.Untaken)
+                if (!Inside(entry.Path, realOutDir)) plan.Refused.push_back({entry.Path, UntakenError(entry)});
         } else {
             struct stat st {};
             plan.Refused.push_back({input, ::stat(input.c_str(), &st) != 0
-                                               ? files::CannotOpenError(input, errno).what()
-                                               : "\"" + input + "\" is neither a file nor a folder"});
+                                               ? files::CannotOpenError(input, errno)
+                                               : AppError("\"%s\" is neither a file nor a folder", {utf8::Visible(input)})});
         }
     }
 
@@ -91,10 +104,11 @@ BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, cons
         const std::string normal = fs::path(file.Output).lexically_normal().string();
         const auto id = IdOf(file.Output);
         if (id && inputIds.contains(*id)) {
-            plan.Refused.push_back({file.Input, "Cannot create file \"" + file.Output + "\". It is one of the inputs"});
-        } else if (!outputs.insert(normal).second) {
             plan.Refused.push_back(
-                {file.Input, "Cannot create file \"" + file.Output + "\". An earlier input is converted into it"});
+                {file.Input, AppError("Cannot create file \"%s\". It is one of the inputs", {utf8::Visible(file.Output)})});
+        } else if (!outputs.insert(normal).second) {
+            plan.Refused.push_back({file.Input, AppError("Cannot create file \"%s\". An earlier input is converted into it",
+                                                         {utf8::Visible(file.Output)})});
         } else {
             kept.push_back(std::move(file));
         }

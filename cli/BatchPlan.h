@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "system/AppError.h"
+
 namespace tessaline::cli {
 
 // One file to convert: `Output` is where its converted text goes.
@@ -12,11 +14,11 @@ struct PlannedFile {
     std::string Output;
 };
 
-// An INPUT, or a file found below one, that is not converted, with the reason (the program's
-// message, without a final full stop).
+// An INPUT, or an entry found below one, that is not converted, with the program's message
+// (without a final full stop).
 struct RefusedFile {
     std::string Input;
-    std::string Reason;
+    AppError Reason;
 };
 
 struct BatchPlan {
@@ -26,7 +28,9 @@ struct BatchPlan {
 
 // A file INPUT is converted into `outDir` under its own name. A folder INPUT is searched with
 // `recursive` as the window searches a dropped folder ("*.txt", every subfolder, name order);
-// its files go below `outDir`/<folder name>, with their subfolders kept. Files inside
+// its files go below `outDir`/<folder name>, with their subfolders kept, and every "*.txt"
+// entry it cannot take (a FIFO, a link that leads nowhere, a folder it cannot list) is refused.
+// Files inside
 // `outDir` are not taken as inputs. A file whose output would be one of the inputs, or the
 // output of an earlier file, is refused, and so is an INPUT that does not exist or is a folder
 // without `recursive`.

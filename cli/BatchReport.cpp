@@ -26,20 +26,20 @@ void BatchReport::Converted() {
     DrawBar();
 }
 
-void BatchReport::Failed(const std::string& message) {
+void BatchReport::Failed(const AppError& error) {
     const std::lock_guard lock(mutex_);
     ++doneOfTotal_;
-    CountFailure(message);
+    CountFailure(error);
 }
 
-void BatchReport::Refused(const std::string& message) {
+void BatchReport::Refused(const AppError& error) {
     const std::lock_guard lock(mutex_);
-    CountFailure(message);
+    CountFailure(error);
 }
 
-void BatchReport::CountFailure(const std::string& message) {
+void BatchReport::CountFailure(const AppError& error) {
     ++failed_;
-    Write(ErrorBoxText(message));
+    Write(ErrorBoxText(error.what()));
 }
 
 void BatchReport::Note(const std::string& line) {

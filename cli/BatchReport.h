@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "system/AppError.h"
+
 namespace tessaline::cli {
 
 class BatchReport {
@@ -16,9 +18,9 @@ public:
 
     // One of the `total` files is done.
     void Converted();
-    void Failed(const std::string& message); // the program's message
+    void Failed(const AppError& error);
     // A file refused before converting began: a failure, but none of the `total`.
-    void Refused(const std::string& message);
+    void Refused(const AppError& error);
     // A line of text that is no result (the pipeline's progress texts).
     void Note(const std::string& line);
 
@@ -28,7 +30,7 @@ public:
     std::size_t FailedCount() const;
 
 private:
-    void CountFailure(const std::string& message);
+    void CountFailure(const AppError& error);
     void Write(const std::string& line);
     void DrawBar();
 

@@ -16,6 +16,7 @@
 #include "cli/SettingsRules.h"
 #include "options/OptionValues.h"
 #include "system/AppError.h"
+#include "system/Utf8.h"
 #include "textfile/Cp949.h"
 #include "reflow/Pipeline.h"
 
@@ -45,7 +46,9 @@ constexpr std::string_view kUsageHead =
     "needs -r: its text files (\"*.txt\", letter case ignored, in every subfolder, in name\n"
     "order; links to folders are not followed) go to DIR/<folder name>/, their subfolders\n"
     "kept. An input is never overwritten. A file that fails is reported and the others are\n"
-    "still converted; a summary line ends the run.\n"
+    "still converted; so is every \"*.txt\" entry that cannot be taken (a link that leads\n"
+    "nowhere, a FIFO, a folder that cannot be listed), and a file that changes while it is\n"
+    "read. A summary line ends the run.\n"
     "\n"
     "Options:\n"
     "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
@@ -118,8 +121,8 @@ std::string Usage() {
     return usage + std::string(kUsageTail);
 }
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct UsageError : AppError {
+    using AppError::AppError;
 };
 
 // One change of the rules, applied in command-line order once the whole line is parsed.
@@ -142,22 +145,22 @@ struct Invocation {
 
 RuleChange ParseSetting(const std::string& setting) {
     const auto eq = setting.find('=');
-    if (eq == std::string::npos) throw UsageError("--set expects KEY=VALUE, got \"" + setting + "\"");
+    if (eq == std::string::npos) throw UsageError("--set expects KEY=VALUE, got \"%s\"", {utf8::Visible(setting)});
     const std::string key = setting.substr(0, eq);
     const std::string value = setting.substr(eq + 1);
 
     const Option* option = FindOption(key);
-    if (!option || option->Use() != OptionUse::Rule) throw UsageError("unknown rule key \"" + key + "\"");
+    if (!option || option->Use() != OptionUse::Rule) throw UsageError("unknown rule key \"%s\"", {utf8::Visible(key)});
     OptionValue parsed;
     switch (option->Kind()) {
     case OptionKind::Switch:
         if (value != "0" && value != "1")
-            throw UsageError("the value of " + key + " must be 0 or 1, got \"" + value + "\"");
+            throw UsageError("the value of %s must be 0 or 1, got \"%s\"", {key, utf8::Visible(value)});
         parsed = value == "1";
         break;
     case OptionKind::Text:
         if (!cp949::FromUtf8Exact(value))
-            throw UsageError("the value of " + key + " has a character that code page 949 lacks");
+            throw UsageError("the value of %s has a character that code page 949 lacks", {key});
         parsed = value;
         break;
     case OptionKind::Choice: {
@@ -165,7 +168,7 @@ RuleChange ParseSetting(const std::string& setting) {
         const auto word =
             std::find_if(choices.begin(), choices.end(), [&](const OptionChoice& c) { return c.Word == value; });
         if (word == choices.end())
-            throw UsageError("the value of " + key + " is none of its words, got \"" + value + "\"");
+            throw UsageError("the value of %s is none of its words, got \"%s\"", {key, utf8::Visible(value)});
         parsed = static_cast<int>(word - choices.begin());
         break;
     }
@@ -177,7 +180,7 @@ EncodingChoice ParseEncoding(const char* option, const std::string& value) {
     if (value == "auto") return EncodingChoice::Auto;
     if (value == "cp949") return EncodingChoice::Cp949;
     if (value == "utf-8") return EncodingChoice::Utf8;
-    throw UsageError(std::string(option) + " expects auto, cp949 or utf-8, got \"" + value + "\"");
+    throw UsageError("%s expects auto, cp949 or utf-8, got \"%s\"", {option, utf8::Visible(value)});
 }
 
 unsigned ParseJobs(const std::string& value) {
@@ -185,7 +188,7 @@ unsigned ParseJobs(const std::string& value) {
     unsigned jobs = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
     if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > kMostJobs)
-        throw UsageError("--jobs expects a number from 1 to " + std::to_string(kMostJobs) + ", got \"" + value + "\"");
+        throw UsageError("--jobs expects a number from 1 to %s, got \"%s\"", {std::to_string(kMostJobs), utf8::Visible(value)});
     return jobs;
 }
 
@@ -195,7 +198,7 @@ Invocation Parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto valueOf = [&](const char* option) -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(std::string(option) + " expects a value");
+            if (i + 1 >= args.size()) throw UsageError("%s expects a value", {option});
             return args[++i];
         };
         if (!optionsEnded && arg == "--") {
@@ -228,7 +231,7 @@ Invocation Parse(const std::vector<std::string>& args) {
         } else if (!optionsEnded && arg == "--sync") {
             call.Durability = files::Durability::OnDisk;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option \"" + arg + "\"");
+            throw UsageError("unknown option \"%s\"", {utf8::Visible(arg)});
         } else {
             call.Inputs.push_back(arg);
         }
@@ -251,7 +254,7 @@ void MakeFolderFor(const std::string& output) {
     const fs::path folder = fs::path(output).parent_path();
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw AppError("Cannot create file \"" + output + "\". " + error.message());
+    if (error) throw AppError("Cannot create file \"%s\". %s", {utf8::Visible(output), error.message()});
 }
 
 ReflowOptions RulesOf(const Invocation& call) {
@@ -293,7 +296,9 @@ int RunBatch(const Invocation& call, const Console& console) {
         const PlannedFile& file = plan.Files[i];
         ProgressSink progress;
         if (call.Progress)
-            progress = [&report, &file](const std::string& text) { report.Note(file.Input + ": " + text); };
+            progress = [&report, name = utf8::Visible(file.Input)](const std::string& text) {
+                report.Note(name + ": " + text);
+            };
         try {
             MakeFolderFor(file.Output);
             ConvertFile(
@@ -302,10 +307,10 @@ int RunBatch(const Invocation& call, const Console& console) {
                 console.Out);
             report.Converted();
         } catch (const AppError& e) {
-            report.Failed(e.what());
+            report.Failed(e);
         } catch (const std::exception& e) {
             // Running out of memory included: this file fails, the others go on.
-            report.Failed("Cannot convert \"" + file.Input + "\". " + ErrorMessage(e));
+            report.Failed(AppError("Cannot convert \"%s\". %s", {utf8::Visible(file.Input), ErrorMessage(e)}));
         }
     });
     report.Finish();

@@ -5,8 +5,9 @@
 #include <ostream>
 
 #include "system/AppError.h"
-#include "textfile/DocumentFile.h"
 #include "system/Files.h"
+#include "system/Utf8.h"
+#include "textfile/DocumentFile.h"
 
 namespace tessaline::cli {
 namespace {
@@ -45,15 +46,20 @@ void ConvertFile(const std::string& input, const std::string& output, files::Dur
                  const NoteSink& notes, std::istream& in, std::ostream& out) {
     const bool toFile = output != kStandardStream;
     if (toFile && input != kStandardStream && files::SameFile(input, output))
-        throw AppError("Cannot create file \"" + output + "\". It is the input");
+        throw AppError("Cannot create file \"%s\". It is the input", {utf8::Visible(output)});
 
     // The text is converted where it was read and, in CP949 with nothing to map back, written
     // from there: one buffer in all.
     PrivateCharacters characters;
     DocumentRead read = ReadSource(input, encodings.Input, characters, in);
-    if (const std::string note = ReadingNote(read.Facts); !note.empty() && notes) notes(input + ": " + note);
+    const std::string shownInput = utf8::Visible(input);
+    if (const std::string note = ReadingNote(read.Facts); !note.empty() && notes) notes(shownInput + ": " + note);
     std::string& converted = read.Text;
     ConvertTextInPlace(converted, rules, progress);
+    // A file written meanwhile (a download, an editor's save) may have been read half old, half
+    // new; checked once the text is converted, so that no change before writing goes unseen.
+    if (input != kStandardStream && files::IdentityOf(input) != read.Identity)
+        throw AppError("Cannot convert \"%s\". It changed while it was read", {shownInput});
 
     const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
     EncodedText encoded;
@@ -61,7 +67,7 @@ void ConvertFile(const std::string& input, const std::string& output, files::Dur
     if (!asRead) encoded = EncodeDocumentText(converted, characters, form);
     const std::string& bytes = asRead ? converted : encoded.Bytes;
     if (encoded.Replaced != 0 && notes)
-        notes(input + ": " + Counted(encoded.Replaced, "character had no ", "characters had no ") +
+        notes(shownInput + ": " + Counted(encoded.Replaced, "character had no ", "characters had no ") +
               std::string(EncodingName(form.Encoding)) + (encoded.Replaced == 1 ? " form and was" : " form and were") +
               " written as \"?\"");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "system/AppError.h"
+#include "system/Utf8.h"
 #include "textfile/Cp949.h"
 #include "settings/SettingsFile.h"
 
@@ -18,8 +19,8 @@ void ReadRules(const std::string& path, OptionValues& settings) {
         if (option.Use() != OptionUse::Rule) continue;
         if (std::find(found.begin(), found.end(), option.Key) == found.end()) continue;
         if (option.Kind() == OptionKind::Text && !cp949::FromUtf8Exact(file.Text(option.Key)))
-            throw AppError("The value of " + std::string(option.Key) + " in \"" + path +
-                           "\" has a character that code page 949 lacks");
+            throw AppError("The value of %s in \"%s\" has a character that code page 949 lacks",
+                           {std::string(option.Key), utf8::Visible(path)});
         settings[option] = file[option];
     }
 }

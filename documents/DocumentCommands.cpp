@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "documents/Paths.h"
+#include "paths/Paths.h"
 #include "documents/QuickSaveControls.h"
 #include "documents/ReadingNotes.h"
 #include "documents/StatusLine.h"

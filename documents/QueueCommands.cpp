@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "documents/Paths.h"
 #include "documents/StatusLine.h"
+#include "paths/Paths.h"
+#include "paths/TextFileSearch.h"
 #include "system/Files.h"
 #include "system/Utf8.h"
 #include "reflow/Pipeline.h"
@@ -38,38 +39,7 @@ void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell,
     if (!message.empty()) ShowStatus(shell, message);
 }
 
-bool IsTextFileName(std::string_view name) {
-    constexpr std::string_view kExtension = ".txt";
-    if (name.size() < kExtension.size()) return false;
-    const std::string_view tail = name.substr(name.size() - kExtension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
-        if (c != kExtension[i]) return false;
-    }
-    return true;
-}
-
-void CollectChildFiles(const std::string& folder, std::vector<std::string>& found, std::vector<std::string>* refused) {
-    for (const files::FolderEntry& entry : files::ListFolder(folder)) {
-        const std::string path = folder + "/" + entry.Name;
-        if (entry.Kind == files::EntryKind::Folder) CollectChildFiles(path, found, refused);
-        else if (!IsTextFileName(entry.Name))
-            continue;
-        else if (entry.Kind == files::EntryKind::File)
-            found.push_back(path);
-        else if (entry.Kind == files::EntryKind::Special && refused)
-            refused->push_back(path);
-    }
-}
-
 } // namespace
-
-std::vector<std::string> GetChildFiles(const std::string& folder, std::vector<std::string>* refused) {
-    std::vector<std::string> found;
-    const bool endsWithSlash = folder.size() > 1 && folder.back() == '/';
-    CollectChildFiles(endsWithSlash ? folder.substr(0, folder.size() - 1) : folder, found, refused);
-    return found;
-}
 
 void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options) {
     if (!options.ChkAutoOpen || !commands_.LoadTxt(path)) return;
@@ -151,10 +121,16 @@ void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptio
             shell_.RedrawQueue();
             if (i == 0) OpenAdded(names[i], rules, options);
             break;
-        case files::PathKind::Folder:
-            queue_.Append(GetChildFiles(names[i], &refused));
+        case files::PathKind::Folder: {
+            // Only FIFOs, devices and sockets are named on the status line; a link that leads
+            // nowhere is passed over, as a dropped name that is no file.
+            ChildFiles found = GetChildFiles(names[i]);
+            for (const UntakenEntry& entry : found.Untaken)
+                if (entry.Reason == UntakenEntry::Why::Special) refused.push_back(entry.Path);
+            queue_.Append(found.Files);
             shell_.RedrawQueue();
             break;
+        }
         case files::PathKind::Other:
             refused.push_back(names[i]);
             break;

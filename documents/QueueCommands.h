@@ -63,9 +63,4 @@ private:
     Shell& shell_;
 };
 
-// The text files below `folder` (regular files whose names end in ".txt", letter case ignored),
-// each folder's entries in name order and every subfolder searched where it stands; links to
-// folders are not followed. FIFOs, devices and sockets so named go to `refused` instead.
-std::vector<std::string> GetChildFiles(const std::string& folder, std::vector<std::string>* refused = nullptr);
-
 } // namespace tessaline

@@ -23,19 +23,13 @@
 namespace tessaline::files {
 namespace {
 
-// Internal failures carry an errno value, or this one for anything but a regular file.
-constexpr int kNotRegular = -1;
-
 std::string ReasonText(int error) { return error == kNotRegular ? kNotARegularFile : std::strerror(error); }
 
 bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-AppError CannotCreateError(const std::string& path, const std::string& reason) {
-    return AppError("Cannot create file \"" + utf8::Visible(path) + "\". " + reason);
-}
-
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-    throw CannotCreateError(path, ReasonText(error));
+    if (error == kNotRegular) throw AppError("Cannot create file \"%s\". Not a regular file", {utf8::Visible(path)});
+    throw AppError("Cannot create file \"%s\". %s", {utf8::Visible(path), ReasonText(error)});
 }
 
 // Closes on scope exit unless released; errors from this close are irrelevant because the
@@ -301,8 +295,8 @@ void RewriteInPlace(const std::string& path, const std::string& target, int fd, 
         ::unlink(copyPath.c_str());
         ThrowCannotCreate(path, error);
     }
-    throw CannotCreateError(path,
-                            ReasonText(error) + ". The previous text is kept in \"" + utf8::Visible(copyPath) + "\"");
+    throw AppError("Cannot create file \"%s\". %s. The previous text is kept in \"%s\"",
+                   {utf8::Visible(path), ReasonText(error), utf8::Visible(copyPath)});
 }
 
 // Places a flushed copy of `bytes` at `to`, which must not exist yet: claimed with an exclusive
@@ -359,11 +353,10 @@ Outcome MoveOntoClaimedName(const std::string& from, const std::string& to, cons
 
 } // namespace
 
-AppError CannotOpenError(const std::string& path, std::string_view reason) {
-    return AppError("Cannot open file \"" + utf8::Visible(path) + "\". " + std::string(reason));
+AppError CannotOpenError(const std::string& path, int error) {
+    if (error == kNotRegular) return AppError("Cannot open file \"%s\". Not a regular file", {utf8::Visible(path)});
+    return AppError("Cannot open file \"%s\". %s", {utf8::Visible(path), ReasonText(error)});
 }
-
-AppError CannotOpenError(const std::string& path, int error) { return CannotOpenError(path, ReasonText(error)); }
 
 void ReserveLarge(std::string& buffer, std::size_t size) {
     buffer = std::string();
@@ -468,27 +461,38 @@ PathKind KindOf(const std::string& path) {
     return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
+std::vector<FolderEntry> ListFolder(const std::string& folder, int* error) {
     std::vector<FolderEntry> entries;
-    if (HoldsNul(folder)) return entries;
+    if (error) *error = 0;
+    if (HoldsNul(folder)) {
+        if (error) *error = EINVAL;
+        return entries;
+    }
     DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return entries;
+    if (dir == nullptr) {
+        if (error) *error = errno;
+        return entries;
+    }
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        const std::string path = prefix + name;
         struct stat own {};
-        if (::lstat((prefix + name).c_str(), &own) != 0) continue;
-        EntryKind kind = EntryKind::Other;
-        if (S_ISDIR(own.st_mode)) {
-            kind = EntryKind::Folder;
-        } else {
-            const PathKind behind = KindOf(prefix + name); // links to files followed
-            if (behind == PathKind::File) kind = EntryKind::File;
-            else if (behind == PathKind::Other)
-                kind = EntryKind::Special;
+        if (::lstat(path.c_str(), &own) != 0) {
+            entries.push_back({name, EntryKind::Other, errno});
+            continue;
         }
-        entries.push_back({name, kind});
+        if (S_ISDIR(own.st_mode)) {
+            entries.push_back({name, EntryKind::Folder});
+            continue;
+        }
+        struct stat behind {}; // links to files followed
+        if (::stat(path.c_str(), &behind) != 0) entries.push_back({name, EntryKind::Other, errno});
+        else if (S_ISREG(behind.st_mode))
+            entries.push_back({name, EntryKind::File});
+        else
+            entries.push_back({name, S_ISDIR(behind.st_mode) ? EntryKind::Other : EntryKind::Special});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(),

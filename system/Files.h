@@ -18,9 +18,13 @@ namespace tessaline::files {
 // The reason given for anything but a regular file (a FIFO, a device, a socket).
 inline constexpr const char* kNotARegularFile = "Not a regular file";
 
-// The program's "Cannot open file" error for `path`, with the system error `error` or a reason.
+// An error value of the program's own beside the system's errno values: anything but a regular
+// file (a FIFO, a device, a socket).
+inline constexpr int kNotRegular = -1;
+
+// The program's "Cannot open file" error for `path`, with the system error `error` (an errno
+// value or kNotRegular).
 AppError CannotOpenError(const std::string& path, int error);
-AppError CannotOpenError(const std::string& path, std::string_view reason);
 
 // Which file an open found: when any of these differs later, the name holds another file or the
 // file has changed since.
@@ -134,12 +138,13 @@ enum class EntryKind { File, Folder, Special, Other };
 struct FolderEntry {
     std::string Name;
     EntryKind Kind;
+    int Error = 0; // Other: why the entry, or what its link names, could not be examined
 };
 
 // The entries of `folder` but "." and "..", hidden ones included, in name order as a file manager
 // shows them. A link counts as what it points to, but a link to a folder is not followed (Other).
-// Empty when the folder cannot be listed.
-std::vector<FolderEntry> ListFolder(const std::string& folder);
+// Empty when the folder cannot be listed, and then `error` (when given) says why.
+std::vector<FolderEntry> ListFolder(const std::string& folder, int* error = nullptr);
 
 // Name order: letter case ignored, runs of digits compared by their value ("2화" before "10화").
 bool NameOrderLess(std::string_view a, std::string_view b);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "cli/BatchPlan.h"
 #include "cli/ConvertCli.h"
+#include "cli/ConvertFile.h"
 #include "cli/JobPool.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
@@ -196,6 +198,67 @@ TEST_F(ConvertFolders, ATerminalSeesAProgressBarForSeveralFiles) {
         EXPECT_TRUE(err.ends_with((c.bar ? "\r\033[K" : std::string()) + "tessaline-convert: " + c.summary + "\n"))
             << err;
     }
+}
+
+TEST_F(ConvertFolders, EveryTextEntryThatCannotBeTakenIsReportedAndFails) {
+    Write("novel/1.txt", kEpisode);
+    ASSERT_EQ(mkfifo(Path("novel/fifo.txt").c_str(), 0644), 0);
+    fs::create_symlink(Path("unmounted/2.txt"), Path("novel/2.txt"));
+    fs::create_symlink(Path("novel/loop.txt"), Path("novel/loop.txt"));
+
+    EXPECT_EQ(Run({"-r", Path("novel"), "--out-dir", Path("out")}), 1);
+    EXPECT_EQ(Read(Path("out/novel/1.txt")), kConverted);
+    EXPECT_EQ(ErrLines(), (std::vector<std::string>{
+                              "Cannot open file \"" + Path("novel/2.txt") + "\". No such file or directory.",
+                              "Cannot open file \"" + Path("novel/fifo.txt") + "\". Not a regular file.",
+                              "Cannot open file \"" + Path("novel/loop.txt") + "\". Too many levels of symbolic links.",
+                              "tessaline-convert: 4 files, 1 converted, 3 failed",
+                          }));
+}
+
+TEST_F(ConvertFolders, NamesReachTheTerminalEscaped) {
+    // A line break would split a record that scripts read line by line; an escape sequence would
+    // act on the user's terminal.
+    const std::string name = "1\n2\033[2J.txt";
+    const std::string shown = Path("in") + "/1\\x0A2\\x1B[2J.txt";
+    Write("in/" + name, std::string("a\0b", 3));
+    EXPECT_EQ(Run({"--progress", "-r", Path("in"), "--out-dir", Path("out")}), 0);
+    for (const std::string& line : ErrLines()) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find_first_of("\033"), std::string::npos);
+        if (line.find("1\\x0A2") != std::string::npos) {
+            EXPECT_TRUE(line.starts_with(shown + ": ") || line.starts_with("tessaline-convert: " + shown + ": "));
+        }
+    }
+    EXPECT_NE(err_.str().find("tessaline-convert: " + shown + ": 1 byte after a zero byte was not read"),
+              std::string::npos)
+        << err_.str();
+
+    const std::string file = Write(name, kEpisode);
+    for (const auto& call : std::vector<std::vector<std::string>>{{file, "-o", file}, {"--set", name + "=1", file}}) {
+        Run(call);
+        EXPECT_EQ(err_.str().find_first_of("\033"), std::string::npos) << err_.str();
+        EXPECT_EQ(ErrLines().size(), call.front() == "--set" ? 2u : 1u) << err_.str();
+    }
+}
+
+TEST_F(ConvertFolders, AFileThatChangesWhileItIsReadFailsAndNothingIsWritten) {
+    const std::string input = Write("in.txt", kEpisode);
+    const std::string output = Path("out.txt");
+    std::istringstream in;
+    std::ostringstream out;
+    bool changed = false;
+    const ProgressSink progress = [&](const std::string&) {
+        if (!changed) std::ofstream(input, std::ios::app) << "more";
+        changed = true;
+    };
+    EXPECT_EQ(test::ErrorOf([&] {
+                  cli::ConvertFile(input, output, files::Durability::BySystem, ReflowOptions{}, EncodingChoices{},
+                                   progress, nullptr, in, out);
+              }),
+              "Cannot convert \"" + input + "\". It changed while it was read");
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST(RunJobs, RunsEveryIndexOnceWhateverTheNumberOfWorkers) {
