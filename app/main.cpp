@@ -17,6 +17,11 @@ namespace {
 // its own: the running one may be busy with a long batch.
 constexpr int kHandOverTimeoutMs = 5000;
 
+// The window's class under X11 (WM_CLASS) is the application's name; docks tie the window to
+// the desktop entry whose StartupWMClass says the same, so it is fixed here, not the caption.
+constexpr const char* kWindowClass = "Tessaline";
+constexpr const char* kDesktopEntry = "org.tessaline.Tessaline";
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -24,8 +29,9 @@ int main(int argc, char* argv[]) {
     static int qtArgc = 1;
     tessaline::GuardedApplication application(qtArgc, argv);
     // The name only: a display name would be appended to every window's title, "About" included.
-    QApplication::setApplicationName(QString::fromUtf8(tessaline::kApplicationTitle));
-    QApplication::setDesktopFileName("org.tessaline.Tessaline");
+    QApplication::setApplicationName(kWindowClass);
+    // Under Wayland the desktop entry's name is the window's application id.
+    QApplication::setDesktopFileName(kDesktopEntry);
     QTranslator qtKorean;
     tessaline::InstallQtKorean(qtKorean);
 

@@ -6,7 +6,7 @@ packages=(
   g++ clang-14 cmake ninja-build libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-nanum
   xvfb xauth x11-utils xdotool
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream lintian
   python3
 )
 

@@ -17,6 +17,8 @@ expected=(
   share/metainfo/$id.metainfo.xml
   share/man/man1/tessaline-convert.1.gz
   share/man/man1/tessaline.1.gz
+  share/doc/tessaline/copyright
+  share/doc/tessaline/changelog.Debian.gz
   share/icons/hicolor/scalable/apps/$id.svg
 )
 for size in 16 22 24 32 48 64 128 256; do
