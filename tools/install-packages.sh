@@ -8,6 +8,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   librsvg2-bin desktop-file-utils appstream lintian
   python3
+  libzip-dev pkgconf epubcheck default-jre-headless
 )
 
 missing=()

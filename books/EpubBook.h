@@ -1,0 +1,52 @@
+#pragma once
+// A tidied text as an EPUB 3 book: one XHTML file per chapter (each paragraph a <p>, the title a
+// heading, scene breaks a drawn separator), a navigation document and an NCX with the table of
+// contents nested by level, a cover, and the same bytes for the same input.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "books/ZipArchive.h"
+#include "textfile/PrivateCharacters.h"
+
+namespace tessaline::books {
+
+struct CoverImage {
+    std::string Bytes;
+    std::string MediaType; // "image/jpeg", "image/png" or "image/gif"
+};
+
+// The media type of a JPEG, PNG or GIF image, from its first bytes; nothing for anything else.
+std::optional<std::string> ImageMediaType(std::string_view bytes);
+
+struct BookInfo {
+    std::string Title; // UTF-8
+    std::string Author; // UTF-8; empty: no creator
+    std::int64_t Time = 0; // seconds since 1970 (UTC): the book's modification date and every entry's
+    std::optional<CoverImage> Cover; // nothing: a cover drawn from the title and author
+};
+
+// One chapter: its title and the text below it, up to the next chapter.
+struct Chapter {
+    std::string Title; // UTF-8; empty in the table of contents: the book's title
+    int Level = 1; // 1 is the outermost
+    bool Listed = true; // in the table of contents (text before a book's first title is not)
+    std::string_view Body; // document text (CP949, CR LF)
+    const PrivateCharacters* Characters = nullptr; // the characters of the text `Body` is part of
+};
+
+// The chapters of one converted text, added to `chapters`: one per title the chapter finder finds,
+// text before the first title unlisted. A text without titles is one chapter titled
+// `untitledTitle` when that is given, else parts of at most about 300 KB named by their first
+// words (an empty text: one empty chapter named as the book). `text` and `characters` must outlive
+// the chapters.
+void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const PrivateCharacters& characters,
+                 const std::optional<std::string>& untitledTitle = std::nullopt);
+
+// Writes the book into `archive` and returns the archive's bytes.
+std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& info, ZipArchive& archive);
+
+} // namespace tessaline::books

@@ -1,0 +1,150 @@
+#include "books/LibzipArchive.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include "system/AppError.h"
+
+namespace tessaline::books {
+namespace {
+
+// What a content function makes, read by libzip as it writes the entry; the bytes exist only
+// while libzip reads them.
+struct ContentSource {
+    const EntryContent* Content;
+    std::string Bytes;
+    std::size_t Read = 0;
+    std::exception_ptr* Failure;
+    zip_error_t Error;
+};
+
+zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* source = static_cast<ContentSource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        try {
+            source->Bytes = (*source->Content)();
+        } catch (...) {
+            *source->Failure = std::current_exception();
+            zip_error_set(&source->Error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        source->Read = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::size_t n = std::min<std::size_t>(length, source->Bytes.size() - source->Read);
+        std::memcpy(data, source->Bytes.data() + source->Read, n);
+        source->Read += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        std::string().swap(source->Bytes);
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->Error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&source->Error);
+        delete source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&source->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// MS-DOS date and time of `time` in UTC, so that the bytes do not depend on the time zone.
+void DosTime(std::int64_t time, zip_uint16_t& dosTime, zip_uint16_t& dosDate) {
+    std::time_t t = static_cast<std::time_t>(time);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    if (tm.tm_year < 80) tm = std::tm{0, 0, 0, 1, 0, 80, 0, 0, 0, 0, nullptr}; // DOS dates start in 1980
+    dosTime = static_cast<zip_uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+    dosDate = static_cast<zip_uint16_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+}
+
+AppError ZipError(zip_error_t* error) {
+    return AppError("Cannot make the book. %s", {zip_error_strerror(error)});
+}
+
+struct ArchiveCloser {
+    zip_t* Archive;
+    ~ArchiveCloser() {
+        if (Archive) zip_discard(Archive);
+    }
+};
+
+} // namespace
+
+LibzipArchive::LibzipArchive(int level) : level_(level) {}
+LibzipArchive::~LibzipArchive() = default;
+
+void LibzipArchive::Add(const std::string& name, EntryContent content, Packing packing) {
+    entries_.push_back({name, std::move(content), packing});
+}
+
+std::string LibzipArchive::Finish(std::int64_t time) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!memory) throw ZipError(&error);
+    zip_source_keep(memory);
+    struct SourceFree {
+        zip_source_t* Source;
+        ~SourceFree() { zip_source_free(Source); }
+    } memoryFree{memory};
+
+    ArchiveCloser archive{zip_open_from_source(memory, ZIP_TRUNCATE, &error)};
+    if (!archive.Archive) throw ZipError(&error);
+
+    std::exception_ptr failure;
+    zip_uint16_t dosTime, dosDate;
+    DosTime(time, dosTime, dosDate);
+    for (const Entry& entry : entries_) {
+        auto* state = new ContentSource{&entry.Content, {}, 0, &failure, {}};
+        zip_error_init(&state->Error);
+        zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
+        if (!source) {
+            zip_error_fini(&state->Error);
+            delete state;
+            throw ZipError(zip_get_error(archive.Archive));
+        }
+        const zip_int64_t index = zip_file_add(archive.Archive, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            throw ZipError(zip_get_error(archive.Archive));
+        }
+        const auto at = static_cast<zip_uint64_t>(index);
+        const bool deflated = entry.How == Packing::Deflated;
+        if (zip_set_file_compression(archive.Archive, at, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     deflated ? static_cast<zip_uint32_t>(level_) : 0) != 0 ||
+            zip_file_set_dostime(archive.Archive, at, dosTime, dosDate, 0) != 0)
+            throw ZipError(zip_get_error(archive.Archive));
+    }
+    if (zip_close(archive.Archive) != 0) {
+        if (failure) std::rethrow_exception(failure);
+        throw ZipError(zip_get_error(archive.Archive));
+    }
+    archive.Archive = nullptr;
+
+    zip_stat_t st;
+    if (zip_source_stat(memory, &st) != 0 || zip_source_open(memory) != 0)
+        throw ZipError(zip_source_error(memory));
+    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    const zip_int64_t read = zip_source_read(memory, bytes.data(), bytes.size());
+    zip_source_close(memory);
+    if (read != static_cast<zip_int64_t>(bytes.size())) throw ZipError(zip_source_error(memory));
+    return bytes;
+}
+
+} // namespace tessaline::books

@@ -1,0 +1,30 @@
+#pragma once
+// A ZipArchive made in memory with libzip.
+
+#include <memory>
+#include <vector>
+
+#include "books/ZipArchive.h"
+
+namespace tessaline::books {
+
+class LibzipArchive final : public ZipArchive {
+public:
+    // `level`: the deflate level of deflated entries, 1 (fastest) to 9 (smallest).
+    explicit LibzipArchive(int level);
+    ~LibzipArchive() override;
+
+    void Add(const std::string& name, EntryContent content, Packing packing) override;
+    std::string Finish(std::int64_t time) override;
+
+private:
+    struct Entry {
+        std::string Name;
+        EntryContent Content;
+        Packing How;
+    };
+    int level_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace tessaline::books

@@ -1,0 +1,28 @@
+#pragma once
+// The ZIP container a book is written into. The book writer only adds entries; where the
+// archive is made (a ZIP library on the desktop, something else in the browser) is up to the
+// implementation.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tessaline::books {
+
+// Makes an entry's bytes when the archive is written, so that a large book is never held whole
+// before it is compressed.
+using EntryContent = std::function<std::string()>;
+
+enum class Packing { Stored, Deflated };
+
+class ZipArchive {
+public:
+    virtual ~ZipArchive() = default;
+    // Adds an entry named `name`; entries are written in the order they are added.
+    virtual void Add(const std::string& name, EntryContent content, Packing packing) = 0;
+    // The archive's bytes, every entry dated `time` (seconds since 1970, UTC). Throws what a
+    // content function threw, or AppError where the archive cannot be made.
+    virtual std::string Finish(std::int64_t time) = 0;
+};
+
+} // namespace tessaline::books

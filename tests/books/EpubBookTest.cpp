@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "books/BookName.h"
+#include "books/EpubBook.h"
+#include "books/LibzipArchive.h"
+#include "books/XmlWriter.h"
+#include "support/EpubReader.h"
+#include "support/Korean.h"
+#include "textfile/DocumentFile.h"
+
+namespace tessaline::books {
+namespace {
+
+using test::K;
+
+constexpr std::int64_t kTime = 1700000000; // 2023-11-14T22:13:20Z
+
+std::string Paragraphs(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += K(line) + "\r\n\r\n";
+    return text;
+}
+
+std::string Epub(const std::string& text, const PrivateCharacters& characters = {}, BookInfo info = {}) {
+    if (info.Title.empty()) info.Title = "책";
+    info.Time = kTime;
+    std::vector<Chapter> chapters;
+    AddChapters(chapters, text, characters);
+    LibzipArchive archive(6);
+    return WriteEpub(chapters, info, archive);
+}
+
+const std::string kProse = "그는 문을 열고 나갔다.";
+
+TEST(EpubBook, ContainerHoldsWhatItsPackageAndTablesOfContentsName) {
+    const std::string text = Paragraphs({"프롤로그", kProse, "제1부 시작", "1화", kProse, "* * *", kProse, "2화", kProse,
+                                         "제2부", "3화", kProse, "에필로그", kProse});
+    const test::ReadBook book = test::ReadEpub(Epub(text));
+
+    ASSERT_FALSE(book.Entries.empty());
+    EXPECT_EQ(book.Entries[0].Name, "mimetype");
+    EXPECT_TRUE(book.Entries[0].Stored);
+    EXPECT_EQ(book.Entries[0].Bytes, "application/epub+zip");
+    EXPECT_EQ(book.Entries[1].Name, "META-INF/container.xml");
+
+    // Manifest and archive hold the same files.
+    const std::string& opf = book.Files.at("OEBPS/content.opf");
+    std::set<std::string> manifest, archived;
+    for (auto& m : test::Matches(opf, R"re(<item id="[^"]+" href="([^"]+)")re")) manifest.insert("OEBPS/" + m[0]);
+    for (const auto& e : book.Entries)
+        if (e.Name.starts_with("OEBPS/") && e.Name != "OEBPS/content.opf") archived.insert(e.Name);
+    EXPECT_EQ(manifest, archived);
+
+    // A named title sits with the episodes, under the part before it.
+    // Nav and NCX list the same entries, nested alike, each leading to a spine file whose first
+    // heading is the entry's title.
+    using Entry = std::tuple<int, std::string, std::string>;
+    const std::vector<Entry> want = {
+        {1, "프롤로그", ""}, {1, "제1부 시작", ""}, {2, "1화", ""}, {2, "2화", ""},
+        {1, "제2부", ""},    {2, "3화", ""},        {2, "에필로그", ""},
+    };
+    ASSERT_EQ(book.Nav.size(), want.size());
+    EXPECT_EQ(book.Nav, book.Ncx);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto& [depth, title, target] = book.Nav[i];
+        EXPECT_EQ(depth, std::get<0>(want[i])) << title;
+        EXPECT_EQ(title, std::get<1>(want[i]));
+        ASSERT_TRUE(book.Files.contains("OEBPS/" + target)) << target;
+        EXPECT_NE(std::find(book.SpineFiles.begin(), book.SpineFiles.end(), target), book.SpineFiles.end());
+        const auto heading = test::Matches(book.Files.at("OEBPS/" + target), "<h([1-6])>([^<]*)</h");
+        ASSERT_FALSE(heading.empty()) << target;
+        EXPECT_EQ(heading[0][1], title);
+    }
+
+    // Paragraphs are <p>, the scene break a drawn separator.
+    const std::string& first = book.Files.at("OEBPS/" + std::get<2>(book.Nav[2]));
+    EXPECT_EQ(test::Matches(first, "<p>([^<]*)</p>").size(), 2u);
+    EXPECT_NE(first.find("<hr class=\"scene\"/>"), std::string::npos);
+    EXPECT_NE(opf.find("<meta property=\"dcterms:modified\">2023-11-14T22:13:20Z</meta>"), std::string::npos);
+    EXPECT_NE(opf.find("<dc:language>ko</dc:language>"), std::string::npos);
+}
+
+TEST(EpubBook, SameInputGivesTheSameBytes) {
+    const std::string text = Paragraphs({"1화", kProse, "2화", kProse});
+    EXPECT_EQ(Epub(text), Epub(text));
+    BookInfo other;
+    other.Title = "다른 책";
+    EXPECT_NE(test::ReadEpub(Epub(text)).Files.at("OEBPS/content.opf"),
+              test::ReadEpub(Epub(text, {}, other)).Files.at("OEBPS/content.opf"));
+}
+
+TEST(EpubBook, MarkupInTitlesAndTextIsEscapedAndControlCharactersLeftOut) {
+    const std::string text = Paragraphs({"1화 <시작> & \"끝\"", "그는 \x01말했다\x1B. <b>굵게</b> & 'a'", "2화", kProse});
+    BookInfo info;
+    info.Title = "제목 <&> \"따옴\"\x02";
+    info.Author = "작가 & 'co'";
+    const test::ReadBook book = test::ReadEpub(Epub(text, {}, info));
+    EXPECT_EQ(std::get<1>(book.Nav[0]), "1화 &lt;시작&gt; &amp; \"끝\"");
+    const std::string& page = book.Files.at("OEBPS/" + std::get<2>(book.Nav[0]));
+    EXPECT_NE(page.find("<p>그는 말했다. &lt;b&gt;굵게&lt;/b&gt; &amp; 'a'</p>"), std::string::npos);
+    EXPECT_NE(book.Files.at("OEBPS/content.opf").find("<dc:title>제목 &lt;&amp;&gt; \"따옴\"</dc:title>"),
+              std::string::npos);
+    for (const auto& [name, bytes] : book.Files)
+        for (const char c : bytes)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') << name;
+}
+
+TEST(EpubBook, CharactersBeyondCp949ComeThrough) {
+    PrivateCharacters characters;
+    const DocumentRead read =
+        DecodeDocumentText("1\xED\x99\x94\n\xF0\x9F\x98\x80 \xE4\xB8\x82 \xE2\x80\x8B\xEA\xB0\x80\n", EncodingChoice::Utf8,
+                           characters);
+    const test::ReadBook book = test::ReadEpub(Epub(read.Text, characters));
+    const std::string& page = book.Files.at("OEBPS/" + book.SpineFiles.back());
+    EXPECT_NE(page.find("<p>\xF0\x9F\x98\x80 \xE4\xB8\x82 \xE2\x80\x8B\xEA\xB0\x80</p>"), std::string::npos) << page;
+}
+
+TEST(EpubBook, BookWithoutTitlesIsOneChapterOrPartsNamedByTheirFirstWords) {
+    const test::ReadBook small = test::ReadEpub(Epub(Paragraphs({kProse, kProse})));
+    ASSERT_EQ(small.Nav.size(), 1u);
+    EXPECT_EQ(std::get<1>(small.Nav[0]), kProse);
+
+    std::string large;
+    for (int i = 0; large.size() < 500 * 1024; ++i)
+        large += K("문단 " + std::to_string(i) + "번째. 그는 문을 열고 나갔다. 바람이 차가웠고 거리는 조용했다.") + "\r\n";
+    const test::ReadBook parts = test::ReadEpub(Epub(large));
+    ASSERT_EQ(parts.Nav.size(), 3u);
+    EXPECT_EQ(std::get<1>(parts.Nav[0]), "문단 0번째. 그는 문을 열고 나갔다.…");
+    for (const auto& [depth, title, target] : parts.Nav) EXPECT_LE(parts.Files.at("OEBPS/" + target).size(), 320u * 1024);
+
+    BookInfo info;
+    info.Title = "빈 책";
+    const test::ReadBook empty = test::ReadEpub(Epub("", {}, info));
+    ASSERT_EQ(empty.Nav.size(), 1u);
+    EXPECT_EQ(std::get<1>(empty.Nav[0]), "빈 책");
+}
+
+TEST(EpubBook, CoverIsTheImageGivenOrOneDrawnFromTitleAndAuthor) {
+    BookInfo info;
+    info.Title = "달빛 아래의 검";
+    info.Author = "홍길동";
+    const test::ReadBook drawn = test::ReadEpub(Epub(Paragraphs({kProse}), {}, info));
+    const std::string& svg = drawn.Files.at("OEBPS/cover.svg");
+    EXPECT_NE(svg.find(">홍길동</text>"), std::string::npos);
+    EXPECT_NE(drawn.Files.at("OEBPS/content.opf").find("properties=\"cover-image\""), std::string::npos);
+
+    info.Cover = CoverImage{"\x89PNG\r\n\x1A\n....", "image/png"};
+    const test::ReadBook given = test::ReadEpub(Epub(Paragraphs({kProse}), {}, info));
+    EXPECT_EQ(given.Files.at("OEBPS/cover.png"), info.Cover->Bytes);
+    EXPECT_FALSE(given.Files.contains("OEBPS/cover.svg"));
+    EXPECT_EQ(ImageMediaType("GIF89a..."), "image/gif");
+    EXPECT_EQ(ImageMediaType("<svg"), std::nullopt);
+}
+
+TEST(XmlWriter, EscapesTextAndAttributes) {
+    XmlWriter xml;
+    xml.Open("a");
+    xml.Attribute("t", "<\"&'\n>");
+    xml.Text("<&>\"'\r\x7F\xC2\x80ok\xFF");
+    xml.Close();
+    EXPECT_EQ(xml.Finish(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"&lt;&quot;&amp;'&#10;&gt;\">&lt;&amp;&gt;\"'&#13;ok</a>\n");
+}
+
+struct NameCase {
+    const char* File;
+    const char* Title;
+    const char* Author;
+};
+
+TEST(BookName, TitleAndAuthorFromTheFileNamesCommonShapes) {
+    const NameCase cases[] = {
+        {"달빛 조각사 1-250화 완결 - 남희성.txt", "달빛 조각사", "남희성"},
+        {"[남희성] 달빛 조각사.txt", "달빛 조각사", "남희성"},
+        {"달빛 조각사(남희성).txt", "달빛 조각사", "남희성"},
+        {"달빛_조각사_남희성.txt", "달빛_조각사", "남희성"},
+        {"달빛 조각사 (완결).txt", "달빛 조각사", ""},
+        {"달빛 조각사 001-120.txt", "달빛 조각사", ""},
+        {"달빛 조각사.txt", "달빛 조각사", ""},
+        {"[완결] 달빛 조각사.txt", "[완결] 달빛 조각사", ""},
+    };
+    for (const NameCase& c : cases) {
+        const TitleAndAuthor got = TitleAndAuthorOf(c.File);
+        EXPECT_EQ(got.Title, c.Title) << c.File;
+        EXPECT_EQ(got.Author, c.Author) << c.File;
+    }
+}
+
+TEST(BookName, EpisodeOfOneFileOfASerial) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"소설 12화.txt", "12화"}, {"소설_제3화 만남.txt", "제3화 만남"}, {"소설 EP.7.txt", "EP.7"},
+        {"소설_012.txt", "012"},   {"머리말.txt", "머리말"},
+    };
+    for (const auto& [file, episode] : cases) EXPECT_EQ(EpisodeOf(file), episode) << file;
+}
+
+} // namespace
+} // namespace tessaline::books
