@@ -387,7 +387,7 @@ PagesReadied::PagesReadied(char* data, std::size_t size) {
 #endif
 }
 
-PagesReadied::~PagesReadied() {
+void PagesReadied::Stop() {
     if (readying_.joinable()) readying_.join();
 }
 

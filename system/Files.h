@@ -48,12 +48,14 @@ void ReserveLarge(std::string& buffer, std::size_t size);
 
 // Makes the memory pages of [data, data + size) ready for writing on a second core while this
 // thread goes on, so that a writer coming from the front of a fresh buffer finds the far part
-// ready instead of waiting for each page. Does nothing for small ranges or on one core. Waits
-// for the other core when destroyed.
+// ready instead of waiting for each page. Does nothing for small ranges or on one core. The
+// range must stay where it is until Stop or the destructor has waited for the other core.
 class PagesReadied {
 public:
     PagesReadied(char* data, std::size_t size);
-    ~PagesReadied();
+    ~PagesReadied() { Stop(); }
+    // Waits for the other core, after which it touches nothing: call it before the buffer moves.
+    void Stop();
     PagesReadied(const PagesReadied&) = delete;
     PagesReadied& operator=(const PagesReadied&) = delete;
 

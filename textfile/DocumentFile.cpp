@@ -475,14 +475,18 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
     {
         // The first half is touched by the reading itself; the second is readied meanwhile.
-        const files::PagesReadied secondHalf(text.data() + file.SizeHint() / 2, file.SizeHint() - file.SizeHint() / 2);
+        files::PagesReadied secondHalf(text.data() + file.SizeHint() / 2, file.SizeHint() - file.SizeHint() / 2);
         LineNormaliser lines(text, document.Facts);
         bool reading = true;
         for (; !read.empty(); read = file.Read(piece.get(), files::FileReader::kPieceSize)) {
+            // Lone line breaks, or a file growing while read, may move the text: the other core
+            // must be done with the old place first. A piece at most doubles.
+            if (text.capacity() - text.size() < 2 * read.size()) secondHalf.Stop();
             if (reading) reading = lines.Add(read);
             else
                 lines.Skipped(read.size()); // after the zero byte: only counted
         }
+        secondHalf.Stop();
         lines.Finish();
     }
     DecodeNormalised(text, utf8Mark, choice, characters, document.Facts);
