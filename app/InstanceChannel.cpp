@@ -1,34 +1,24 @@
 #include "app/InstanceChannel.h"
 
-#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-
-#include <QDeadlineTimer>
-#include <QList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 
+#include "app/InstanceRequest.h"
+
 namespace tessaline {
 namespace {
 
-// The start sends this mark and its paths as byte strings; the window answers that it is there
-// to take them; the start says it leaves them and ends. The window takes the files only then, so
-// a start that gave up waiting (and runs on its own with its files) never hands them over too.
-constexpr quint32 kRequestMark = 0x54534c31; // "TSL1"
+// The start sends its request; the window answers that it is there to take the files; the start
+// says it leaves them and ends. The window takes the files only then, so a start that gave up
+// waiting (and runs on its own with its files) never hands them over too.
 constexpr char kReady = 'R';
 constexpr char kLeft = 'L';
-
-QByteArray Request(const std::vector<std::string>& files) {
-    QList<QByteArray> paths;
-    for (const std::string& file : files) paths.append(QByteArray(file.data(), static_cast<qsizetype>(file.size())));
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << kRequestMark << paths;
-    return bytes;
-}
 
 } // namespace
 
@@ -41,7 +31,8 @@ bool HandToRunningInstance(const QString& socketPath, const std::vector<std::str
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
-    socket.write(Request(files));
+    const std::string request = instance::EncodeRequest(files);
+    socket.write(request.data(), static_cast<qint64>(request.size()));
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return false;
     while (socket.bytesAvailable() < 1)
@@ -55,10 +46,17 @@ bool HandToRunningInstance(const QString& socketPath, const std::vector<std::str
     return true;
 }
 
-InstanceListener::InstanceListener(QString socketPath, FilesHandler onFiles, QObject* parent)
+struct InstanceListener::Exchange {
+    std::string Received;
+    std::optional<std::vector<std::string>> Files; // once the request is complete
+    bool Over = false;
+};
+
+InstanceListener::InstanceListener(QString socketPath, FilesHandler onFiles, int exchangeTimeoutMs, QObject* parent)
     : QObject(parent),
       socketPath_(std::move(socketPath)),
       onFiles_(std::move(onFiles)),
+      exchangeTimeoutMs_(exchangeTimeoutMs),
       server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &InstanceListener::Accept);
@@ -77,33 +75,38 @@ bool InstanceListener::Listen() {
 void InstanceListener::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto request = std::make_shared<std::optional<QList<QByteArray>>>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
-            if (!*request) {
-                QDataStream stream(socket);
-                stream.startTransaction();
-                quint32 mark = 0;
-                QList<QByteArray> paths;
-                stream >> mark >> paths;
-                if (!stream.commitTransaction()) return; // the rest has yet to come
-                if (mark != kRequestMark) {
-                    socket->abort();
-                    return;
-                }
-                *request = std::move(paths);
-                socket->putChar(kReady);
-                return;
-            }
-            char said = 0;
-            if (!socket->getChar(&said)) return;
-            socket->disconnectFromServer();
-            if (said != kLeft) return;
-            std::vector<std::string> files;
-            for (const QByteArray& path : **request)
-                files.emplace_back(path.constData(), static_cast<std::size_t>(path.size()));
-            onFiles_(files);
+        auto exchange = std::make_shared<Exchange>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, exchange] { Serve(*socket, *exchange); });
+        // A peer that never finishes would hold its socket for ever.
+        QTimer::singleShot(exchangeTimeoutMs_, socket, [this, socket, exchange] {
+            // What arrived while the window was busy still counts: the start may have left its files.
+            Serve(*socket, *exchange);
+            if (!exchange->Over) socket->abort();
         });
     }
+}
+
+void InstanceListener::Serve(QLocalSocket& socket, Exchange& exchange) {
+    if (exchange.Over) return;
+    const QByteArray bytes = socket.readAll();
+    exchange.Received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!exchange.Files) {
+        instance::ParsedRequest request = instance::ParseRequest(exchange.Received);
+        if (request.Result == instance::ParsedRequest::Outcome::Incomplete) return;
+        if (request.Result == instance::ParsedRequest::Outcome::Invalid) {
+            exchange.Over = true;
+            socket.abort();
+            return;
+        }
+        exchange.Files = std::move(request.Files);
+        exchange.Received.erase(0, request.Length);
+        socket.putChar(kReady);
+    }
+    if (exchange.Received.empty()) return;
+    exchange.Over = true;
+    const bool left = exchange.Received.front() == kLeft;
+    socket.disconnectFromServer();
+    if (left) onFiles_(*exchange.Files);
 }
 
 } // namespace tessaline

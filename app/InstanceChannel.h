@@ -10,12 +10,18 @@
 #include <vector>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace tessaline {
 
 // The socket of the user's running window: in $XDG_RUNTIME_DIR (or Qt's private stand-in for
 // it), which only the user can reach.
 QString InstanceSocketPath();
+
+// How long a start waits for the running window to take its files before opening a window of
+// its own (the running one may be busy with a long batch), and so how long the window waits for a
+// start that has connected to finish its request: any later it has given up.
+inline constexpr int kHandOverTimeoutMs = 5000;
 
 // Hands `files` (possibly none: the running window only comes to the front) to the window
 // listening at `socketPath`. True only once that window has confirmed that it took them; false
@@ -27,8 +33,10 @@ class InstanceListener : public QObject {
 public:
     using FilesHandler = std::function<void(const std::vector<std::string>& files)>;
 
-    // `onFiles` runs on the event loop, after the start that sent the files has been answered.
-    InstanceListener(QString socketPath, FilesHandler onFiles, QObject* parent = nullptr);
+    // `onFiles` runs on the event loop, after the start that sent the files has been answered. A
+    // connection that has not finished its exchange `exchangeTimeoutMs` after it came is dropped.
+    InstanceListener(QString socketPath, FilesHandler onFiles, int exchangeTimeoutMs = kHandOverTimeoutMs,
+                     QObject* parent = nullptr);
     ~InstanceListener() override;
 
     // Listens at the socket path, taking it over from a window that has gone without
@@ -36,10 +44,13 @@ public:
     bool Listen();
 
 private:
+    struct Exchange;
     void Accept();
+    void Serve(QLocalSocket& socket, Exchange& exchange);
 
     QString socketPath_;
     FilesHandler onFiles_;
+    int exchangeTimeoutMs_;
     QLocalServer* server_;
 };
 

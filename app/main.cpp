@@ -13,10 +13,6 @@
 
 namespace {
 
-// How long a start waits for the running window to take its files before opening a window of
-// its own: the running one may be busy with a long batch.
-constexpr int kHandOverTimeoutMs = 5000;
-
 // The window's class under X11 (WM_CLASS) is the application's name; docks tie the window to
 // the desktop entry whose StartupWMClass says the same, so it is fixed here, not the caption.
 constexpr const char* kWindowClass = "Tessaline";
@@ -37,7 +33,7 @@ int main(int argc, char* argv[]) {
 
     const std::vector<std::string> files = tessaline::StartFiles(argc, argv, tessaline::WorkingFolder());
     const QString socket = tessaline::InstanceSocketPath();
-    if (tessaline::HandToRunningInstance(socket, files, kHandOverTimeoutMs)) return 0;
+    if (tessaline::HandToRunningInstance(socket, files, tessaline::kHandOverTimeoutMs)) return 0;
 
     tessaline::MainWindow form(tessaline::SettingsPath());
     // Without the socket later starts simply open windows of their own.

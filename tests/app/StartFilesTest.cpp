@@ -19,6 +19,7 @@
 
 #include "WindowFixture.h"
 #include "app/InstanceChannel.h"
+#include "app/InstanceRequest.h"
 #include "app/StartFiles.h"
 
 namespace tessaline::test {
@@ -93,6 +94,66 @@ TEST_F(InstanceChannelTest, AWindowThatDoesNotAnswerKeepsNoFilesFromTheStartThat
     // Once the window is free again it finds the start gone, which keeps its files itself.
     QTest::qWait(200);
     EXPECT_TRUE(received.empty());
+}
+
+// A peer that connects, sends `bytes` and then nothing more: what it hears back, and whether the
+// window closed the connection within `waitMs`.
+struct PeerHeard {
+    std::string Answer;
+    bool Closed = false;
+};
+
+PeerHeard SendAndListen(const std::string& socketPath, const std::string& bytes, int waitMs) {
+    PeerHeard heard;
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(peer);
+        return heard;
+    }
+    if (!bytes.empty() && ::write(peer, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        ::close(peer);
+        return heard;
+    }
+    const timeval wait{waitMs / 1000, waitMs % 1000 * 1000};
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::read(peer, buffer, sizeof buffer)) > 0) heard.Answer.append(buffer, static_cast<std::size_t>(n));
+    heard.Closed = n == 0; // not waited in vain
+    ::close(peer);
+    return heard;
+}
+
+TEST_F(InstanceChannelTest, APeerThatDoesNotFinishItsExchangeIsDropped) {
+    std::vector<std::vector<std::string>> received;
+    InstanceListener listener(
+        socket_, [&](const std::vector<std::string>& files) { received.push_back(files); }, 200);
+    ASSERT_TRUE(listener.Listen());
+    const std::string request = instance::EncodeRequest({"/a.txt"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string answer;
+    } kCases[] = {
+        {"nothing", "", ""},
+        {"half a request", request.substr(0, request.size() - 2), ""},
+        {"a request but no leaving", request, "R"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto heard = std::async(std::launch::async, [&] { return SendAndListen(socket_.toStdString(), c.bytes, 3000); });
+        while (heard.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) QTest::qWait(5);
+        const PeerHeard peer = heard.get();
+        EXPECT_TRUE(peer.Closed);
+        EXPECT_EQ(peer.Answer, c.answer);
+    }
+    EXPECT_TRUE(received.empty());
+    // A start that finishes in time still hands its files over.
+    EXPECT_TRUE(HandOver(socket_, {"/b.txt"}, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 2000));
 }
 
 TEST(StartFiles, ArePathsFromTheWorkingFolder) {
