@@ -1,5 +1,6 @@
 #include "cli/BatchReport.h"
 
+#include "cli/Messages.h"
 #include "system/AppError.h"
 
 namespace tessaline::cli {
@@ -7,8 +8,6 @@ namespace {
 
 constexpr std::size_t kBarWidth = 30;
 constexpr const char* kClearLine = "\r\033[K";
-
-std::string Files(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
 
 } // namespace
 
@@ -39,7 +38,7 @@ void BatchReport::Refused(const AppError& error) {
 
 void BatchReport::CountFailure(const AppError& error) {
     ++failed_;
-    Write(ErrorBoxText(error.what()));
+    Write(ErrorLine(error));
 }
 
 void BatchReport::Note(const std::string& line) {
@@ -51,8 +50,9 @@ void BatchReport::Finish() {
     const std::lock_guard lock(mutex_);
     if (barShown_) err_ << kClearLine;
     barShown_ = false;
-    err_ << "tessaline-convert: " << Files(converted_ + failed_) << ", " << converted_ << " converted, " << failed_
-         << " failed\n";
+    err_ << Said(TrCount("%s file, %s converted, %s failed", "%s files, %s converted, %s failed", converted_ + failed_,
+                         {std::to_string(converted_), std::to_string(failed_)}))
+         << '\n';
     err_.flush();
 }
 
@@ -74,7 +74,7 @@ void BatchReport::DrawBar() {
     const std::size_t filled = doneOfTotal_ * kBarWidth / total_;
     err_ << kClearLine << '[' << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
          << doneOfTotal_ << '/' << total_;
-    if (failed_ != 0) err_ << ", " << failed_ << " failed";
+    if (failed_ != 0) err_ << TrFill(", %s failed", {std::to_string(failed_)});
     err_.flush();
     barShown_ = true;
 }

@@ -24,7 +24,7 @@ public:
     // A line of text that is no result (the pipeline's progress texts).
     void Note(const std::string& line);
 
-    // Takes the bar away and writes "tessaline-convert: N files, C converted, F failed".
+    // Takes the bar away and writes the summary, "tessaline-convert: N files, C converted, F failed".
     void Finish();
 
     std::size_t FailedCount() const;

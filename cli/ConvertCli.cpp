@@ -12,7 +12,9 @@
 #include "cli/BatchPlan.h"
 #include "cli/BatchReport.h"
 #include "cli/ConvertFile.h"
+#include "cli/Help.h"
 #include "cli/JobPool.h"
+#include "cli/Messages.h"
 #include "cli/SettingsRules.h"
 #include "options/OptionValues.h"
 #include "system/AppError.h"
@@ -24,102 +26,6 @@ namespace tessaline::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kUsageHead =
-    "Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT [-o OUTPUT]\n"
-    "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n"
-    "\n"
-    "Reflows a serialised novel: INPUT is converted with the default rules, changed by\n"
-    "--settings and --set in the order given, and written to OUTPUT, or to standard output\n"
-    "when OUTPUT is absent or \"-\". INPUT \"-\" is standard input. The program's own\n"
-    "Settings.ini is not read.\n"
-    "\n"
-    "INPUT may be code page 949, UTF-8, or UTF-16 with a byte-order mark. A file with a mark\n"
-    "is read as its mark says; otherwise valid UTF-8 with at least one non-ASCII character is\n"
-    "UTF-8, and anything else code page 949. A file read as UTF-8 is written as UTF-8 (with\n"
-    "the mark if it had one, and with LF line breaks if all of its breaks were LF); anything\n"
-    "else in code page 949 with CR LF line breaks. Characters that the output encoding has no\n"
-    "form for are written as \"?\"; they, and any part of INPUT that could not be read, are\n"
-    "counted on standard error.\n"
-    "\n"
-    "With --out-dir, every INPUT is converted into DIR under its own name. A folder INPUT\n"
-    "needs -r: its text files (\"*.txt\", letter case ignored, in every subfolder, in name\n"
-    "order; links to folders are not followed) go to DIR/<folder name>/, their subfolders\n"
-    "kept. An input is never overwritten. A file that fails is reported and the others are\n"
-    "still converted; so is every \"*.txt\" entry that cannot be taken (a link that leads\n"
-    "nowhere, a FIFO, a folder that cannot be listed), and a file that changes while it is\n"
-    "read. A summary line ends the run.\n"
-    "\n"
-    "Options:\n"
-    "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
-    "                   a rule that FILE does not hold keeps its value\n"
-    "  --set KEY=VALUE  change one rule.";
-
-constexpr std::string_view kUsageTail =
-    "  --smart          the same as --set ChkSmartReflow=1: paragraphs are found from the\n"
-    "                   layout of the whole text\n"
-    "  --progress       write every progress text to standard error, one a line (with\n"
-    "                   --out-dir, after the name of its file)\n"
-    "  --input-encoding auto|cp949|utf-8\n"
-    "                   how an INPUT without a byte-order mark is read (default auto)\n"
-    "  --output-encoding auto|cp949|utf-8\n"
-    "                   how results are written (default auto: as INPUT was read)\n"
-    "  -o OUTPUT        write the converted text to OUTPUT\n"
-    "  --out-dir DIR    convert every INPUT into the folder DIR, made when missing\n"
-    "  -r, --recursive  convert the text files below folder INPUTs (with --out-dir)\n"
-    "  -j, --jobs N     convert N files at once (default: the number of processor cores)\n"
-    "  --sync           flush every output file to disk before reporting it written\n"
-    "                   (slower; by default the system writes it back in its own time)\n"
-    "  --help           show this help\n"
-    "\n"
-    "Standard error shows a progress bar while several files are converted, when it is a\n"
-    "terminal. Only a regular file is read or written; a FIFO, device or socket is refused.\n"
-    "\n"
-    "Exit status: 0 success, 1 a file could not be read or written (or did not fit in\n"
-    "memory), 2 usage error.\n";
-
-// The rule keys of one kind, wrapped under the --set line.
-std::string KeyLines(OptionKind kind) {
-    constexpr std::size_t kIndent = 21, kWidth = 80;
-    std::string lines, line;
-    for (const Option& option : kOptions) {
-        if (option.Use() != OptionUse::Rule || option.Kind() != kind) continue;
-        std::string word(option.Key);
-        if (kind == OptionKind::Choice) {
-            word += " (";
-            for (const OptionChoice& choice : option.Choices)
-                word += std::string(choice.Word) + (&choice == &option.Choices.back() ? ")" : " ");
-        }
-        if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
-            lines += std::string(kIndent, ' ') + line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) lines += std::string(kIndent, ' ') + line + "\n";
-    return lines;
-}
-
-std::string Usage() {
-    struct KindIntro {
-        OptionKind Kind;
-        std::string_view Intro;
-    };
-    constexpr KindIntro kinds[] = {
-        {OptionKind::Switch, "a switch with VALUE 0 or 1"},
-        {OptionKind::Text, "a character list with VALUE as UTF-8 text (may be empty)"},
-        {OptionKind::Choice, "a choice with VALUE one of the words in brackets"},
-    };
-    std::string usage(kUsageHead);
-    const char* joint = " KEY is ";
-    for (const KindIntro& kind : kinds) {
-        const std::string keys = KeyLines(kind.Kind);
-        if (keys.empty()) continue;
-        usage += std::string(joint) + std::string(kind.Intro) + ":\n" + keys;
-        joint = "                   or ";
-    }
-    return usage + std::string(kUsageTail);
-}
 
 struct UsageError : AppError {
     using AppError::AppError;
@@ -267,14 +173,12 @@ int RunSingle(const Invocation& call, const Console& console) {
     try {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
-        const NoteSink notes = [&err = console.Err](const std::string& note) {
-            err << "tessaline-convert: " << note << '\n';
-        };
+        const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
         ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
                     call.Encodings, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         // Running out of memory included: a file too large to hold is an error like any other.
-        console.Err << ErrorBoxText(ErrorMessage(e)) << '\n';
+        console.Err << ErrorLine(e) << '\n';
         return kFileError;
     }
     return kSuccess;
@@ -285,7 +189,7 @@ int RunBatch(const Invocation& call, const Console& console) {
     try {
         rules = RulesOf(call);
     } catch (const AppError& e) {
-        console.Err << ErrorBoxText(e.what()) << '\n';
+        console.Err << ErrorLine(e) << '\n';
         return kFileError;
     }
     const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir);
@@ -303,7 +207,7 @@ int RunBatch(const Invocation& call, const Console& console) {
             MakeFolderFor(file.Output);
             ConvertFile(
                 file.Input, file.Output, call.Durability, rules, call.Encodings, progress,
-                [&report](const std::string& note) { report.Note("tessaline-convert: " + note); }, console.In,
+                [&report](const std::string& note) { report.Note(Said(note)); }, console.In,
                 console.Out);
             report.Converted();
         } catch (const AppError& e) {
@@ -324,11 +228,11 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
     try {
         call = Parse(args);
     } catch (const UsageError& e) {
-        console.Err << "tessaline-convert: " << e.what() << "\nTry 'tessaline-convert --help'.\n";
+        console.Err << Said(ErrorText(e)) << '\n' << Tr("Try 'tessaline-convert --help'.") << '\n';
         return kUsageError;
     }
     if (call.Help) {
-        console.Out << Usage();
+        console.Out << HelpText();
         return console.Out ? kSuccess : kFileError;
     }
 

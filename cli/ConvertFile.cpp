@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "cli/Messages.h"
 #include "system/AppError.h"
 #include "system/Files.h"
 #include "system/Utf8.h"
@@ -20,22 +21,19 @@ DocumentRead ReadSource(const std::string& input, EncodingChoice choice, Private
     return DecodeDocumentText(bytes, choice, characters);
 }
 
-// "1 byte was" or "2 bytes were": `one` and `many` are the phrase for one and for more.
-std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // What did not come through whole, for the notes.
 std::string ReadingNote(const TextFacts& facts) {
     std::string parts;
-    auto add = [&](std::size_t count, const std::string& one, const std::string& many) {
-        if (count != 0) parts += (parts.empty() ? "" : ", ") + Counted(count, one, many);
-    };
-    add(facts.BytesAfterZero, "byte after a zero byte was not read", "bytes after a zero byte were not read");
-    const std::string encoding(EncodingName(facts.Encoding));
-    add(facts.InvalidSequences, "piece was no valid " + encoding, "pieces were no valid " + encoding);
-    add(facts.Unplaced, "character found no room and was read as \"?\"",
-        "characters found no room and were read as \"?\"");
+    auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
+    if (facts.BytesAfterZero != 0)
+        add(TrCount("%s byte after a zero byte was not read", "%s bytes after a zero byte were not read",
+                    facts.BytesAfterZero));
+    if (facts.InvalidSequences != 0)
+        add(TrCount("%s piece was no valid %s", "%s pieces were no valid %s", facts.InvalidSequences,
+                    {std::string(EncodingName(facts.Encoding))}));
+    if (facts.Unplaced != 0)
+        add(TrCount("%s character found no room and was read as \"?\"",
+                    "%s characters found no room and were read as \"?\"", facts.Unplaced));
     return parts;
 }
 
@@ -67,9 +65,10 @@ void ConvertFile(const std::string& input, const std::string& output, files::Dur
     if (!asRead) encoded = EncodeDocumentText(converted, characters, form);
     const std::string& bytes = asRead ? converted : encoded.Bytes;
     if (encoded.Replaced != 0 && notes)
-        notes(shownInput + ": " + Counted(encoded.Replaced, "character had no ", "characters had no ") +
-              std::string(EncodingName(form.Encoding)) + (encoded.Replaced == 1 ? " form and was" : " form and were") +
-              " written as \"?\"");
+        notes(shownInput + ": " +
+              TrCount("%s character had no %s form and was written as \"?\"",
+                      "%s characters had no %s form and were written as \"?\"", encoded.Replaced,
+                      {std::string(EncodingName(form.Encoding))}));
 
     if (toFile) {
         // Nothing reads the text after this: its memory serves the written file.

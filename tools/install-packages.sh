@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-nanum
   xvfb xauth x11-utils xdotool
   librsvg2-bin desktop-file-utils appstream lintian
+  gettext locales
   python3
   libzip-dev pkgconf epubcheck default-jre-headless
 )
@@ -15,10 +16,18 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The converter's tests speak to it under a Korean locale, as a Korean user's session does.
+if ! locale -a 2>/dev/null | grep -ix 'ko_KR\.utf-\?8' >/dev/null; then
+  echo "Making the locale ko_KR.UTF-8"
+  "${as_root[@]}" sed -i 's/^# *\(ko_KR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'ko_KR\.UTF-8 UTF-8' /etc/locale.gen || echo 'ko_KR.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${as_root[@]}" locale-gen
+fi

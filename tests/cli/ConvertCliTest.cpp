@@ -152,23 +152,24 @@ TEST_F(ConvertCli, FileErrorsExitWithOneAndWriteNothing) {
     const std::string missing = (folder_ / "missing.txt").string();
     const std::string output = (folder_ / "out.txt").string();
     EXPECT_EQ(Run({missing, "-o", output}), 1);
-    EXPECT_EQ(err_.str(), "Cannot open file \"" + missing + "\". No such file or directory.\n");
+    EXPECT_EQ(err_.str(), "tessaline-convert: Cannot open file \"" + missing + "\". No such file or directory.\n");
     EXPECT_FALSE(fs::exists(output));
 
     const std::string unwritable = (folder_ / "no-such-folder" / "out.txt").string();
     EXPECT_EQ(Run({Write("in.txt", "a\r\n"), "-o", unwritable}), 1);
-    EXPECT_EQ(err_.str(), "Cannot create file \"" + unwritable + "\". No such file or directory.\n");
+    EXPECT_EQ(err_.str(), "tessaline-convert: Cannot create file \"" + unwritable + "\". No such file or directory.\n");
     EXPECT_EQ(out_.str(), "");
 
     const std::string input = Write("in.txt", "a\r\n");
     EXPECT_EQ(Run({"--settings", missing, input, "-o", output}), 1);
-    EXPECT_EQ(err_.str(), "Cannot open file \"" + missing + "\". No such file or directory.\n");
+    EXPECT_EQ(err_.str(), "tessaline-convert: Cannot open file \"" + missing + "\". No such file or directory.\n");
     EXPECT_FALSE(fs::exists(output));
 
     // A list that the file keeps escaped because code page 949 lacks one of its characters.
     const std::string thai = Write("thai.ini", K("[문자열]⏎EdtLineHead={escaped}{U+0E01}⏎"));
     EXPECT_EQ(Run({"--settings", thai, input, "-o", output}), 1);
-    EXPECT_EQ(err_.str(), "The value of EdtLineHead in \"" + thai + "\" has a character that code page 949 lacks.\n");
+    EXPECT_EQ(err_.str(), "tessaline-convert: The value of EdtLineHead in \"" + thai +
+                              "\" has a character that code page 949 lacks.\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -214,6 +215,45 @@ TEST_F(ConvertCli, HelpPrintsTheUsage) {
         std::string word(option.Key);
         word.insert(word.begin(), ' ');
         EXPECT_EQ(out_.str().find(word) != std::string::npos, option.Use() == OptionUse::Rule) << option.Key;
+    }
+}
+
+// Columns a terminal gives a line: two for a Hangul syllable, one for any other character.
+std::size_t Columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 0xEA && byte <= 0xED) {
+            columns += 2;
+            i += 2;
+        } else {
+            columns += (byte & 0xC0) != 0x80;
+        }
+    }
+    return columns;
+}
+
+TEST_F(ConvertCli, HelpGivesEveryRuleKeyTheCaptionAndHintOfItsControlWrappedToTheTerminal) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    std::istringstream lines(out_.str());
+    std::vector<std::string> help;
+    for (std::string line; std::getline(lines, line);) help.push_back(line);
+    for (const Option& option : kOptions) {
+        if (option.Use() != OptionUse::Rule) continue;
+        SCOPED_TRACE(option.Key);
+        const std::string head = "  " + std::string(option.Key) + "=";
+        auto at = std::find_if(help.begin(), help.end(), [&](const std::string& l) { return l.starts_with(head); });
+        ASSERT_NE(at, help.end());
+        // The lines below it, put back together where they were broken.
+        std::string words;
+        for (++at; at != help.end() && at->starts_with("      "); ++at) {
+            EXPECT_LE(Columns(*at), 80u) << *at;
+            if (!words.empty()) words += ' ';
+            words += at->substr(6);
+        }
+        std::string wanted(option.Caption);
+        if (!option.Hint.empty()) wanted.append(": ").append(option.Hint);
+        EXPECT_EQ(words, wanted); // runs of spaces in the hints' examples kept
     }
 }
 
@@ -267,7 +307,8 @@ TEST_F(ConvertCli, OnlyARegularFileIsRead) {
     const std::string fifo = (folder_ / "fifo.txt").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& input : {fifo, std::string("/dev/zero")})
-        EXPECT_EQ(RunLimited({input}), "1|Cannot open file \"" + input + "\". Not a regular file.\n");
+        EXPECT_EQ(RunLimited({input}),
+                  "1|tessaline-convert: Cannot open file \"" + input + "\". Not a regular file.\n");
 }
 
 TEST_F(ConvertCli, RunningOutOfMemoryIsAnErrorOfItsOwn) {
@@ -275,7 +316,7 @@ TEST_F(ConvertCli, RunningOutOfMemoryIsAnErrorOfItsOwn) {
     // A sparse file of 4 TB takes no room on disk, but no process can hold it.
     const std::string huge = Write("huge.txt", "");
     if (truncate(huge.c_str(), off_t(4) << 40) != 0) GTEST_SKIP() << "no sparse file of 4 TB here";
-    EXPECT_EQ(RunLimited({huge}), "1|Out of memory.\n");
+    EXPECT_EQ(RunLimited({huge}), "1|tessaline-convert: Out of memory.\n");
 }
 
 TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
@@ -289,7 +330,8 @@ TEST_F(ConvertCli, TheOutputIsWrittenAsADirectWriteWould) {
         return std::to_string(status) + "|" + err.str();
     });
     EXPECT_EQ(result,
-              (test::ChildResult{"1|Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
+              (test::ChildResult{
+                  "1|tessaline-convert: Cannot create file \"" + protectedOutput + "\". Permission denied.\n", true}));
     EXPECT_EQ(Read(protectedOutput), "protected");
 
     const std::string linked = (folder_ / "link.txt").string();

@@ -76,7 +76,8 @@ TEST_F(ConvertFolders, ConvertsATreeKeepingItsFoldersAndGoesOnPastTheFilesThatFa
 
     const auto lines = ErrLines();
     ASSERT_EQ(lines.size(), 3u) << err_.str();
-    const std::string missingError = "Cannot open file \"" + missing + "\". No such file or directory.";
+    const std::string missingError =
+        "tessaline-convert: Cannot open file \"" + missing + "\". No such file or directory.";
     EXPECT_NE(std::find(lines.begin(), lines.end(), missingError), lines.end()) << err_.str();
     EXPECT_NE(err_.str().find("Cannot create file \"" + Path("out/novel/10화.txt") + "\""), std::string::npos);
     EXPECT_EQ(lines.back(), "tessaline-convert: 5 files, 3 converted, 2 failed");
@@ -142,7 +143,7 @@ TEST_F(ConvertFolders, NothingIsWrittenOverAnInputNorTwiceIntoOneFile) {
     EXPECT_EQ(Run({Path("novel/1.txt"), "--out-dir", Path("novel")}), 1);
     EXPECT_EQ(Read(Path("novel/1.txt")), kEpisode);
     EXPECT_EQ(Run({Path("novel/1.txt"), "-o", Path("hardlink.txt")}), 1);
-    EXPECT_EQ(err_.str(), "Cannot create file \"" + Path("hardlink.txt") + "\". It is the input.\n");
+    EXPECT_EQ(err_.str(), "tessaline-convert: Cannot create file \"" + Path("hardlink.txt") + "\". It is the input.\n");
     EXPECT_EQ(Read(Path("novel/1.txt")), kEpisode);
 }
 
@@ -208,12 +209,14 @@ TEST_F(ConvertFolders, EveryTextEntryThatCannotBeTakenIsReportedAndFails) {
 
     EXPECT_EQ(Run({"-r", Path("novel"), "--out-dir", Path("out")}), 1);
     EXPECT_EQ(Read(Path("out/novel/1.txt")), kConverted);
-    EXPECT_EQ(ErrLines(), (std::vector<std::string>{
-                              "Cannot open file \"" + Path("novel/2.txt") + "\". No such file or directory.",
-                              "Cannot open file \"" + Path("novel/fifo.txt") + "\". Not a regular file.",
-                              "Cannot open file \"" + Path("novel/loop.txt") + "\". Too many levels of symbolic links.",
-                              "tessaline-convert: 4 files, 1 converted, 3 failed",
-                          }));
+    EXPECT_EQ(ErrLines(),
+              (std::vector<std::string>{
+                  "tessaline-convert: Cannot open file \"" + Path("novel/2.txt") + "\". No such file or directory.",
+                  "tessaline-convert: Cannot open file \"" + Path("novel/fifo.txt") + "\". Not a regular file.",
+                  "tessaline-convert: Cannot open file \"" + Path("novel/loop.txt") +
+                      "\". Too many levels of symbolic links.",
+                  "tessaline-convert: 4 files, 1 converted, 3 failed",
+              }));
 }
 
 TEST_F(ConvertFolders, NamesReachTheTerminalEscaped) {

@@ -19,6 +19,7 @@ expected=(
   share/man/man1/tessaline.1.gz
   share/doc/tessaline/copyright
   share/doc/tessaline/changelog.Debian.gz
+  share/locale/ko/LC_MESSAGES/tessaline-convert.mo
   share/icons/hicolor/scalable/apps/$id.svg
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -43,6 +44,9 @@ for size in 16 48 256; do
   [ "$width x $height" = "$size x $size" ] || { echo "the ${size}x${size} icon is $width x $height"; exit 1; }
 done
 zcat "$prefix/share/man/man1/tessaline-convert.1.gz" | grep -q '^\.TH TESSALINE-CONVERT 1'
+# The installed converter finds its Korean catalogue below its own prefix.
+LANGUAGE=ko LC_ALL=C.UTF-8 "$prefix/bin/tessaline-convert" --help | grep '^사용법:' >/dev/null \
+  || { echo "the installed converter does not find its Korean catalogue"; exit 1; }
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
