@@ -27,7 +27,7 @@ fi
 # The converter's tests speak to it under a Korean locale, as a Korean user's session does.
 if ! locale -a 2>/dev/null | grep -ix 'ko_KR\.utf-\?8' >/dev/null; then
   echo "Making the locale ko_KR.UTF-8"
-  "${as_root[@]}" sed -i 's/^# *\(ko_KR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
-  grep -qx 'ko_KR\.UTF-8 UTF-8' /etc/locale.gen || echo 'ko_KR.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  [ -f /etc/locale.gen ] && "${as_root[@]}" sed -i 's/^# *\(ko_KR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'ko_KR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ko_KR.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   "${as_root[@]}" locale-gen
 fi
