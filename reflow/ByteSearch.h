@@ -7,15 +7,10 @@
 #include <span>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "reflow/SearchKernels.h"
 #include "reflow/Text.h"
 
 namespace tessaline::detail {
-
-inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Byte-equal occurrences of a non-empty pattern, left to right. Positions are examined 32 at
 // a time by their first and last bytes; the block's candidates are kept, so that walking
@@ -38,7 +33,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlock = 32;
+    static constexpr std::size_t kBlock = kSearchBlock;
     bool SameBytes(std::size_t at) const;
     std::size_t Search(std::size_t from);
 
@@ -52,7 +47,7 @@ private:
 // walk finds the occurrences of several two-byte patterns together.
 class PairFinder {
 public:
-    static constexpr std::size_t kMostPairs = 6;
+    static constexpr std::size_t kMostPairs = detail::kMostPairs;
     // `pairs`: up to kMostPairs patterns of two bytes each.
     PairFinder(std::string_view text, std::span<const std::string_view> pairs);
 
@@ -72,10 +67,8 @@ public:
         return Search(from);
     }
 
-    // Candidates are found for eight blocks of 32 positions per search, so that walking
-    // through dense occurrences costs one search per 256 bytes.
-    static constexpr std::size_t kBatch = 8;
-    static constexpr std::size_t kBlock = 32;
+    static constexpr std::size_t kBatch = kPairBatch;
+    static constexpr std::size_t kBlock = kSearchBlock;
 
 private:
     std::size_t Search(std::size_t from);
@@ -105,20 +98,8 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
 // only over the run of lead-range bytes before `pos`, never below `known`: a byte outside
 // 0x81-0xFE always ends a character, so the parity of that run decides.
 inline bool IsBoundaryFrom(std::string_view text, std::size_t known, std::size_t pos) {
-    std::size_t start = pos;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: a Korean word before `pos` is one long run of such bytes.
-    while (start >= known + 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start - 16));
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x81)));
-        const __m128i lead = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x7D)), offset);
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(lead)) & 0xFFFFu;
-        if (other != 0) return (pos - (start - 16 + 32 - static_cast<std::size_t>(__builtin_clz(other)))) % 2 == 0;
-        start -= 16;
-    }
-#endif
-    while (start > known && IsLeadByte(static_cast<unsigned char>(text[start - 1]))) --start;
-    return (pos - start) % 2 == 0;
+    if (pos <= known || !IsLeadByte(static_cast<unsigned char>(text[pos - 1]))) return true;
+    return (pos - CurrentKernel().LeadRunStart(text.data(), known, pos)) % 2 == 0;
 }
 
 // Bytes a pattern occupies in a text when it starts on a boundary: its own length, or one

@@ -1,18 +1,33 @@
 #pragma once
 // Work shared with a second processor core.
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
 namespace tessaline {
 
+namespace beside_detail {
+// -1: ask the machine; 0 or 1: the answer a test gave.
+inline std::atomic<int> forcedSecondCore{-1};
+} // namespace beside_detail
+
 // Whether the machine has a second processor core for work beside this thread.
 inline bool HasSecondCore() {
+    if (const int forced = beside_detail::forcedSecondCore.load(std::memory_order_relaxed); forced >= 0)
+        return forced != 0;
     static const bool second = std::thread::hardware_concurrency() > 1;
     return second;
+}
+
+// Tests only: HasSecondCore answers `second` from now on whatever the machine, so that both the
+// one-core and the two-core paths run everywhere; nothing asks the machine again.
+inline void ForceSecondCoreForTests(std::optional<bool> second) {
+    beside_detail::forcedSecondCore.store(second ? (*second ? 1 : 0) : -1, std::memory_order_relaxed);
 }
 
 // Whether work on `size` bytes is worth sharing with a second core: the machine has one, and the

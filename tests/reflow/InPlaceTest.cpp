@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "EveryKernel.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
 #include "reflow/Text.h"
@@ -26,7 +27,10 @@ std::string RandomText(std::mt19937& rng) {
     return text;
 }
 
-TEST(ConvertTextInPlace, GivesWhatTheCopyingConversionGives) {
+class InPlace : public test::EveryKernel {};
+TESSALINE_FOR_EVERY_KERNEL(InPlace);
+
+TEST_P(InPlace, GivesWhatTheCopyingConversionGives) {
     std::mt19937 rng(14);
     for (int round = 0; round < 1000; ++round) {
         std::string text = RandomText(rng);

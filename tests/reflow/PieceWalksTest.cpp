@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "EveryKernel.h"
 #include "ReferencePipeline.h"
 #include "reflow/PieceWalks.h"
 #include "reflow/Pipeline.h"
 #include "reflow/TwoPieces.h"
+#include "system/Beside.h"
 
 namespace tessaline {
 namespace {
@@ -58,7 +60,16 @@ std::vector<PieceWalk> Walks(std::mt19937& rng) {
     };
 }
 
-TEST(TwoPieces, AWalkCutAtAQuietPlaceGivesTheWholeWalksText) {
+class TwoPieces : public test::EveryKernel {
+protected:
+    void TearDown() override {
+        ForceSecondCoreForTests(std::nullopt);
+        EveryKernel::TearDown();
+    }
+};
+TESSALINE_FOR_EVERY_KERNEL(TwoPieces);
+
+TEST_P(TwoPieces, AWalkCutAtAQuietPlaceGivesTheWholeWalksText) {
     std::mt19937 rng(31);
     int cuts = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -77,23 +88,43 @@ TEST(TwoPieces, AWalkCutAtAQuietPlaceGivesTheWholeWalksText) {
     EXPECT_GT(cuts, 3000); // most rounds found a place to cut
 }
 
-TEST(TwoPieces, NoQuietPlaceNoCut) {
+TEST(QuietCut, NoQuietPlaceNoCut) {
     EXPECT_EQ(detail::QuietCut("abc def", " ", 0), 0u) << "no LF to start from";
     EXPECT_EQ(detail::QuietCut("ab\n  \r\n  ", " \r\n", 0), 0u) << "only busy bytes after it";
     EXPECT_EQ(detail::QuietCut("ab\n\xB0\xA1\xB0\xA1", " \r\n", 0), 5u) << "between two characters";
 }
 
-// Large enough that the engine walks in two pieces where the machine has two cores.
-TEST(TwoPieces, ALargeTextConvertsAsTheStepByStepDefinitionSays) {
-    std::mt19937 rng(32);
-    std::string source;
-    while (source.size() < (6u << 20)) source += Crowded(rng, 50) + "\xB0\xA1\xB3\xAA\xB4\xD9.\r\n";
-    for (const bool dblResult : {false, true}) {
-        ReflowOptions options;
-        options.DblResult = dblResult;
-        std::string result;
-        ConvertText(source, options, {}, result);
-        ASSERT_EQ(result, test::ReferenceConvert(source, options)) << "DblResult " << dblResult;
+struct LargeCase {
+    std::string Source;
+    std::string Expected[2]; // without and with DblResult
+};
+
+// Large enough that the engine walks in two pieces. The yardstick is slow: made once, with the
+// fastest kernel (the small random texts hold every kernel to the scalar one).
+const LargeCase& Large() {
+    static const LargeCase large = [] {
+        test::UsingKernel fastest(detail::UsableKernels().front()->Name);
+        std::mt19937 rng(32);
+        LargeCase c;
+        while (c.Source.size() < (6u << 20)) c.Source += Crowded(rng, 50) + "\xB0\xA1\xB3\xAA\xB4\xD9.\r\n";
+        for (const bool dblResult : {false, true})
+            c.Expected[dblResult] = test::ReferenceConvert(c.Source, ReflowOptions{.DblResult = dblResult});
+        return c;
+    }();
+    return large;
+}
+
+// On one core and on two, whatever the machine.
+TEST_P(TwoPieces, ALargeTextConvertsAsTheStepByStepDefinitionSays) {
+    const LargeCase& large = Large();
+    for (const bool twoCores : {false, true}) {
+        ForceSecondCoreForTests(twoCores);
+        ASSERT_EQ(detail::CutForTwoCores(large.Source, detail::kJoinBytes) != 0, twoCores);
+        for (const bool dblResult : {false, true}) {
+            std::string result;
+            ConvertText(large.Source, ReflowOptions{.DblResult = dblResult}, {}, result);
+            ASSERT_EQ(result, large.Expected[dblResult]) << "two cores " << twoCores << ", DblResult " << dblResult;
+        }
     }
 }
 

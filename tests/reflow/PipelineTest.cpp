@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryKernel.h"
 #include "ReferencePipeline.h"
 #include "options/OptionValues.h"
 #include "textfile/Cp949.h"
@@ -200,14 +201,24 @@ ReflowOptions RandomOptions(std::mt19937& rng) {
     return o;
 }
 
-TEST(ConvertText, MatchesTheStepByStepDefinitionOnRandomTexts) {
+class Engine : public test::EveryKernel {};
+TESSALINE_FOR_EVERY_KERNEL(Engine);
+
+// The yardstick searches byte by byte, whichever kernel the engine is tested with.
+std::string ScalarReference(const std::string& source, const ReflowOptions& options,
+                            std::vector<std::string>* reports = nullptr) {
+    if (source.empty()) return "unchanged";
+    test::UsingKernel scalar("scalar");
+    return test::ReferenceConvert(source, options, reports);
+}
+
+TEST_P(Engine, MatchesTheStepByStepDefinitionOnRandomTexts) {
     std::mt19937 rng(2024);
     for (int round = 0; round < 3000; ++round) {
         const std::string source = RandomNovel(rng);
         const ReflowOptions options = round < 300 ? ReflowOptions{} : RandomOptions(rng);
         std::vector<std::string> expectedReports, reports;
-        const std::string expected =
-            source.empty() ? "unchanged" : test::ReferenceConvert(source, options, &expectedReports);
+        const std::string expected = ScalarReference(source, options, &expectedReports);
         std::string result = "unchanged";
         ConvertText(
             source, options, [&](const std::string& t) { reports.push_back(t); }, result);
@@ -233,12 +244,12 @@ std::string DenseRuns(std::mt19937& rng) {
     return text;
 }
 
-TEST(ConvertText, MatchesTheStepByStepDefinitionOnDenseRuns) {
+TEST_P(Engine, MatchesTheStepByStepDefinitionOnDenseRuns) {
     std::mt19937 rng(77);
     for (int round = 0; round < 3000; ++round) {
         const std::string source = DenseRuns(rng);
         const ReflowOptions options = round % 2 == 0 ? ReflowOptions{} : RandomOptions(rng);
-        const std::string expected = source.empty() ? "unchanged" : test::ReferenceConvert(source, options);
+        const std::string expected = ScalarReference(source, options);
         std::string result = "unchanged";
         ConvertText(source, options, {}, result);
         ASSERT_EQ(result, expected) << "round " << round;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EveryKernel.h"
 #include "reflow/ByteSearch.h"
 #include "reflow/Text.h"
 #include "support/Korean.h"
@@ -14,12 +15,15 @@ namespace {
 
 using test::K;
 
+class Search : public test::EveryKernel {};
+TESSALINE_FOR_EVERY_KERNEL(Search);
+
 struct AutoPosCase {
     std::string text, pattern;
     std::size_t start, expected;
 };
 
-TEST(AutoPos, FindsLeftmostOccurrenceOnACharacterBoundary) {
+TEST_P(Search, AutoPosFindsTheLeftmostOccurrenceOnACharacterBoundary) {
     const AutoPosCase cases[] = {
         {"abcabc", "bc", 3, 5},
         {"abcabc", "bc", 2, 2},
@@ -51,7 +55,7 @@ struct ReplaceCase {
     std::string text, pattern, replacement, once, repeated;
 };
 
-TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlapOrRescan) {
+TEST_P(Search, ReplaceAllReplacesLeftToRightWithoutOverlapOrRescan) {
     const ReplaceCase cases[] = {
         {"aaa", "aa", "b", "ba", "ba"},
         {"     ", "  ", " ", "   ", " "},
@@ -112,7 +116,7 @@ std::string NaiveReplaceAll(const std::string& text, const std::string& pattern,
     return out;
 }
 
-TEST(FindAndReplace, AgreeWithACharacterWalkOnRandomBytes) {
+TEST_P(Search, FindAndReplaceAgreeWithACharacterWalkOnRandomBytes) {
     // Few distinct bytes, long texts: many candidates, long runs of lead bytes, invalid pairs,
     // and matches that straddle the vector blocks of the fast search.
     const std::string alphabet = "\xB0\xA1\xA4\x81"
@@ -135,7 +139,7 @@ TEST(FindAndReplace, AgreeWithACharacterWalkOnRandomBytes) {
 
 // Every start of one of the pairs, found by walking forward with jumps of any size, as a
 // byte-by-byte look gives them: across the blocks and batches of the fast search and its tail.
-TEST(PairFinder, FindsEveryPairStartFromWhereverItIsAsked) {
+TEST_P(Search, PairFinderFindsEveryPairStartFromWhereverItIsAsked) {
     const std::string alphabet = "\r\n {}.a\xA1\xA4";
     const std::vector<std::string> pairSets[] = {
         {"\r\n"}, {"\r\n", "{}"}, {"  ", "\xA1\xA4", "\n ", " \r"}, {"\r\n", "{}", "..", "aa", "  ", "\n\r"}};
