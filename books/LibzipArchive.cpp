@@ -15,23 +15,32 @@ namespace {
 // while libzip reads them.
 struct ContentSource {
     const EntryContent* Content;
-    std::string Bytes;
-    std::size_t Read = 0;
     std::exception_ptr* Failure;
+    std::time_t Time;
+    std::string Bytes;
+    bool Ready = false;
+    std::size_t Read = 0;
     zip_error_t Error;
+
+    bool Made() {
+        if (Ready) return true;
+        try {
+            Bytes = (*Content)();
+        } catch (...) {
+            *Failure = std::current_exception();
+            zip_error_set(&Error, ZIP_ER_READ, 0);
+            return false;
+        }
+        Ready = true;
+        return true;
+    }
 };
 
 zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto* source = static_cast<ContentSource*>(state);
     switch (command) {
     case ZIP_SOURCE_OPEN:
-        try {
-            source->Bytes = (*source->Content)();
-        } catch (...) {
-            *source->Failure = std::current_exception();
-            zip_error_set(&source->Error, ZIP_ER_READ, 0);
-            return -1;
-        }
+        if (!source->Made()) return -1;
         source->Read = 0;
         return 0;
     case ZIP_SOURCE_READ: {
@@ -42,10 +51,17 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
     }
     case ZIP_SOURCE_CLOSE:
         std::string().swap(source->Bytes);
+        source->Ready = false;
         return 0;
     case ZIP_SOURCE_STAT: {
+        // libzip asks for the size just before it writes the entry: an entry of unknown size
+        // would get a ZIP64 field, which the mimetype entry must not have.
+        if (!source->Made()) return -1;
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
+        st->size = source->Bytes.size();
+        st->mtime = source->Time;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
@@ -111,7 +127,7 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     zip_uint16_t dosTime, dosDate;
     DosTime(time, dosTime, dosDate);
     for (const Entry& entry : entries_) {
-        auto* state = new ContentSource{&entry.Content, {}, 0, &failure, {}};
+        auto* state = new ContentSource{&entry.Content, &failure, static_cast<std::time_t>(time), {}, false, 0, {}};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
         if (!source) {

@@ -59,7 +59,15 @@ AppError UntakenError(const UntakenEntry& entry) {
 
 } // namespace
 
-BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir) {
+std::string WithExtension(const std::string& name, const std::string& extension) {
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? name.substr(0, dot) : name) + extension;
+}
+
+BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir,
+                    const std::string& extension) {
     BatchPlan plan;
     std::string outFolder = outDir;
     if (!outFolder.empty() && outFolder.back() != '/') outFolder += '/';
@@ -93,6 +101,9 @@ BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, cons
                                                : AppError("\"%s\" is neither a file nor a folder", {utf8::Visible(input)})});
         }
     }
+
+    if (!extension.empty())
+        for (PlannedFile& file : plan.Files) file.Output = WithExtension(file.Output, extension);
 
     // Never write over an input, nor twice to one output.
     std::set<FileId> inputIds;

@@ -34,6 +34,11 @@ struct BatchPlan {
 // `outDir` are not taken as inputs. A file whose output would be one of the inputs, or the
 // output of an earlier file, is refused, and so is an INPUT that does not exist or is a folder
 // without `recursive`.
-BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir);
+// With `extension` (".epub"), each output's name takes it in place of its own.
+BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir,
+                    const std::string& extension = {});
+
+// `name` with its extension (".txt", ".TXT", none) replaced by `extension`.
+std::string WithExtension(const std::string& name, const std::string& extension);
 
 } // namespace tessaline::cli

@@ -11,12 +11,14 @@
 
 #include "cli/BatchPlan.h"
 #include "cli/BatchReport.h"
+#include "cli/ConvertBook.h"
 #include "cli/ConvertFile.h"
 #include "cli/Help.h"
 #include "cli/JobPool.h"
 #include "cli/Messages.h"
 #include "cli/SettingsRules.h"
 #include "options/OptionValues.h"
+#include "paths/TextFileSearch.h"
 #include "system/AppError.h"
 #include "system/Utf8.h"
 #include "textfile/Cp949.h"
@@ -30,6 +32,13 @@ namespace fs = std::filesystem;
 struct UsageError : AppError {
     using AppError::AppError;
 };
+
+bool IsEpubName(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string extension = name.substr(name.size() - 5);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".epub";
+}
 
 // One change of the rules, applied in command-line order once the whole line is parsed.
 using RuleChange = std::function<void(OptionValues&)>;
@@ -47,6 +56,10 @@ struct Invocation {
     // command-line tool, the converter leaves write-back to the system unless asked.
     files::Durability Durability = files::Durability::BySystem;
     EncodingChoices Encodings;
+    std::optional<bool> Epub; // --format: nothing, the output's name decides
+    bool Join = false;
+    BookRequest Book;
+    std::optional<std::string> CoverPath;
 };
 
 RuleChange ParseSetting(const std::string& setting) {
@@ -134,6 +147,19 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.Recursive = true;
         } else if (!optionsEnded && (arg == "-j" || arg == "--jobs")) {
             call.Jobs = ParseJobs(valueOf("--jobs"));
+        } else if (!optionsEnded && arg == "--format") {
+            const std::string& format = valueOf("--format");
+            if (format != "txt" && format != "epub")
+                throw UsageError("--format expects txt or epub, got \"%s\"", {utf8::Visible(format)});
+            call.Epub = format == "epub";
+        } else if (!optionsEnded && arg == "--title") {
+            call.Book.Title = utf8::Visible(valueOf("--title"));
+        } else if (!optionsEnded && arg == "--author") {
+            call.Book.Author = utf8::Visible(valueOf("--author"));
+        } else if (!optionsEnded && arg == "--cover") {
+            call.CoverPath = valueOf("--cover");
+        } else if (!optionsEnded && arg == "--join") {
+            call.Join = true;
         } else if (!optionsEnded && arg == "--sync") {
             call.Durability = files::Durability::OnDisk;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -144,6 +170,15 @@ Invocation Parse(const std::vector<std::string>& args) {
     }
     if (call.Help) return call;
     if (call.Inputs.empty()) throw UsageError("no INPUT given");
+    if (!call.Epub && call.Output && !call.OutDir) call.Epub = IsEpubName(*call.Output);
+    if (call.Join) {
+        if (call.OutDir) throw UsageError("--join makes one book: use -o, not --out-dir");
+        if (call.Epub == false) throw UsageError("--join makes an e-book: name it \"*.epub\" or give --format epub");
+        call.Epub = true;
+        return call;
+    }
+    if ((call.Book.Title || call.Book.Author || call.CoverPath) && !call.Epub.value_or(false))
+        throw UsageError("--title, --author and --cover need an e-book: name it \"*.epub\" or give --format epub");
     if (call.OutDir) {
         if (call.Output) throw UsageError("-o and --out-dir exclude each other");
         if (std::ranges::find(call.Inputs, kStandardStream) != call.Inputs.end())
@@ -174,8 +209,12 @@ int RunSingle(const Invocation& call, const Console& console) {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
-        ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
-                    call.Encodings, progress, notes, console.In, console.Out);
+        if (call.Epub.value_or(false))
+            ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
+                          call.Encodings.Input, call.Book, progress, notes, console.In, console.Out);
+        else
+            ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
+                        call.Encodings, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         // Running out of memory included: a file too large to hold is an error like any other.
         console.Err << ErrorLine(e) << '\n';
@@ -192,7 +231,8 @@ int RunBatch(const Invocation& call, const Console& console) {
         console.Err << ErrorLine(e) << '\n';
         return kFileError;
     }
-    const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir);
+    const bool epub = call.Epub.value_or(false);
+    const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir, epub ? ".epub" : "");
     BatchReport report(console.Err, plan.Files.size(), console.ErrIsTerminal && plan.Files.size() > 1);
     for (const RefusedFile& refused : plan.Refused) report.Refused(refused.Reason);
 
@@ -205,10 +245,13 @@ int RunBatch(const Invocation& call, const Console& console) {
             };
         try {
             MakeFolderFor(file.Output);
-            ConvertFile(
-                file.Input, file.Output, call.Durability, rules, call.Encodings, progress,
-                [&report](const std::string& note) { report.Note(Said(note)); }, console.In,
-                console.Out);
+            const NoteSink notes = [&report](const std::string& note) { report.Note(Said(note)); };
+            if (epub)
+                ConvertToBook({file.Input}, file.Output, call.Durability, rules, call.Encodings.Input, call.Book,
+                              progress, notes, console.In, console.Out);
+            else
+                ConvertFile(file.Input, file.Output, call.Durability, rules, call.Encodings, progress, notes,
+                            console.In, console.Out);
             report.Converted();
         } catch (const AppError& e) {
             report.Failed(e);
@@ -219,6 +262,36 @@ int RunBatch(const Invocation& call, const Console& console) {
     });
     report.Finish();
     return report.FailedCount() == 0 ? kSuccess : kFileError;
+}
+
+// One book of every INPUT, the files below folder INPUTs included, in name order.
+int RunJoin(const Invocation& call, const Console& console) {
+    std::vector<std::string> files;
+    try {
+        for (const std::string& input : call.Inputs) {
+            if (input == kStandardStream || !files::IsFolder(input)) {
+                files.push_back(input);
+            } else if (!call.Recursive) {
+                throw AppError("\"%s\" is a folder: -r converts the text files below it", {utf8::Visible(input)});
+            } else {
+                const ChildFiles found = GetChildFiles(input);
+                if (!found.Untaken.empty())
+                    throw files::CannotOpenError(found.Untaken.front().Path, found.Untaken.front().Error);
+                files.insert(files.end(), found.Files.begin(), found.Files.end());
+            }
+        }
+        if (files.empty()) throw AppError("No text file to join");
+        std::stable_sort(files.begin(), files.end(), files::NameOrderLess);
+        ProgressSink progress;
+        if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
+        const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
+        ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, RulesOf(call), call.Encodings.Input,
+                      call.Book, progress, notes, console.In, console.Out);
+    } catch (const std::exception& e) {
+        console.Err << ErrorLine(e) << '\n';
+        return kFileError;
+    }
+    return kSuccess;
 }
 
 } // namespace
@@ -236,6 +309,15 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
         return console.Out ? kSuccess : kFileError;
     }
 
+    if (call.CoverPath) {
+        try {
+            call.Book.Cover = ReadCover(*call.CoverPath);
+        } catch (const AppError& e) {
+            console.Err << ErrorLine(e) << '\n';
+            return kFileError;
+        }
+    }
+    if (call.Join) return RunJoin(call, console);
     return call.OutDir ? RunBatch(call, console) : RunSingle(call, console);
 }
 

@@ -39,6 +39,18 @@ std::string ReadingNote(const TextFacts& facts) {
 
 } // namespace
 
+void ReadAndConvert(const std::string& input, const ReflowOptions& rules, EncodingChoice encoding,
+                    const ProgressSink& progress, const NoteSink& notes, std::istream& in, ConvertedText& into) {
+    into.Read = ReadSource(input, encoding, into.Characters, in);
+    const std::string shownInput = utf8::Visible(input);
+    if (const std::string note = ReadingNote(into.Read.Facts); !note.empty() && notes) notes(shownInput + ": " + note);
+    ConvertTextInPlace(into.Read.Text, rules, progress);
+    // A file written meanwhile (a download, an editor's save) may have been read half old, half
+    // new; checked once the text is converted, so that no change before writing goes unseen.
+    if (input != kStandardStream && files::IdentityOf(input) != into.Read.Identity)
+        throw AppError("Cannot convert \"%s\". It changed while it was read", {shownInput});
+}
+
 void ConvertFile(const std::string& input, const std::string& output, files::Durability durability,
                  const ReflowOptions& rules, const EncodingChoices& encodings, const ProgressSink& progress,
                  const NoteSink& notes, std::istream& in, std::ostream& out) {
@@ -48,16 +60,12 @@ void ConvertFile(const std::string& input, const std::string& output, files::Dur
 
     // The text is converted where it was read and, in CP949 with nothing to map back, written
     // from there: one buffer in all.
-    PrivateCharacters characters;
-    DocumentRead read = ReadSource(input, encodings.Input, characters, in);
+    ConvertedText text;
+    ReadAndConvert(input, rules, encodings.Input, progress, notes, in, text);
+    const DocumentRead& read = text.Read;
+    const PrivateCharacters& characters = text.Characters;
+    std::string& converted = text.Read.Text;
     const std::string shownInput = utf8::Visible(input);
-    if (const std::string note = ReadingNote(read.Facts); !note.empty() && notes) notes(shownInput + ": " + note);
-    std::string& converted = read.Text;
-    ConvertTextInPlace(converted, rules, progress);
-    // A file written meanwhile (a download, an editor's save) may have been read half old, half
-    // new; checked once the text is converted, so that no change before writing goes unseen.
-    if (input != kStandardStream && files::IdentityOf(input) != read.Identity)
-        throw AppError("Cannot convert \"%s\". It changed while it was read", {shownInput});
 
     const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
     EncodedText encoded;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "system/Files.h"
+#include "textfile/DocumentFile.h"
 #include "textfile/TextEncoding.h"
 #include "reflow/Pipeline.h"
 #include "reflow/ReflowOptions.h"
@@ -19,6 +20,17 @@ inline constexpr const char* kStandardStream = "-";
 // Receives what the user should know of a file that converted: parts of it that could not be
 // read, characters written as "?". One line each, without the program's name.
 using NoteSink = std::function<void(const std::string&)>;
+
+// A converted text with the table of the characters it holds beyond CP949.
+struct ConvertedText {
+    DocumentRead Read; // Read.Text is the converted text
+    PrivateCharacters Characters;
+};
+
+// Reads `input` ("-" reads `in`) as `encoding` says and converts it with `rules`; what did not
+// read well goes to `notes`. Throws AppError, also when the file changes while it is read.
+void ReadAndConvert(const std::string& input, const ReflowOptions& rules, EncodingChoice encoding,
+                    const ProgressSink& progress, const NoteSink& notes, std::istream& in, ConvertedText& into);
 
 // Converts `input` ("-" reads `in`) with `rules` and writes the result to `output` ("-" writes
 // to `out`), reading and writing as `encodings` say. An output file replaces an earlier one only

@@ -96,7 +96,8 @@ std::string HelpText() {
     std::string text =
         Tr("Usage: tessaline-convert [--settings FILE] [--set KEY=VALUE]... [--smart] [--progress] INPUT "
            "[-o OUTPUT]\n"
-           "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n");
+           "       tessaline-convert [OPTION]... [-r] [--jobs N] INPUT... --out-dir DIR\n"
+           "       tessaline-convert [OPTION]... [-r] --join INPUT... -o BOOK.epub\n");
     text += "\n";
     text += Tr("Reflows a serialised novel: INPUT is converted with the default rules, changed by\n"
                "--settings and --set in the order given, and written to OUTPUT, or to standard output\n"
@@ -119,6 +120,15 @@ std::string HelpText() {
                "nowhere, a FIFO, a folder that cannot be listed), and a file that changes while it is\n"
                "read. A summary line ends the run.\n");
     text += "\n";
+    text += Tr("An OUTPUT whose name ends in \".epub\" (or --format epub) is an e-book: the chapter\n"
+               "titles found in the converted text make its table of contents, parts above episodes;\n"
+               "a text without titles is one chapter, or parts of about 300 KB named by their first\n"
+               "words. Title and author come from the file name (\"TITLE 1-250화 완결 - AUTHOR.txt\",\n"
+               "\"[AUTHOR] TITLE.txt\", \"TITLE(AUTHOR).txt\", \"TITLE_AUTHOR.txt\"), else the name is\n"
+               "the title; the cover is drawn from them. The book's date is SOURCE_DATE_EPOCH when\n"
+               "set, else the input's modification time, so the same input gives the same book.\n"
+               "With --out-dir and --format epub, every INPUT becomes a book of its own.\n");
+    text += "\n";
     text += Tr("Options:\n"
                "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
                "                   a rule that FILE does not hold keeps its value\n"
@@ -132,6 +142,15 @@ std::string HelpText() {
                "  --output-encoding auto|cp949|utf-8\n"
                "                   how results are written (default auto: as INPUT was read)\n"
                "  -o OUTPUT        write the converted text to OUTPUT\n"
+               "  --format txt|epub\n"
+               "                   write a text or an e-book, whatever OUTPUT's name (needed for\n"
+               "                   --out-dir and standard output; default: the name decides)\n"
+               "  --title TITLE, --author AUTHOR\n"
+               "                   the e-book's title and author instead of the file name's\n"
+               "  --cover IMAGE    the e-book's cover: a JPEG, PNG or GIF image\n"
+               "  --join           make one e-book of all INPUTs (with -o), in name order (numbers\n"
+               "                   by value: \"2화\" before \"10화\"); a file without titles of its\n"
+               "                   own is one chapter, titled by its name's episode (\"12화\")\n"
                "  --out-dir DIR    convert every INPUT into the folder DIR, made when missing\n"
                "  -r, --recursive  convert the text files below folder INPUTs (with --out-dir)\n"
                "  -j, --jobs N     convert N files at once (default: the number of processor cores)\n"

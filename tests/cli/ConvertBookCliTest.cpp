@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ConvertCli.h"
+#include "support/EpubReader.h"
+#include "support/FolderTest.h"
+#include "support/Korean.h"
+
+namespace tessaline {
+namespace {
+
+using test::K;
+
+const std::string kProse = "그는 문을 열고 나갔다. 바람이 차가웠다.";
+
+// A text file's bytes: each line a paragraph, blank lines between.
+std::string Book(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += K(line) + "\r\n\r\n";
+    return text;
+}
+
+std::vector<std::string> Titles(const test::ReadBook& book) {
+    std::vector<std::string> titles;
+    for (const auto& [depth, title, target] : book.Nav) titles.push_back(title);
+    return titles;
+}
+
+std::string Metadata(const test::ReadBook& book, const std::string& element) {
+    const auto found = test::Matches(book.Files.at("OEBPS/content.opf"), "<" + element + ">([^<]*)</");
+    return found.empty() ? "" : found[0][0];
+}
+
+class ConvertBookCli : public test::FolderTest {
+protected:
+    void SetUp() override {
+        test::FolderTest::SetUp();
+        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    }
+    void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+
+    int Run(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return cli::RunConvert(args, out_, err_);
+    }
+
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ConvertBookCli, TheOutputsNameOrTheFormatOptionMakesABook) {
+    const std::string input = Write("달빛 조각사 1-2화 완결 - 남희성.txt", Book({"1화", kProse, "2화", kProse}));
+
+    ASSERT_EQ(Run({input, "-o", Path("book.EPUB")}), 0) << err_.str();
+    const test::ReadBook book = test::ReadEpub(Read(Path("book.EPUB")));
+    EXPECT_EQ(Titles(book), (std::vector<std::string>{"1화", "2화"}));
+    EXPECT_EQ(Metadata(book, "dc:title"), "달빛 조각사");
+    EXPECT_EQ(Metadata(book, "dc:creator"), "남희성");
+    EXPECT_NE(book.Files.at("OEBPS/content.opf").find("2023-11-14T22:13:20Z"), std::string::npos);
+
+    // The same input gives the same bytes, also on standard output.
+    ASSERT_EQ(Run({input, "--format", "epub"}), 0);
+    EXPECT_EQ(out_.str(), Read(Path("book.EPUB")));
+
+    ASSERT_EQ(Run({input, "--format", "txt", "-o", Path("text.epub")}), 0);
+    EXPECT_EQ(Read(Path("text.epub")).substr(0, 3), K("1화"));
+}
+
+TEST_F(ConvertBookCli, TitleAuthorAndCoverAsGiven) {
+    const std::string input = Write("a.txt", Book({kProse}));
+    const std::string png = Write("cover.png", "\x89PNG\r\n\x1A\n-image-");
+    ASSERT_EQ(Run({input, "-o", Path("a.epub"), "--title", "제목 <&>", "--author", "작가", "--cover", png}), 0)
+        << err_.str();
+    const test::ReadBook book = test::ReadEpub(Read(Path("a.epub")));
+    EXPECT_EQ(Metadata(book, "dc:title"), "제목 &lt;&amp;&gt;");
+    EXPECT_EQ(Metadata(book, "dc:creator"), "작가");
+    EXPECT_EQ(book.Files.at("OEBPS/cover.png"), Read(png));
+
+    EXPECT_EQ(Run({input, "-o", Path("b.epub"), "--cover", input}), 1);
+    EXPECT_NE(err_.str().find("as a cover"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Path("b.epub")));
+    EXPECT_EQ(Run({input, "-o", Path("c.txt"), "--title", "x"}), 2);
+    EXPECT_EQ(Run({input, "--format", "pdf"}), 2);
+    EXPECT_EQ(Run({input, input, "--join", "--format", "txt"}), 2);
+}
+
+TEST_F(ConvertBookCli, OutDirMakesOneBookPerInput) {
+    const std::string a = Write("in/가.txt", Book({"1화", kProse}));
+    const std::string b = Write("in/나.TXT", Book({kProse}));
+    ASSERT_EQ(Run({a, b, "--format", "epub", "--out-dir", Path("out")}), 0) << err_.str();
+    EXPECT_EQ(Metadata(test::ReadEpub(Read(Path("out/가.epub"))), "dc:title"), "가");
+    EXPECT_EQ(Metadata(test::ReadEpub(Read(Path("out/나.epub"))), "dc:title"), "나");
+}
+
+// Paths in name order: a folder's files together, numbers by value.
+TEST_F(ConvertBookCli, JoinMakesOneBookInNameOrder) {
+    Write("serial/소설 10화.txt", Book({kProse}));
+    Write("serial/소설 2화.txt", Book({kProse, kProse}));
+    Write("serial/소설 11화.txt", Book({"11화 - 재회", kProse, "12화", kProse}));
+    const std::string extra = Write("후기.txt", Book({kProse}));
+    ASSERT_EQ(Run({"--join", "-r", Path("serial"), extra, "-o", Path("소설(작가).epub")}), 0) << err_.str();
+    const test::ReadBook book = test::ReadEpub(Read(Path("소설(작가).epub")));
+    EXPECT_EQ(Titles(book), (std::vector<std::string>{"2화", "10화", "11화 - 재회", "12화", "후기"}));
+    EXPECT_EQ(Metadata(book, "dc:title"), "소설");
+    EXPECT_EQ(Metadata(book, "dc:creator"), "작가");
+
+    EXPECT_EQ(Run({"--join", Path("serial"), "-o", Path("x.epub")}), 1);
+    EXPECT_EQ(Run({"--join", extra, "--out-dir", Path("out")}), 2);
+}
+
+} // namespace
+} // namespace tessaline
