@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang-14 cmake ninja-build libgtest-dev
+  g++ clang-14 libclang-rt-14-dev cmake ninja-build libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-nanum
   xvfb xauth x11-utils xdotool
   librsvg2-bin desktop-file-utils appstream lintian

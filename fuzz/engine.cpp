@@ -1,0 +1,137 @@
+// The conversion on any bytes with any rules: the copying and the in-place conversion agree, the
+// line-by-line rules give what the step-by-step definition gives, whitespace is all the rules
+// change when nothing is asked to go, the smart mode gives its own output back unchanged, and a
+// walk cut at a quiet place (or on two cores, past 4 MiB) gives the whole walk's text.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Check.h"
+#include "ReferencePipeline.h"
+#include "reflow/PieceWalks.h"
+#include "reflow/Pipeline.h"
+#include "reflow/ReflowOptions.h"
+#include "reflow/TwoPieces.h"
+
+namespace {
+
+using namespace tessaline;
+
+std::string WithoutWhitespace(std::string_view text) {
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') kept += c;
+    return kept;
+}
+
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+ReflowOptions DrawOptions(FuzzedDataProvider& in) {
+    ReflowOptions o;
+    for (bool* flag : {&o.Prsv3, &o.DoubleReturn, &o.DelFlag, &o.DoubleSpace, &o.Indent, &o.LineEndSpace,
+                       &o.ShortTitle, &o.NumBreak, &o.DelMarks, &o.Dot, &o.DblResult, &o.SmartReflow})
+        *flag = in.ConsumeBool();
+    if (in.ConsumeBool()) o.LineEnd = in.ConsumeRandomLengthString(8);
+    if (in.ConsumeBool()) o.LineHead = in.ConsumeRandomLengthString(8);
+    return o;
+}
+
+void CheckConversions(const std::string& text, const ReflowOptions& o, bool small) {
+    std::string copied = "unchanged";
+    const bool converted = ConvertText(text, o, {}, copied);
+    std::string inPlace = text;
+    FUZZ_CHECK(ConvertTextInPlace(inPlace, o, {}) == converted);
+    if (!converted) {
+        FUZZ_CHECK(text.empty() && copied == "unchanged" && inPlace.empty());
+        return;
+    }
+    FUZZ_CHECK(copied == inPlace);
+    if (!small) return;
+
+    if (!o.SmartReflow) FUZZ_CHECK(copied == test::ReferenceConvert(text, o));
+
+    // Markers and middle dots are the rules' own; without them only whitespace may change.
+    const bool nothingGoes = !o.DelFlag && !o.DelMarks && !o.Dot && text.find_first_of("{}") == std::string::npos &&
+                             text.find("\xA1\xA4") == std::string::npos;
+    if (nothingGoes) FUZZ_CHECK(WithoutWhitespace(copied) == WithoutWhitespace(text));
+
+    // Kept indents are read again as layout, which may join paragraphs: not held there yet.
+    if (o.SmartReflow && o.Indent && !(o.Dot && o.DelFlag)) {
+        std::string again;
+        ConvertText(copied, o, {}, again);
+        FUZZ_CHECK(again == copied);
+    }
+    if (o.SmartReflow && o.Indent && o.LineEndSpace && text.find('\t') == std::string::npos)
+        for (const std::string& line : LinesOf(copied)) FUZZ_CHECK(!line.starts_with(' ') && !line.ends_with(' '));
+}
+
+struct PieceWalk {
+    std::string_view Busy;
+    std::function<std::size_t(char*, std::size_t)> Walk;
+};
+
+std::vector<PieceWalk> DrawWalks(FuzzedDataProvider& in) {
+    const bool a = in.ConsumeBool(), b = in.ConsumeBool();
+    const detail::Spacing spacing{.MiddleDots = in.ConsumeBool(),
+                                  .MergeSpaces = in.ConsumeBool(),
+                                  .StripIndents = in.ConsumeBool(),
+                                  .StripLineEnds = in.ConsumeBool()};
+    const std::string_view joint = in.ConsumeBool() ? " " : "\xA1\xA4";
+    const std::string_view lineBreak = in.ConsumeBool() ? "\r\n" : "\r\n\r\n";
+    const std::span<const detail::RunLimit> marks =
+        in.ConsumeBool() ? std::span(detail::kOverusedMarks) : std::span<const detail::RunLimit>();
+    return {
+        {detail::kSpacingBytes,
+         [=](char* p, std::size_t n) { return detail::TidySpacing(p, detail::CollapseBreakRuns(p, n, a, b), spacing); }},
+        {detail::kOverusedMarkBytes, [](char* p, std::size_t n) { return detail::ShortenRunsOf(p, n, detail::kOverusedMarks); }},
+        {detail::kJoinBytes, [=](char* p, std::size_t n) { return detail::JoinLines(p, n, marks, joint, lineBreak); }},
+    };
+}
+
+void CheckWalks(const std::string& text, const std::vector<PieceWalk>& walks, std::size_t from, bool large) {
+    for (const PieceWalk& walk : walks) {
+        std::string whole = text;
+        whole.resize(walk.Walk(whole.data(), whole.size()));
+        const std::size_t cut = large ? detail::CutForTwoCores(text, walk.Busy) : detail::QuietCut(text, walk.Busy, from);
+        if (cut == 0) continue;
+        FUZZ_CHECK(cut < text.size());
+        std::string pieces = text;
+        pieces.resize(detail::WalkAtCut(pieces.data(), pieces.size(), cut, walk.Walk));
+        FUZZ_CHECK(pieces == whole);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const ReflowOptions options = DrawOptions(in);
+    const std::vector<PieceWalk> walks = DrawWalks(in);
+    const std::size_t from = in.ConsumeIntegral<std::uint16_t>();
+    // Now and then a text large enough for two cores: the walks cut where the engine cuts.
+    const bool large = in.ConsumeIntegralInRange<int>(0, 63) == 0;
+    std::string text = in.ConsumeRemainingBytesAsString();
+    if (large && !text.empty()) {
+        const std::string unit = text + "\r\n";
+        text.clear();
+        text.reserve((4u << 20) + (1u << 20) + unit.size());
+        while (text.size() < (4u << 20) + (1u << 20)) text += unit;
+    }
+    CheckConversions(text, options, !large);
+    if (!text.empty()) CheckWalks(text, walks, from % text.size(), large);
+    return 0;
+}
