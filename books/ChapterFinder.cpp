@@ -83,6 +83,63 @@ std::vector<std::size_t> BestChain(const std::vector<const Candidate*>& members)
     return chain;
 }
 
+// Whether a line ends as a sentence does: a full stop, a question or exclamation mark, a
+// closing quote or an ellipsis (CP949 ” A1 B1, … A1 A6, 」 A1 B9, 』 A1 BB).
+bool EndsLikeASentence(std::string_view line) {
+    while (!line.empty() && (IsBlankByte(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty()) return false;
+    const char last = line.back();
+    if (last == '.' || last == '?' || last == '!' || last == '"' || last == '\'') return true;
+    if (line.size() < 2 || line[line.size() - 2] != '\xA1') return false;
+    return last == '\xB1' || last == '\xA6' || last == '\xB9' || last == '\xBB';
+}
+
+// Whether only blank lines, and at most one short line that is no sentence (a part's
+// subtitle), stand in [from, to).
+bool NothingButASubtitleBetween(std::string_view text, std::size_t from, std::size_t to) {
+    constexpr std::size_t kSubtitleBytes = 40;
+    std::size_t lines = 0;
+    for (std::size_t at = from; at < to;) {
+        const void* nl = std::memchr(text.data() + at, '\n', to - at);
+        const std::size_t end = nl ? static_cast<const char*>(nl) - text.data() : to;
+        const std::string_view line = text.substr(at, end - at);
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos &&
+            (++lines > 1 || line.size() > kSubtitleBytes || EndsLikeASentence(line)))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The members of one series that may be its titles: those dressed as most of them, and any
+// other whose number fills a gap between theirs. A series dressed otherwise whose numbers run
+// beside the main one's (a quoted text's own "제2장" between this book's "2장" and "3장") is
+// prose of the book, not its outline.
+std::vector<const Candidate*> AlikeMembers(const std::vector<const Candidate*>& members) {
+    std::map<std::u32string, std::size_t> dresses;
+    for (const Candidate* m : members) ++dresses[m->Shape.Dress];
+    if (dresses.size() < 2) return members;
+    const std::u32string& usual =
+        std::max_element(dresses.begin(), dresses.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::vector<const Candidate*> main;
+    for (const Candidate* m : members)
+        if (m->Shape.Dress == usual) main.push_back(m);
+    std::vector<const Candidate*> kept;
+    std::size_t next = 0; // the first main member after the one looked at
+    for (const Candidate* m : members) {
+        if (m->Shape.Dress == usual) {
+            kept.push_back(m);
+            ++next;
+            continue;
+        }
+        const std::int64_t n = m->Shape.Number;
+        const bool afterPrevious = next == 0 || main[next - 1]->Shape.Number < n;
+        const bool beforeNext = next == main.size() || n < main[next]->Shape.Number;
+        if (afterPrevious && beforeNext) kept.push_back(m);
+    }
+    return kept;
+}
+
 } // namespace
 
 std::u32string LineCharacters(std::string_view text) {
@@ -123,7 +180,8 @@ std::vector<Heading> FindChapters(std::string_view text) {
     std::size_t largest = 0;
     for (auto& [key, members] : series) {
         Kept k{key.first, {}};
-        for (std::size_t at : BestChain(members)) k.Titles.push_back(members[at]);
+        const std::vector<const Candidate*> alike = AlikeMembers(members);
+        for (std::size_t at : BestChain(alike)) k.Titles.push_back(alike[at]);
         if (!k.Titles.empty()) {
             largest = std::max(largest, k.Titles.size());
             kept.push_back(std::move(k));
@@ -139,6 +197,56 @@ std::vector<Heading> FindChapters(std::string_view text) {
     std::erase_if(kept, [&](const Kept& k) {
         return k.Titles.size() < largest && k.Rank >= mainRank && k.Titles.size() < std::max<std::size_t>(3, largest / 10);
     });
+
+    // Two series of one rung that alternate through the book (a quoted text's own "제2장"
+    // among this book's "Chapter 2", "Chapter 3") are not both its outline: the larger stays.
+    // One that follows the other (a book that changed its titles' style) is no alternation.
+    auto alternations = [](const Kept& a, const Kept& b) {
+        std::size_t changes = 0, i = 0, j = 0;
+        int last = -1;
+        while (i < a.Titles.size() || j < b.Titles.size()) {
+            const bool fromA = j == b.Titles.size() || (i < a.Titles.size() && a.Titles[i]->Begin < b.Titles[j]->Begin);
+            const int side = fromA ? 0 : 1;
+            if (last >= 0 && side != last) ++changes;
+            last = side;
+            fromA ? ++i : ++j;
+        }
+        return changes;
+    };
+    std::vector<bool> beside(kept.size(), false);
+    for (std::size_t a = 0; a < kept.size(); ++a)
+        for (std::size_t b = 0; b < kept.size(); ++b) {
+            if (a == b || kept[a].Rank != kept[b].Rank) continue;
+            const bool smaller = kept[a].Titles.size() < kept[b].Titles.size() ||
+                                 (kept[a].Titles.size() == kept[b].Titles.size() &&
+                                  kept[a].Titles.front()->Begin > kept[b].Titles.front()->Begin);
+            if (smaller && alternations(kept[a], kept[b]) >= kept[a].Titles.size()) beside[a] = true;
+        }
+    for (std::size_t a = kept.size(); a-- > 0;)
+        if (beside[a]) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(a));
+
+    // A part or chapter above episodes opens with one of them; a higher series whose titles
+    // mostly stand inside a chapter's prose (the numbered chapters of a quoted text) is no
+    // level of this book's outline.
+    const Kept* mainSeries = nullptr;
+    for (const Kept& k : kept)
+        if (k.Titles.size() == largest && k.Rank == mainRank) mainSeries = &k;
+    if (mainSeries) {
+        std::vector<std::size_t> starts;
+        for (const Kept& k : kept)
+            for (const Candidate* c : k.Titles) starts.push_back(c->Begin);
+        for (const Candidate* c : named) starts.push_back(c->Begin);
+        std::sort(starts.begin(), starts.end());
+        std::erase_if(kept, [&](const Kept& k) {
+            if (k.Rank >= mainRank || k.Titles.size() >= largest) return false;
+            std::size_t opening = 0;
+            for (const Candidate* c : k.Titles) {
+                const auto next = std::upper_bound(starts.begin(), starts.end(), c->Begin);
+                if (next != starts.end() && NothingButASubtitleBetween(text, c->End, *next)) ++opening;
+            }
+            return opening * 2 < k.Titles.size();
+        });
+    }
 
     std::vector<TitleRank> rungs;
     for (const Kept& k : kept) rungs.push_back(k.Rank);

@@ -84,6 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         BookCase{"SceneBreaksAreNoEntries", {"1화", P, "* * *", P, "***", P, "◆◇◆", P, "2화", P}, {"1:1화", "1:2화"}},
         BookCase{"AStrayNumberBreaksNoSeries", {"1화", P, "2화", P, "17화", P, "3화", P, "4화", P},
                  {"1:1화", "1:2화", "1:3화", "1:4화"}},
+        // A quoted text's own chapter titles stand inside the book's episodes.
+        BookCase{"HigherTitlesInsideProseAreNoParts",
+                 {"1화", P, "제1장 총강", P, "2화", P, "제2장 국회", P, "3화", P, "제3장 정부", P, "4화", P},
+                 {"1:1화", "1:2화", "1:3화", "1:4화"}},
+        BookCase{"OneUnitDressedOtherwiseBesideTheBooksOwn",
+                 {"1장", P, "제1장 총강", P, "2장", P, "제2장 국회", P, "3장", P, "4장", P},
+                 {"1:1장", "1:2장", "1:3장", "1:4장"}},
+        BookCase{"TwoSeriesOfOneRungAlternating",
+                 {"Chapter 1", P, "제1장 총강", P, "Chapter 2", P, "제2장 국회", P, "Chapter 3", P},
+                 {"1:Chapter 1", "1:Chapter 2", "1:Chapter 3"}},
+        BookCase{"StyleChangedHalfWay", {"1화", P, "2화", P, "3화", P, "[4화]", P, "[5화]", P},
+                 {"1:1화", "1:2화", "1:3화", "1:[4화]", "1:[5화]"}},
+        BookCase{"PartWithASubtitleLineOpensItsEpisodes",
+                 {"제1부", "어둠의 시작", "1화", P, "2화", P, "제2부", "빛", "3화", P},
+                 {"1:제1부", "2:1화", "2:2화", "1:제2부", "2:3화"}},
         BookCase{"NoTitles", {P, D, P}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
