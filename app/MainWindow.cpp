@@ -87,7 +87,7 @@ void MainWindow::Wire() {
     connect(settingsPage_, &SettingsPage::wordwrapClicked, this,
             [this](bool wrap) { Run([&] { previews_->ApplyWordwrap(wrap); }); });
     // The encodings are the commands' own state: they follow the two lists, however those change.
-    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"})
+    for (ChoiceKey key : {ChoiceKey("CmbSourceEncoding"), ChoiceKey("CmbResultEncoding")})
         connect(options_.Choice(key), &QComboBox::currentIndexChanged, this,
                 [this] { commands_.UseEncodings(Options().Encodings()); });
 }

@@ -34,7 +34,7 @@ QWidget* MakeCheckBox(const Option& option, QWidget* parent) {
 
 QWidget* MakeEdit(const Option& option, QWidget* parent) {
     // A side button that does something (the backup folder's chooser) is drawn in gold.
-    const bool acts = option.Key == "EdtBackupFolder";
+    const bool acts = IndexOf(option) == TextKey("EdtBackupFolder").Index();
     auto* edit =
         new SideButtonEdit(Q(option.Caption), kSideButtonWidth,
                            {look::kGold, look::kPreview, look::kGold, acts ? look::kGold : look::kInk}, parent);
@@ -53,11 +53,12 @@ QWidget* MakeChoice(const Option& option, QWidget* parent) {
     return box;
 }
 
-template <typename Control>
-Control* ControlOf(const std::array<QWidget*, kOptionCount>& controls, std::string_view key) {
-    auto* control = qobject_cast<Control*>(controls[IndexOf(OptionNamed(key))]);
-    if (!control) throw std::logic_error("no control of that kind for the setting " + std::string(key));
-    return control;
+// The key's kind decides the control's class: MakeCheckBox, MakeEdit and MakeChoice above.
+template <typename Control, OptionKind Kind>
+Control* ControlOf(const std::array<QWidget*, kOptionCount>& controls, OptionKey<Kind> key) {
+    QWidget* control = controls[key.Index()];
+    if (!control) throw std::logic_error("the control of " + std::string(key.Entry().Key) + " has not been made");
+    return static_cast<Control*>(control);
 }
 
 } // namespace
@@ -109,12 +110,10 @@ void OptionControls::Show(const OptionValues& values) {
     }
 }
 
-StyledCheckBox* OptionControls::CheckBox(std::string_view key) const {
-    return ControlOf<StyledCheckBox>(controls_, key);
-}
+StyledCheckBox* OptionControls::CheckBox(SwitchKey key) const { return ControlOf<StyledCheckBox>(controls_, key); }
 
-SideButtonEdit* OptionControls::Edit(std::string_view key) const { return ControlOf<SideButtonEdit>(controls_, key); }
+SideButtonEdit* OptionControls::Edit(TextKey key) const { return ControlOf<SideButtonEdit>(controls_, key); }
 
-QComboBox* OptionControls::Choice(std::string_view key) const { return ControlOf<QComboBox>(controls_, key); }
+QComboBox* OptionControls::Choice(ChoiceKey key) const { return ControlOf<QComboBox>(controls_, key); }
 
 } // namespace tessaline

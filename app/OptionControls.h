@@ -3,10 +3,9 @@
 // a text field with a side button for a text, a drop-down list for a choice. They are the live
 // settings; setting them from code runs no click reaction.
 
-#include <array>
-#include <string_view>
-
+#include "options/OptionKey.h"
 #include "options/OptionValues.h"
+#include <array>
 
 class QComboBox;
 class QWidget;
@@ -27,10 +26,10 @@ public:
     // Shows `values` on the controls there are.
     void Show(const OptionValues& values);
 
-    // The control of that setting; throw std::logic_error when there is none of that kind.
-    StyledCheckBox* CheckBox(std::string_view key) const;
-    SideButtonEdit* Edit(std::string_view key) const;
-    QComboBox* Choice(std::string_view key) const;
+    // The control of that setting; throw std::logic_error before it has been made.
+    StyledCheckBox* CheckBox(SwitchKey key) const;
+    SideButtonEdit* Edit(TextKey key) const;
+    QComboBox* Choice(ChoiceKey key) const;
 
 private:
     std::array<QWidget*, kOptionCount> controls_{};

@@ -47,7 +47,7 @@ SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string se
     options_.Create(OptionGroup::Program, programGroup_);
     // The encodings stand below the groups, at the left of the buttons.
     options_.Create(OptionGroup::Page, this);
-    for (std::string_view key : {"CmbSourceEncoding", "CmbResultEncoding"})
+    for (ChoiceKey key : {ChoiceKey("CmbSourceEncoding"), ChoiceKey("CmbResultEncoding")})
         anchors_.Anchor(options_.Choice(key), kLeft | kBottom);
 
     const ButtonLook look{look::kGold, look::kGold, look::kPreview};

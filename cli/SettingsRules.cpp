@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "settings/SettingsFile.h"
 #include "system/AppError.h"
 #include "system/Utf8.h"
 #include "textfile/Cp949.h"
-#include "settings/SettingsFile.h"
 
 namespace tessaline::cli {
 
@@ -18,7 +18,7 @@ void ReadRules(const std::string& path, OptionValues& settings) {
     for (const Option& option : kOptions) {
         if (option.Use() != OptionUse::Rule) continue;
         if (std::find(found.begin(), found.end(), option.Key) == found.end()) continue;
-        if (option.Kind() == OptionKind::Text && !cp949::FromUtf8Exact(file.Text(option.Key)))
+        if (option.Kind() == OptionKind::Text && !cp949::FromUtf8Exact(std::get<std::string>(file[option])))
             throw AppError("The value of %s in \"%s\" has a character that code page 949 lacks",
                            {std::string(option.Key), utf8::Visible(path)});
         settings[option] = file[option];

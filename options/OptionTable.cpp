@@ -1,7 +1,5 @@
 #include "options/OptionTable.h"
 
-#include <stdexcept>
-
 #include "textfile/Cp949.h"
 
 namespace tessaline {
@@ -18,11 +16,6 @@ const Option* FindOption(std::string_view key) {
     for (const Option& option : kOptions)
         if (option.Key == key) return &option;
     return nullptr;
-}
-
-const Option& OptionNamed(std::string_view key) {
-    if (const Option* option = FindOption(key)) return *option;
-    throw std::logic_error("no setting named " + std::string(key));
 }
 
 OptionValue DefaultValue(const Option& option) { return option.Binding.Read(ReflowOptions{}, ProgramOptions{}); }

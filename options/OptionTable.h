@@ -287,9 +287,6 @@ inline constexpr std::size_t kOptionCount = kOptions.size();
 // The entry of that key, or nullptr when there is none. Keys match exactly.
 const Option* FindOption(std::string_view key);
 
-// The entry of that key; throws std::logic_error when there is none (a fault in the caller).
-const Option& OptionNamed(std::string_view key);
-
 // The entry's position in kOptions.
 inline std::size_t IndexOf(const Option& option) { return static_cast<std::size_t>(&option - kOptions.data()); }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "options/OptionTable.h"
+#include "options/OptionKey.h"
 
 namespace tessaline {
 
@@ -20,14 +20,13 @@ public:
     OptionValue& operator[](const Option& option) { return values_[IndexOf(option)]; }
     const OptionValue& operator[](const Option& option) const { return values_[IndexOf(option)]; }
 
-    // The value of the setting of that key; throw std::logic_error for an unknown key or
-    // another kind (a fault in the caller).
-    bool& Switch(std::string_view key);
-    bool Switch(std::string_view key) const;
-    std::string& Text(std::string_view key);
-    const std::string& Text(std::string_view key) const;
-    int& Choice(std::string_view key);
-    int Choice(std::string_view key) const;
+    // The value of one setting, named in the source.
+    bool& Switch(SwitchKey key) { return std::get<bool>(values_[key.Index()]); }
+    bool Switch(SwitchKey key) const { return std::get<bool>(values_[key.Index()]); }
+    std::string& Text(TextKey key) { return std::get<std::string>(values_[key.Index()]); }
+    const std::string& Text(TextKey key) const { return std::get<std::string>(values_[key.Index()]); }
+    int& Choice(ChoiceKey key) { return std::get<int>(values_[key.Index()]); }
+    int Choice(ChoiceKey key) const { return std::get<int>(values_[key.Index()]); }
 
     // The records a command reads. A rule list's character that CP949 lacks becomes "?".
     ReflowOptions Rules() const;

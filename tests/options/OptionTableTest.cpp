@@ -16,7 +16,6 @@ TEST(OptionTable, EveryKeyStandsOnceAndEveryChoiceHasItsValues) {
         EXPECT_EQ(FindOption(option.Key), &option);
     }
     EXPECT_EQ(FindOption("chkdot"), nullptr);
-    EXPECT_THROW(OptionNamed("NoSuchControl"), std::logic_error);
 }
 
 TEST(OptionTable, ControlsBeyondTheQueueStandInTheSettingsPageGroups) {
@@ -48,13 +47,17 @@ TEST(OptionValues, TheRecordsComeBackAsTheyWent) {
     EXPECT_FALSE(values.Program().ChkFastOpen);
 }
 
-TEST(OptionValues, StartAtTheRecordsDefaultsAndRefuseTheWrongKind) {
+TEST(OptionValues, StartAtTheRecordsDefaults) {
     OptionValues values;
     EXPECT_EQ(values, OptionValues(ReflowOptions{}, ProgramOptions{}));
     EXPECT_FALSE(values.Switch("ChkDot"));
     EXPECT_EQ(values.Text("EdtFileHeader"), "[#]");
-    EXPECT_THROW(values.Text("ChkDot"), std::logic_error);
-    EXPECT_THROW(values.Switch("NoSuchControl"), std::logic_error);
+}
+
+TEST(OptionKey, StandsForTheEntryOfItsKey) {
+    EXPECT_EQ(&SwitchKey("ChkDot").Entry(), FindOption("ChkDot"));
+    EXPECT_EQ(&TextKey("EdtBackupFolder").Entry(), FindOption("EdtBackupFolder"));
+    EXPECT_EQ(&ChoiceKey("CmbResultEncoding").Entry(), FindOption("CmbResultEncoding"));
 }
 
 TEST(OptionValues, ARuleListCharacterCodePage949LacksBecomesAQuestionMark) {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "system/AppError.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
+#include "system/AppError.h"
 
 namespace tessaline {
 namespace {
@@ -348,21 +348,22 @@ TEST_F(SettingsFileTest, ANameWithANulOrALineBreakIsRefusedAndTheDefaultStays) {
         {"{escaped}tab{U+0009}", true},
     };
     for (const auto& value : values) {
-        for (const std::string_view key : {"EdtFileHeader", "EdtBackupFolder"}) {
+        for (const TextKey setting : {TextKey("EdtFileHeader"), TextKey("EdtBackupFolder")}) {
+            const std::string_view key = setting.Entry().Key;
             SCOPED_TRACE(std::string(key) + "=" + value.stored);
             Create(path_, K("[문자열]⏎") + std::string(key) + "=" + value.stored + "\r\n");
             SettingsModel read;
             const StartReading reading = SettingsFile(path_).ReadAtStart(read);
-            const std::string& text = read.Text(key);
+            const std::string& text = read.Text(setting);
             if (value.accepted) {
                 EXPECT_EQ(reading.Rejected, FoundKeys{});
                 EXPECT_EQ(StartReadingStatus(reading), "");
-                EXPECT_NE(text, SettingsModel{}.Text(key));
+                EXPECT_NE(text, SettingsModel{}.Text(setting));
             } else {
                 EXPECT_EQ(reading.Rejected, FoundKeys{key});
                 EXPECT_EQ(StartReadingStatus(reading),
                           "Settings.ini파일의 " + std::string(key) + " 값이 올바르지 않아 기본값을 사용합니다");
-                EXPECT_EQ(text, SettingsModel{}.Text(key));
+                EXPECT_EQ(text, SettingsModel{}.Text(setting));
             }
         }
     }
