@@ -23,7 +23,7 @@
 #include "app/WidgetFactory.h"
 #include "app/WindowChrome.h"
 #include "app/WindowGeometry.h"
-#include "app/aboutbox/TTheAbout.h"
+#include "app/aboutbox/AboutBox.h"
 #include "documents/StatusLine.h"
 #include "system/Version.h"
 
@@ -230,7 +230,7 @@ void MainWindow::KeepBackupFolder(const std::string& folder) {
 }
 
 void MainWindow::ShowAbout() {
-    TTheAbout about(this);
+    AboutBox about(this);
     about.ShowAbout(QStringLiteral("Tessaline2"), QString::fromStdString(GetFileVersion()), Q(kAboutAuthor),
                     Q(kAboutDate), Q(kAboutLink), Q(AboutDescription()), QPixmap());
 }

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/aboutbox/AboutBox.h"
 #include "app/aboutbox/AboutCounter.h"
-#include "app/aboutbox/TTheAbout.h"
 
 namespace tessaline {
 namespace {
@@ -30,6 +30,14 @@ TEST(AboutCaption, TheHighestThresholdExceededSpeaks) {
     for (const auto& [counter, caption] : cases) EXPECT_EQ(AboutCaption(counter), caption) << counter;
 }
 
+// A part of the box, by its role.
+template <typename Widget>
+Widget* Part(const AboutBox& about, const char* role) {
+    auto* part = about.findChild<Widget*>(QString::fromUtf8(role));
+    EXPECT_NE(part, nullptr) << role;
+    return part;
+}
+
 void MoveOver(QWidget* widget, int times) {
     for (int i = 0; i < times; ++i) {
         QMouseEvent move(QEvent::MouseMove, QPointF(10 + i % 20, 10), widget->mapToGlobal(QPointF(10 + i % 20, 10)),
@@ -39,55 +47,55 @@ void MoveOver(QWidget* widget, int times) {
 }
 
 TEST(AboutBox, TheCounterRisesWithMouseMovesAndDrainsSixtyPerTick) {
-    TTheAbout about;
-    MoveOver(about.Image1, 130);
+    AboutBox about;
+    MoveOver(Part<QLabel>(about, "icon"), 130);
     EXPECT_EQ(about.Counter(), 130);
-    about.Timer1Timer();
+    about.CaptionTick();
     EXPECT_EQ(about.windowTitle(), QString("까꿍2 ^__^"));
     EXPECT_EQ(about.Counter(), 70);
-    about.Timer1Timer();
+    about.CaptionTick();
     EXPECT_EQ(about.windowTitle(), QString("About"));
     EXPECT_EQ(about.Counter(), 10);
-    about.Timer1Timer();
+    about.CaptionTick();
     EXPECT_EQ(about.Counter(), 10);
 }
 
 TEST(AboutBox, SetUpFillsTheLabelsAndKeepsTheLink) {
-    TTheAbout about;
+    AboutBox about;
     about.SetUp("Title", "1.2", "Author", "Date", "https://example.org/", "Line one\nLine two", QPixmap());
-    EXPECT_EQ(about.LblTitle->text(), QString("Title"));
-    EXPECT_EQ(about.LblVersion->text(), QString("1.2"));
-    EXPECT_EQ(about.LblAuthor->text(), QString("Author"));
-    EXPECT_EQ(about.LblDate->text(), QString("Date"));
-    EXPECT_EQ(about.MemoDescription->toPlainText(), QString("Line one\nLine two"));
+    EXPECT_EQ(Part<QLabel>(about, "title")->text(), QString("Title"));
+    EXPECT_EQ(Part<QLabel>(about, "version")->text(), QString("1.2"));
+    EXPECT_EQ(Part<QLabel>(about, "author")->text(), QString("Author"));
+    EXPECT_EQ(Part<QLabel>(about, "date")->text(), QString("Date"));
+    EXPECT_EQ(Part<QPlainTextEdit>(about, "description")->toPlainText(), QString("Line one\nLine two"));
     EXPECT_EQ(about.Link(), QString("https://example.org/"));
-    EXPECT_EQ(about.BtnLink->toolTip(), QString("https://example.org/"));
+    EXPECT_EQ(Part<QPushButton>(about, "linkButton")->toolTip(), QString("https://example.org/"));
     EXPECT_EQ(about.size(), QSize(287, 330));
 }
 
 TEST(AboutBox, AnEmptyDescriptionShrinksTheBoxByTheMemoAndMovesTheBottomUp) {
-    TTheAbout about;
+    AboutBox about;
     about.SetUp("Title", "1.2", "Author", "Date", "link", "", QPixmap());
     EXPECT_EQ(about.size(), QSize(287, 330 - 74));
-    EXPECT_TRUE(about.MemoDescription->isHidden());
-    EXPECT_EQ(about.MemoTerms->geometry(), QRect(8, 199 - 74, 273, 95));
-    EXPECT_EQ(about.BtnLink->geometry(), QRect(8, 300 - 74, 105, 25));
-    EXPECT_EQ(about.BtnOk->geometry(), QRect(176, 300 - 74, 105, 25));
+    EXPECT_TRUE(Part<QPlainTextEdit>(about, "description")->isHidden());
+    EXPECT_EQ(Part<QPlainTextEdit>(about, "terms")->geometry(), QRect(8, 199 - 74, 273, 95));
+    EXPECT_EQ(Part<QPushButton>(about, "linkButton")->geometry(), QRect(8, 300 - 74, 105, 25));
+    EXPECT_EQ(Part<QPushButton>(about, "okButton")->geometry(), QRect(176, 300 - 74, 105, 25));
 }
 
 TEST(AboutBox, APictureReplacesTheIcon) {
-    TTheAbout about;
+    AboutBox about;
     QPixmap picture(48, 48);
     picture.fill(Qt::red);
     about.SetUp("Title", "1.2", "Author", "Date", "link", "text", picture);
-    EXPECT_EQ(about.Image1->pixmap().toImage().pixelColor(24, 24), QColor(Qt::red));
+    EXPECT_EQ(Part<QLabel>(about, "icon")->pixmap().toImage().pixelColor(24, 24), QColor(Qt::red));
 }
 
 TEST(AboutBox, ClickingTheBlankAreaStampsTextOnIt) {
-    TTheAbout about;
-    EXPECT_TRUE(about.Image2->pixmap().isNull());
-    QTest::mouseClick(about.Image2, Qt::LeftButton);
-    const QImage stamp = about.Image2->pixmap().toImage();
+    AboutBox about;
+    EXPECT_TRUE(Part<QLabel>(about, "stamp")->pixmap().isNull());
+    QTest::mouseClick(Part<QLabel>(about, "stamp"), Qt::LeftButton);
+    const QImage stamp = Part<QLabel>(about, "stamp")->pixmap().toImage();
     ASSERT_EQ(stamp.size(), QSize(182, 51));
     const QColor background = stamp.pixelColor(181, 50);
     int inked = 0;
@@ -97,9 +105,9 @@ TEST(AboutBox, ClickingTheBlankAreaStampsTextOnIt) {
 }
 
 TEST(AboutBox, OkClosesWithResultOne) {
-    TTheAbout about;
+    AboutBox about;
     about.show();
-    QTest::mouseClick(about.BtnOk, Qt::LeftButton);
+    QTest::mouseClick(Part<QPushButton>(about, "okButton"), Qt::LeftButton);
     EXPECT_EQ(about.result(), 1);
     EXPECT_FALSE(about.isVisible());
 }
@@ -108,7 +116,7 @@ TEST(AboutBox, IsAFixedSizeDialogWithoutMinimiseOrMaximiseCentredOverItsOwner) {
     QWidget owner;
     owner.setGeometry(200, 150, 590, 417);
     owner.show();
-    TTheAbout about(&owner);
+    AboutBox about(&owner);
     const Qt::WindowFlags flags = about.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));

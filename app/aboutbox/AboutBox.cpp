@@ -1,4 +1,4 @@
-#include "app/aboutbox/TTheAbout.h"
+#include "app/aboutbox/AboutBox.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -29,8 +29,9 @@ const char* const kTerms =
     "뜻을 따르십시오.\n"
     "4. 프로그램은 있는 그대로 제공되며, 사용하여 생긴 결과에 대한 책임은 사용자에게 있습니다.";
 
-QLabel* ValueLabel(QWidget* parent, int y) {
+QLabel* ValueLabel(QWidget* parent, int y, const QString& role) {
     auto* label = new QLabel(parent);
+    label->setObjectName(role);
     label->setGeometry(72, y, 207, 14);
     return label;
 }
@@ -49,31 +50,31 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QRect& geometry) {
 
 } // namespace
 
-TTheAbout::TTheAbout(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     // A close button only: with no button asked for at all, window managers offer every one,
     // minimise and maximise included.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("TheAbout"));
+    setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFont(look::UiFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFixedSize(kClientSize);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(8, 8, 48, 48);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(ProgramIcon().pixmap(48, 48));
-    Image1->setMouseTracking(true);
-    Image1->installEventFilter(this);
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("icon"));
+    icon_->setGeometry(8, 8, 48, 48);
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setPixmap(ProgramIcon().pixmap(48, 48));
+    icon_->setMouseTracking(true);
+    icon_->installEventFilter(this);
 
-    LblTitle = new QLabel(this);
-    LblTitle->setObjectName(QStringLiteral("LblTitle"));
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("title"));
     QFont titleFont(QStringLiteral("NanumGothic"));
     titleFont.setPixelSize(29);
-    LblTitle->setFont(titleFont);
-    LblTitle->setGeometry(72, 16, 207, 29);
+    title_->setFont(titleFont);
+    title_->setGeometry(72, 16, 207, 29);
 
     int row = 0;
     for (const char* caption : {"Version :", "Date :", "By :"}) {
@@ -81,73 +82,73 @@ TTheAbout::TTheAbout(QWidget* parent)
         fieldTitle->setAlignment(Qt::AlignRight | Qt::AlignTop);
         fieldTitle->setGeometry(0, 62 + 19 * row++, 66, 14);
     }
-    LblVersion = ValueLabel(this, 62);
-    LblDate = ValueLabel(this, 81);
-    LblAuthor = ValueLabel(this, 100);
+    version_ = ValueLabel(this, 62, QStringLiteral("version"));
+    date_ = ValueLabel(this, 81, QStringLiteral("date"));
+    author_ = ValueLabel(this, 100, QStringLiteral("author"));
 
     // Transparent until the first click paints on it.
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(QRect(QPoint(96, 62), kStampSize));
-    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->installEventFilter(this);
+    stamp_ = new QLabel(this);
+    stamp_->setObjectName(QStringLiteral("stamp"));
+    stamp_->setGeometry(QRect(QPoint(96, 62), kStampSize));
+    stamp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stamp_->installEventFilter(this);
 
-    MemoDescription = ReadOnlyMemo(this, {8, 119, 273, 74});
-    MemoDescription->setObjectName(QStringLiteral("MemoDescription"));
-    MemoTerms = ReadOnlyMemo(this, {8, 199, 273, 95});
-    MemoTerms->setObjectName(QStringLiteral("MemoTerms"));
-    MemoTerms->setPlainText(QString::fromUtf8(kTerms));
-    anchors_.Anchor(MemoTerms, kLeft | kBottom);
+    description_ = ReadOnlyMemo(this, {8, 119, 273, 74});
+    description_->setObjectName(QStringLiteral("description"));
+    terms_ = ReadOnlyMemo(this, {8, 199, 273, 95});
+    terms_->setObjectName(QStringLiteral("terms"));
+    terms_->setPlainText(QString::fromUtf8(kTerms));
+    anchors_.Anchor(terms_, kLeft | kBottom);
 
-    BtnLink = new QPushButton(QStringLiteral("Visit WebSite..."), this);
-    BtnLink->setObjectName(QStringLiteral("BtnLink"));
+    linkButton_ = new QPushButton(QStringLiteral("Visit WebSite..."), this);
+    linkButton_->setObjectName(QStringLiteral("linkButton"));
     QFont linkFont = look::UiFont();
     linkFont.setUnderline(true);
-    BtnLink->setFont(linkFont);
-    BtnLink->setAutoDefault(false);
-    BtnLink->setGeometry(8, 300, 105, 25);
-    anchors_.Anchor(BtnLink, kLeft | kBottom);
-    connect(BtnLink, &QPushButton::clicked, this, &TTheAbout::BtnLinkClick);
+    linkButton_->setFont(linkFont);
+    linkButton_->setAutoDefault(false);
+    linkButton_->setGeometry(8, 300, 105, 25);
+    anchors_.Anchor(linkButton_, kLeft | kBottom);
+    connect(linkButton_, &QPushButton::clicked, this, &AboutBox::OpenLink);
 
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnOk->setGeometry(176, 300, 105, 25);
-    anchors_.Anchor(BtnOk, kLeft | kBottom);
-    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    okButton_->setGeometry(176, 300, 105, 25);
+    anchors_.Anchor(okButton_, kLeft | kBottom);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TTheAbout::Timer1Timer);
-    Timer1->start();
+    captionTimer_ = new QTimer(this);
+    captionTimer_->setInterval(1000);
+    connect(captionTimer_, &QTimer::timeout, this, &AboutBox::CaptionTick);
+    captionTimer_->start();
 }
 
-void TTheAbout::SetUp(const QString& title, const QString& version, const QString& author, const QString& date,
-                      const QString& link, const QString& description, const QPixmap& picture) {
-    LblTitle->setText(title);
-    LblVersion->setText(version);
-    LblAuthor->setText(author);
-    LblDate->setText(date);
+void AboutBox::SetUp(const QString& title, const QString& version, const QString& author, const QString& date,
+                     const QString& link, const QString& description, const QPixmap& picture) {
+    title_->setText(title);
+    version_->setText(version);
+    author_->setText(author);
+    date_->setText(date);
     if (description.isEmpty()) {
-        setFixedSize(width(), height() - MemoDescription->height());
-        MemoDescription->hide();
+        setFixedSize(width(), height() - description_->height());
+        description_->hide();
         anchors_.Apply();
     } else {
-        MemoDescription->setPlainText(description);
+        description_->setPlainText(description);
     }
-    if (!picture.isNull()) Image1->setPixmap(picture);
+    if (!picture.isNull()) icon_->setPixmap(picture);
     link_ = link;
-    BtnLink->setToolTip(link);
+    linkButton_->setToolTip(link);
 }
 
-int TTheAbout::ShowAbout(const QString& title, const QString& version, const QString& author, const QString& date,
-                         const QString& link, const QString& description, const QPixmap& picture) {
+int AboutBox::ShowAbout(const QString& title, const QString& version, const QString& author, const QString& date,
+                        const QString& link, const QString& description, const QPixmap& picture) {
     SetUp(title, version, author, date, link, description, picture);
     CentreOverOwner();
     return exec();
 }
 
-void TTheAbout::CentreOverOwner() {
+void AboutBox::CentreOverOwner() {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect over = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (!over.isValid()) return;
@@ -157,21 +158,21 @@ void TTheAbout::CentreOverOwner() {
     move(over.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
-void TTheAbout::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOverOwner();
 }
 
-void TTheAbout::Timer1Timer() {
+void AboutBox::CaptionTick() {
     const std::string_view caption = AboutCaption(counter_);
     setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     counter_ = CounterAfterTick(counter_);
 }
 
-void TTheAbout::Image1MouseMove() { ++counter_; }
+void AboutBox::IconHovered() { ++counter_; }
 
-void TTheAbout::Image2Click() {
-    QPixmap stamp = Image2->pixmap();
+void AboutBox::StampClicked() {
+    QPixmap stamp = stamp_->pixmap();
     if (stamp.isNull()) {
         stamp = QPixmap(kStampSize);
         stamp.fill(palette().color(QPalette::Button));
@@ -186,14 +187,14 @@ void TTheAbout::Image2Click() {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.drawText(QRect(QPoint(0, 0), kStampSize), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("까꿍^_^"));
     painter.end();
-    Image2->setPixmap(stamp);
+    stamp_->setPixmap(stamp);
 }
 
-void TTheAbout::BtnLinkClick() { QDesktopServices::openUrl(QUrl(link_)); }
+void AboutBox::OpenLink() { QDesktopServices::openUrl(QUrl(link_)); }
 
-bool TTheAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && event->type() == QEvent::MouseMove) Image1MouseMove();
-    if (watched == Image2 && event->type() == QEvent::MouseButtonPress) Image2Click();
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == icon_ && event->type() == QEvent::MouseMove) IconHovered();
+    if (watched == stamp_ && event->type() == QEvent::MouseButtonPress) StampClicked();
     return QDialog::eventFilter(watched, event);
 }
 
