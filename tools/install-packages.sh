@@ -9,7 +9,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream lintian
   gettext locales
   python3
-  libzip-dev pkgconf epubcheck default-jre-headless
+  libzip-dev pkgconf epubcheck default-jdk-headless
 )
 
 missing=()
