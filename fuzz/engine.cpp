@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<PieceWalk> walks = DrawWalks(in);
     const std::size_t from = in.ConsumeIntegral<std::uint16_t>();
     // Now and then a text large enough for two cores: the walks cut where the engine cuts.
-    const bool large = in.ConsumeIntegralInRange<int>(0, 63) == 0;
+    const bool large = in.ConsumeIntegralInRange<int>(0, 255) == 0;
     std::string text = in.ConsumeRemainingBytesAsString();
     if (large && !text.empty()) {
         const std::string unit = text + "\r\n";

@@ -1,6 +1,8 @@
 // The pages of a large reading buffer are readied on a second core. This executable stands in
-// for madvise, to hold that work open a while, and for operator delete, to see whether the reader
-// frees a buffer (moving it to a larger one) while the other core still works on it.
+// for madvise, to hold that work open a while, and then sees whether the pages it was given are
+// still there: a reader that moves its text to a larger buffer meanwhile frees the old one, which
+// a large block gives straight back to the system. (Under a sanitizer the freed block is held
+// back instead, and the test sees nothing.)
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -10,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -23,16 +23,8 @@
 
 namespace {
 
-std::atomic<std::uintptr_t> readiedBegin{0};
 std::atomic<int> readyings{0};
-std::atomic<int> freedWhileReadied{0};
-
-void NoteFree(void* p) {
-    const std::uintptr_t begin = readiedBegin.load();
-    if (p == nullptr || begin == 0) return;
-    const auto block = reinterpret_cast<std::uintptr_t>(p);
-    if (begin >= block && begin < block + malloc_usable_size(p)) ++freedWhileReadied;
-}
+std::atomic<int> readiedGone{0};
 
 } // namespace
 
@@ -40,28 +32,14 @@ extern "C" int madvise(void* address, size_t length, int advice) {
 #ifdef MADV_POPULATE_WRITE
     if (advice == MADV_POPULATE_WRITE) {
         ++readyings;
-        readiedBegin = reinterpret_cast<std::uintptr_t>(address);
         // Long enough for the reader to get through the whole test file meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto result = static_cast<int>(::syscall(SYS_madvise, address, length, advice));
-        readiedBegin = 0;
+        if (result != 0 && errno == ENOMEM) ++readiedGone;
         return result;
     }
 #endif
     return static_cast<int>(::syscall(SYS_madvise, address, length, advice));
-}
-
-void* operator new(std::size_t size) {
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    NoteFree(p);
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    NoteFree(p);
-    std::free(p);
 }
 
 namespace tessaline {
@@ -74,6 +52,8 @@ TEST_F(PagesReadiedTest, AReadingBufferThatGrowsIsNotFreedUnderTheOtherCore) {
     GTEST_SKIP() << "no page readying on this system";
 #endif
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: nothing is readied";
+    // Every large block its own mapping, given back when freed, however many came before.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Lone breaks grow into CR LF past the room kept for them, so the text moves while read.
     const struct {
         const char* name;
@@ -85,12 +65,12 @@ TEST_F(PagesReadiedTest, AReadingBufferThatGrowsIsNotFreedUnderTheOtherCore) {
         while (bytes.size() < (9u << 20)) bytes += c.line; // a second half worth a core
         const std::string path = Write("grows.txt", bytes);
         readyings = 0;
-        freedWhileReadied = 0;
+        readiedGone = 0;
         PrivateCharacters characters;
         const DocumentRead read = ReadDocumentFile(path, EncodingChoice::Auto, characters);
         EXPECT_EQ(read.Text.size(), bytes.size() / 2 * 3);
         EXPECT_EQ(readyings.load(), 1);
-        EXPECT_EQ(freedWhileReadied.load(), 0);
+        EXPECT_EQ(readiedGone.load(), 0);
     }
 }
 
