@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "system/AppError.h"
 
@@ -19,6 +20,7 @@ struct ContentSource {
     std::time_t Time;
     std::string Bytes;
     bool Ready = false;
+    std::optional<std::size_t> Size; // known once made: libzip asks again after it has read them
     std::size_t Read = 0;
     zip_error_t Error;
 
@@ -32,6 +34,7 @@ struct ContentSource {
             return false;
         }
         Ready = true;
+        Size = Bytes.size();
         return true;
     }
 };
@@ -56,10 +59,10 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_STAT: {
         // libzip asks for the size just before it writes the entry: an entry of unknown size
         // would get a ZIP64 field, which the mimetype entry must not have.
-        if (!source->Made()) return -1;
+        if (!source->Size && !source->Made()) return -1;
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
-        st->size = source->Bytes.size();
+        st->size = *source->Size;
         st->mtime = source->Time;
         st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
@@ -127,7 +130,7 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     zip_uint16_t dosTime, dosDate;
     DosTime(time, dosTime, dosDate);
     for (const Entry& entry : entries_) {
-        auto* state = new ContentSource{&entry.Content, &failure, static_cast<std::time_t>(time), {}, false, 0, {}};
+        auto* state = new ContentSource{&entry.Content, &failure, static_cast<std::time_t>(time), {}, false, {}, 0, {}};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
         if (!source) {

@@ -102,14 +102,23 @@ std::string XmlWriter::Finish() {
 }
 
 void XmlWriter::Escaped(std::string_view utf8, bool attribute) {
+    // Runs of characters that need nothing are appended whole.
+    std::size_t run = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t length = NextCharacter(utf8, at, c);
-        if (length == 0) {
+        const auto b = static_cast<unsigned char>(utf8[at]);
+        if (b >= 0x20 && b < 0x7F && b != '&' && b != '<' && b != '>' && b != '"') {
             ++at;
             continue;
         }
-        switch (c) {
+        char32_t c = 0;
+        const std::size_t length = NextCharacter(utf8, at, c);
+        if (b >= 0x80 && length != 0 && AllowedInXml(c)) {
+            at += length;
+            continue;
+        }
+        out_.append(utf8.substr(run, at - run));
+        switch (length == 0 ? 0 : c) {
+        case 0: break; // no UTF-8
         case '&': out_ += "&amp;"; break;
         case '<': out_ += "&lt;"; break;
         case '>': out_ += "&gt;"; break;
@@ -118,11 +127,12 @@ void XmlWriter::Escaped(std::string_view utf8, bool attribute) {
         case '\n': out_ += attribute ? "&#10;" : "\n"; break;
         case '\r': out_ += "&#13;"; break;
         case '\t': out_ += attribute ? "&#9;" : "\t"; break;
-        default:
-            if (AllowedInXml(c)) out_.append(utf8.substr(at, length));
+        default: break; // not allowed in XML
         }
-        at += length;
+        at += length == 0 ? 1 : length;
+        run = at;
     }
+    out_.append(utf8.substr(run));
 }
 
 std::string XmlSafe(std::string_view utf8) {

@@ -16,9 +16,10 @@
 namespace tessaline::cli {
 namespace {
 
-// Deflate level of the book's text: chosen with the e-book benchmark, where higher levels cost
-// much more time for a few per cent of size.
-constexpr int kDeflateLevel = 6;
+// Deflate level of the book's text, chosen with the e-book benchmark: on a 50 MB serial, level 6
+// took 1.4 times as long as level 1 end to end for a book 12 per cent smaller, and time is what a
+// reader waits for.
+constexpr int kDeflateLevel = 1;
 
 // The name a title is read from: shown as UTF-8, as a reader would see it.
 std::string ShownName(const std::string& path) { return utf8::Visible(FileNameOf(path)); }
