@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const auto choice = static_cast<EncodingChoice>(in.ConsumeIntegralInRange<int>(0, 2));
     // Now and then past the reader's piece size, so that breaks and characters fall across pieces.
-    const bool large = in.ConsumeIntegralInRange<int>(0, 15) == 0;
+    const bool large = in.ConsumeIntegralInRange<int>(0, 63) == 0;
     std::string bytes = in.ConsumeRemainingBytesAsString();
     if (large && !bytes.empty()) {
         const std::string unit = bytes;
