@@ -9,6 +9,7 @@
 #include "documents/StatusLine.h"
 #include "textfile/DocumentFile.h"
 #include "system/Files.h"
+#include "system/Trash.h"
 #include "system/Utf8.h"
 #include "reflow/Pipeline.h"
 
@@ -21,11 +22,17 @@ constexpr const char* kBackupQuestion = "백업폴더에 같은 이름의 파일
 constexpr const char* kOriginalChanged = "연 뒤에 바뀐 파일";
 constexpr const char* kNoBackupFolder = "백업폴더가 지정되지 않음";
 constexpr const char* kDeleteFailed = "삭제 실패";
+constexpr const char* kTrashFailed = "휴지통으로 옮기기 실패";
 constexpr const char* kMoveFailed = "백업폴더로 옮기기 실패";
 
 std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " (" + reason + ")"; }
 
-std::string Deleted(const std::string& original) {
+// Deleted for good, or moved to the desktop's trash from where the user can restore it.
+std::string Deleted(const std::string& original, const ProgramOptions& options) {
+    if (options.ChkTrashOriginal) {
+        const files::Outcome outcome = files::MoveToTrash(original);
+        return outcome ? std::string() : Failed(kTrashFailed, outcome.Reason());
+    }
     const files::Outcome outcome = files::Delete(original);
     return outcome ? std::string() : Failed(kDeleteFailed, outcome.Reason());
 }
@@ -142,7 +149,7 @@ std::string DocumentCommands::DisposeOfOriginal(const std::string& written, cons
     // Grown, rewritten or replaced since it was opened: what it holds now was never converted.
     if (identity != doc_.CurrentFileIdentity) return kOriginalChanged;
 
-    if (!options.ChkBackup) return Deleted(original);
+    if (!options.ChkBackup) return Deleted(original, options);
     const std::optional<std::string> folder = BackupFolder(options, run);
     if (!folder) return kNoBackupFolder;
     const std::string backup = *folder + "/" + FileNameOf(original);
@@ -163,7 +170,7 @@ std::string DocumentCommands::DisposeOfOriginal(const std::string& written, cons
         // Replaced in one step: the old backup is gone only once the original has taken its place.
         return moved(true);
     case Answer::No:
-        return Deleted(original);
+        return Deleted(original, options);
     case Answer::Cancel:
         break;
     }

@@ -63,9 +63,9 @@ public:
     void SaveAs(const ReflowOptions& rules, const ProgramOptions& options);
 
     // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
-    // opened file or moves it into the backup folder as the options say, but only while it is
-    // still the file that was opened, its text was read whole and written without a "?" in place
-    // of a character. An original that stays although it was to go is reported on the status
+    // opened file (into the desktop's trash unless the options say for good) or moves it into
+    // the backup folder as the options say, but only while it is still the file that was
+    // opened, its text was read whole and written without a "?" in place of a character. An original that stays although it was to go is reported on the status
     // line and counted in `run`.
     void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
 

@@ -280,6 +280,11 @@ inline constexpr std::array kOptions{
         Bind<&ProgramOptions::CmbResultEncoding>(),
         {OptionGroup::Page, 102, 287, 88},
         kResultEncodings},
+    Option{"ChkTrashOriginal",
+           "원본을 휴지통으로",
+           "원본을 지울 때 바로 삭제하지 않고 휴지통으로 옮깁니다. 휴지통에서 되살릴 수 있습니다",
+           Bind<&ProgramOptions::ChkTrashOriginal>(),
+           {OptionGroup::Program, 260, 0}},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

@@ -17,6 +17,7 @@ struct ProgramOptions {
     bool ChkAutoOpen = true;
     bool ChkDelOriginal = true;
     bool ChkBackup = false;
+    bool ChkTrashOriginal = true; // an original deleted goes to the desktop's trash
     std::string EdtFileHeader = "[#]";
     std::string EdtBackupFolder;
     bool ChkAutoDelQueue = true;

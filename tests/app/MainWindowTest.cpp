@@ -64,7 +64,7 @@ TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsAndTheEncodingsShowHints) 
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
-    EXPECT_EQ(hinted, 13 + 11 + 2); // ChkPrsv3 has none
+    EXPECT_EQ(hinted, 13 + 12 + 2); // ChkPrsv3 has none
     EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
                                                                      form.Controls().CheckBox("ChkDot")),
               100);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -246,6 +248,73 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료" + c.stayed);
         EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
     }
+}
+
+// The user's data folder for one test: its trash starts empty.
+class DataHome {
+public:
+    explicit DataHome(const std::string& folder) : before_(std::getenv("XDG_DATA_HOME")) {
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHome() {
+        if (before_) setenv("XDG_DATA_HOME", before_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+TEST_F(Documents, QuickSaveSendsADeletedOriginalToTheTrashUnlessToldOtherwise) {
+    struct Case {
+        const char* name;
+        bool trash;
+        std::optional<Answer> backupTaken; // the answer to the backup question, when it is asked
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {"to the trash", true, {}, {"[#]a.txt", "data/Trash/files/a.txt", "data/Trash/info/a.txt.trashinfo"}},
+        {"for good", false, {}, {"[#]a.txt"}},
+        {"backup taken, No: to the trash",
+         true,
+         Answer::No,
+         {"[#]a.txt", "backup/a.txt", "data/Trash/files/a.txt", "data/Trash/info/a.txt.trashinfo"}},
+        {"backup taken, No: for good", false, Answer::No, {"[#]a.txt", "backup/a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        DataHome data(Path("data"));
+        ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+        options_.ChkTrashOriginal = c.trash;
+        options_.ChkBackup = c.backupTaken.has_value();
+        options_.EdtBackupFolder = Path("backup");
+        if (c.backupTaken) {
+            Write("backup/a.txt", "older");
+            shell_.Answers = {*c.backupTaken};
+        }
+        commands_.QuickSave(rules_, options_);
+        EXPECT_EQ(Files(), c.files);
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+        if (c.trash) {
+            EXPECT_EQ(Read(Path("data/Trash/files/a.txt")), "ab\r\n");
+            EXPECT_NE(Read(Path("data/Trash/info/a.txt.trashinfo")).find("\nPath=" + Path("a.txt") + "\n"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST_F(Documents, AnOriginalNoTrashTakesStaysAndTheStatusLineSaysWhy) {
+    Write("data", "a file where the data folder should be");
+    DataHome data(Path("data/share"));
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "[#]a.txt", "data"}));
+    EXPECT_EQ(shell_.LastStatus(),
+              Path("[#]a.txt") + " 저장 완료, 원본 보존: 휴지통으로 옮기기 실패 (" + std::strerror(ENOTDIR) + ")");
 }
 
 TEST_F(Documents, QuickSaveReplacesAnEarlierTargetWithoutAsking) {

@@ -130,6 +130,7 @@ TEST_F(FileSystemFaults, QuickSaveMovesTheOriginalIntoABackupFolderWithoutHardLi
 
 TEST_F(FileSystemFaults, AFailedDeleteIsReportedAndCounted) {
     Fault fault("TESSALINE_FAULT_UNLINK", "/orig");
+    options_.ChkTrashOriginal = false;
     ASSERT_TRUE(commands_.LoadTxt(Write("orig.txt", "ab\r\n")));
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"orig.txt", "[#]orig.txt"}));
