@@ -156,7 +156,7 @@ void QueuePane::ItemChosen(QueueItem item) {
     const OptionValues settings = options_.Values();
     switch (item) {
     case QueueItem::Open:
-        return OnQueue([this] { commands_.OpenFocused(); });
+        return OnQueue([&] { commands_.OpenFocused(settings.Rules()); });
     case QueueItem::Append:
         return OnQueue([&] { commands_.AppendFocused(settings.Program()); });
     case QueueItem::QuickSave:

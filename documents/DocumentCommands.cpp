@@ -41,7 +41,7 @@ std::string Deleted(const std::string& original, const ProgramOptions& options) 
 
 std::string ReplaceQuestion(const std::string& name) { return name + " 파일이 이미 있습니다. 덮어씌울까요?"; }
 
-bool DocumentCommands::LoadTxt(const std::string& path) {
+bool DocumentCommands::Load(const std::string& path, bool suggestSmartMode) {
     const files::PathKind kind = files::KindOf(path);
     if (kind == files::PathKind::Missing || kind == files::PathKind::Folder) return false;
     const std::string name = utf8::Visible(FileNameOf(path));
@@ -54,7 +54,8 @@ bool DocumentCommands::LoadTxt(const std::string& path) {
     doc_.ResultValid = false;
     doc_.CurrentFile = path;
     doc_.CurrentFileIdentity = read.Identity;
-    ShowStatus(shell_, name + " 열기 완료." + OpenedNote(read.Facts));
+    const std::string smartNote = suggestSmartMode ? SmartModeNote(doc_.SourceText) : std::string();
+    ShowStatus(shell_, name + " 열기 완료." + OpenedNote(read.Facts) + smartNote);
     shell_.RedrawQueue();
     return true;
 }

@@ -41,7 +41,11 @@ public:
 
     // Makes the file at `path` the document. False, silently and changing nothing, when no
     // file is there (a folder does not count); anything but a regular file is refused.
-    bool LoadTxt(const std::string& path);
+    bool LoadTxt(const std::string& path) { return Load(path, false); }
+
+    // LoadTxt of a file opened to be read: with the smart mode off, the opening message
+    // suggests it for a text wrapped at a fixed width.
+    bool OpenToRead(const std::string& path, const ReflowOptions& rules) { return Load(path, !rules.SmartReflow); }
 
     // Appends the file at `path` to the document, separated by an empty line.
     bool LoadAndAddTxt(const std::string& path);
@@ -70,6 +74,7 @@ public:
     void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
 
 private:
+    bool Load(const std::string& path, bool suggestSmartMode);
     const std::string& CurrentResult(const ReflowOptions& rules);
     // Empty when the original went as the options say, else why it stayed.
     std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run);

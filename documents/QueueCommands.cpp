@@ -42,14 +42,14 @@ void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell,
 } // namespace
 
 void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options) {
-    if (!options.ChkAutoOpen || !commands_.LoadTxt(path)) return;
+    if (!options.ChkAutoOpen || !commands_.OpenToRead(path, rules)) return;
     shell_.ShowTxt(doc_.SourceText, Pane::Source);
     if (options.ChkAutoConvert) commands_.ConvertForViewing(rules, options);
 }
 
-void QueueCommands::OpenFocused() {
+void QueueCommands::OpenFocused(const ReflowOptions& rules) {
     const auto focused = queue_.Focused();
-    if (!focused || !commands_.LoadTxt(queue_.At(*focused))) return;
+    if (!focused || !commands_.OpenToRead(queue_.At(*focused), rules)) return;
     shell_.ShowTxt(doc_.SourceText, Pane::Source);
     shell_.SelectSourceTab();
 }

@@ -22,7 +22,7 @@ public:
           shell_(shell) {}
 
     // "이 파일 열기": opens the focused entry and shows it on the tab "원본".
-    void OpenFocused();
+    void OpenFocused(const ReflowOptions& rules);
     // "이 파일 덧붙여 열기"
     void AppendFocused(const ProgramOptions& options);
     // "이 파일 빠른 저장": opens the focused entry and quick-saves it, as one run of disposal.

@@ -26,6 +26,9 @@ struct Thresholds {
     // analysis stays a small part of a conversion (reflow_bench --smart on generated novels).
     std::size_t WholeText = 4u << 20;
     std::size_t SampleParts = 32;
+    // A glance, for the hint given on opening a file: a text up to GlanceText bytes, and of a
+    // longer one as many bytes in SampleParts stretches, which still holds thousands of lines.
+    std::size_t GlanceText = 512u << 10;
 
     // The widths tried. Below MinWidth, short lines of dialogue fit a wrap as well as a wrapped
     // paragraph does (one paragraph a line, lists); MaxWidth bounds the counts, and lines longer
@@ -129,9 +132,9 @@ constexpr Thresholds kAt{};
 
 // The parts of the text the analysis reads.
 using Sample = std::vector<std::string_view>;
-Sample SampleOf(std::string_view text) {
-    const std::size_t part = kAt.WholeText / kAt.SampleParts;
-    if (text.size() <= kAt.WholeText) return {text};
+Sample SampleOf(std::string_view text, std::size_t whole = kAt.WholeText) {
+    const std::size_t part = whole / kAt.SampleParts;
+    if (text.size() <= whole) return {text};
     Sample parts;
     for (std::size_t i = 0; i < kAt.SampleParts; ++i) {
         const std::size_t from = text.size() / kAt.SampleParts * i;
@@ -342,6 +345,8 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         Above(chosen.FitsEnds, chosen.Fits, kAt.MaxEndsShare))
         return;
     layout.Wrapped = true;
+    layout.WrapFits = chosen.Fits;
+    layout.Gaps = gaps;
     layout.Measure = chosen.Measure;
     layout.WordWrap = chosen.WordWrap;
     layout.Width = chosen.Width;
@@ -478,9 +483,10 @@ bool Layout::Structured() const {
     return BlankMarks || std::any_of(IndentMarks.begin(), IndentMarks.end(), [](bool b) { return b; });
 }
 
-Layout AnalyseLayout(std::string_view text) {
+namespace {
+
+Layout AnalyseSample(const Sample& sample) {
     Layout layout;
-    const Sample sample = SampleOf(text);
     ChooseWrap(sample, layout);
     FindNarrowWidth(sample, layout);
     if (layout.Wrapped) LearnWrappedMarks(sample, layout);
@@ -488,6 +494,12 @@ Layout AnalyseLayout(std::string_view text) {
         LearnUnwrappedMarks(sample, layout);
     return layout;
 }
+
+} // namespace
+
+Layout AnalyseLayout(std::string_view text) { return AnalyseSample(SampleOf(text)); }
+
+Layout GlanceAtLayout(std::string_view text) { return AnalyseSample(SampleOf(text, kAt.GlanceText)); }
 
 BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,
                         std::uint32_t blankLines) {

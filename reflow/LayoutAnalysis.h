@@ -37,12 +37,18 @@ struct Layout {
     bool EdgeSpaces = false; // a hard wrap left the space it fell on at a line's edge
     bool SoftEndings = false; // sentences of this text often end without a full stop
     bool SentenceLines = false; // unwrapped, one sentence a line, paragraphs marked
+    // The evidence for the wrap: gaps between lines that fit it, of all gaps between lines read.
+    std::uint32_t WrapFits = 0;
+    std::uint32_t Gaps = 0;
     bool Structured() const;
 };
 
 // Reads the text (CP949, CR LF), or of a long one a sample of stretches spread over it, twice;
 // keeps no per-line data.
 Layout AnalyseLayout(std::string_view text);
+
+// As AnalyseLayout, from a smaller sample: cheap enough for every file opened.
+Layout GlanceAtLayout(std::string_view text);
 
 // The break between two non-blank lines with `blankLines` blank lines between them.
 BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,

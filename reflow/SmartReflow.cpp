@@ -268,4 +268,17 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     SetTitlesApart(text);
 }
 
+std::optional<FixedWidthWrap> FindFixedWidthWrap(std::string_view text) {
+    // Sure enough to tell a user: many lines broken at the width, and a fair share of all (of
+    // serials mostly in dialogue, or joined from episodes wrapped at two widths, a third or less).
+    constexpr std::uint32_t kMinWraps = 20;
+    constexpr std::uint32_t kWrapsPerGap[2] = {1, 5};
+    const detail::Layout layout = detail::GlanceAtLayout(text);
+    if (!layout.Wrapped || layout.WrapFits < kMinWraps ||
+        std::uint64_t{layout.WrapFits} * kWrapsPerGap[1] < std::uint64_t{layout.Gaps} * kWrapsPerGap[0])
+        return std::nullopt;
+    constexpr WidthUnit kUnits[] = {WidthUnit::Characters, WidthUnit::Columns, WidthUnit::Bytes};
+    return FixedWidthWrap{layout.Width, kUnits[layout.Measure]};
+}
+
 } // namespace tessaline

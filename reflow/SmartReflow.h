@@ -3,6 +3,8 @@
 // the whole document's layout instead of the short-line, number-head and list rules; the
 // switches for spaces, middle dots, punctuation, joining and doubled results keep their meaning.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,19 @@ namespace tessaline {
 
 // As ConvertTextInPlace, for a non-empty `text`; reports its own steps through `progress`.
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress);
+
+// A text whose lines were broken at one width, and what that width counts.
+enum class WidthUnit { Characters, Columns, Bytes };
+struct FixedWidthWrap {
+    std::uint32_t Width;
+    WidthUnit Unit;
+    bool operator==(const FixedWidthWrap&) const = default;
+};
+
+// The width the lines of `text` (CP949, CR LF) were wrapped at, where its layout shows it
+// plainly (most lines end at it, many of them), which the smart mode turns back into
+// paragraphs; nothing for an unwrapped text or one that cannot tell. Reads a sample of a long
+// text.
+std::optional<FixedWidthWrap> FindFixedWidthWrap(std::string_view text);
 
 } // namespace tessaline

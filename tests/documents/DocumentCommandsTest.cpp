@@ -250,6 +250,57 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
     }
 }
 
+// Paragraphs of Hangul prose broken every `width` characters, as serials are posted; CP949.
+std::string WrappedSerial(std::size_t width) {
+    const std::string sentence = "그는 골목 끝에서 낡은 사진을 꺼내 들고 한참 동안 말없이 바라보았다. ";
+    std::string text;
+    for (int paragraph = 0; paragraph < 12; ++paragraph) {
+        std::string line;
+        std::size_t characters = 0;
+        const std::string body = sentence + sentence + sentence;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const bool starts = (static_cast<unsigned char>(body[i]) & 0xC0) != 0x80;
+            if (starts && characters == width) {
+                text += line + "⏎";
+                line.clear();
+                characters = 0;
+            }
+            if (starts) ++characters;
+            line += body[i];
+        }
+        text += line + "⏎⏎";
+    }
+    return K(text);
+}
+
+TEST_F(Documents, OpeningAWrappedTextWithTheSmartModeOffSuggestsIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool smartMode;
+        std::string note;
+    };
+    const std::string unwrapped = K("그는 골목 끝에서 낡은 사진을 꺼내 들었다.⏎");
+    std::string lines;
+    for (int i = 0; i < 60; ++i) lines += unwrapped;
+    const Case cases[] = {
+        {"wrapped, smart mode off", WrappedSerial(30), false, " (30자 폭 줄바꿈: 스마트 문단 인식 추천)"},
+        {"wrapped, smart mode on", WrappedSerial(30), true, ""},
+        {"one paragraph a line", lines, false, ""},
+        {"too few lines to tell", K("가나다라마바사⏎아자차카타파하⏎"), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules_.SmartReflow = c.smartMode;
+        ASSERT_TRUE(commands_.OpenToRead(Write("a.txt", c.text), rules_));
+        EXPECT_EQ(shell_.LastStatus(), "a.txt 열기 완료." + c.note);
+    }
+    // Nor when a file is opened for a save or a batch, whose messages follow at once.
+    rules_.SmartReflow = false;
+    ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", WrappedSerial(30))));
+    EXPECT_EQ(shell_.LastStatus(), "a.txt 열기 완료.");
+}
+
 // The user's data folder for one test: its trash starts empty.
 class DataHome {
 public:

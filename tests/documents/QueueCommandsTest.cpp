@@ -42,7 +42,7 @@ protected:
 TEST_F(Queue, OpensTheFocusedEntryAndShowsItOnTheSourceTab) {
     queue_.Append({Write("a.txt", "ab\r\n"), Write("b.txt", "cd\r\n")});
     queue_.SetFocused(1);
-    commands_.OpenFocused();
+    commands_.OpenFocused(rules_);
     EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
     ASSERT_EQ(shell_.Shown.size(), 1u);
     EXPECT_EQ(shell_.Shown[0].Text, "cd\r\n");
@@ -51,13 +51,13 @@ TEST_F(Queue, OpensTheFocusedEntryAndShowsItOnTheSourceTab) {
 
     fs::remove(Path("a.txt"));
     queue_.SetFocused(0);
-    commands_.OpenFocused(); // gone: nothing happens
+    commands_.OpenFocused(rules_); // gone: nothing happens
     EXPECT_EQ(doc_.CurrentFile, Path("b.txt"));
     EXPECT_EQ(shell_.SourceTabSelections, 1);
 }
 
 TEST_F(Queue, CommandsOnAnEmptyQueueDoNothing) {
-    commands_.OpenFocused();
+    commands_.OpenFocused(rules_);
     commands_.AppendFocused(options_);
     commands_.QuickSaveFocused(rules_, options_);
     commands_.MoveFocused(-1);
@@ -68,7 +68,7 @@ TEST_F(Queue, CommandsOnAnEmptyQueueDoNothing) {
 
 TEST_F(Queue, AppendsTheFocusedEntry) {
     queue_.Append({Write("a.txt", "x\r\n"), Write("b.txt", "y\r\n")});
-    commands_.OpenFocused();
+    commands_.OpenFocused(rules_);
     queue_.SetFocused(1);
     options_.ChkHideOnBatch = false;
     commands_.AppendFocused(options_);
