@@ -5,6 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <future>
+#include <thread>
+#include <vector>
 #include <optional>
 
 #include "system/AppError.h"
@@ -12,10 +15,31 @@
 namespace tessaline::books {
 namespace {
 
+// Makes the entries' bytes in order, the next one on a second core while libzip compresses the
+// one before: at most two entries' bytes exist at a time.
+class EntryMaker {
+public:
+    explicit EntryMaker(std::vector<const EntryContent*> contents)
+        : contents_(std::move(contents)), ahead_(contents_.size()), aside_(std::thread::hardware_concurrency() > 1) {}
+
+    std::string Make(std::size_t index) {
+        if (aside_ && index + 1 < contents_.size() && !ahead_[index + 1].valid())
+            ahead_[index + 1] = std::async(std::launch::async, *contents_[index + 1]);
+        if (ahead_[index].valid()) return ahead_[index].get();
+        return (*contents_[index])();
+    }
+
+private:
+    std::vector<const EntryContent*> contents_;
+    std::vector<std::future<std::string>> ahead_;
+    bool aside_;
+};
+
 // What a content function makes, read by libzip as it writes the entry; the bytes exist only
 // while libzip reads them.
 struct ContentSource {
-    const EntryContent* Content;
+    EntryMaker* Maker;
+    std::size_t Index;
     std::exception_ptr* Failure;
     std::time_t Time;
     std::string Bytes;
@@ -27,7 +51,7 @@ struct ContentSource {
     bool Made() {
         if (Ready) return true;
         try {
-            Bytes = (*Content)();
+            Bytes = Maker->Make(Index);
         } catch (...) {
             *Failure = std::current_exception();
             zip_error_set(&Error, ZIP_ER_READ, 0);
@@ -129,8 +153,13 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     std::exception_ptr failure;
     zip_uint16_t dosTime, dosDate;
     DosTime(time, dosTime, dosDate);
-    for (const Entry& entry : entries_) {
-        auto* state = new ContentSource{&entry.Content, &failure, static_cast<std::time_t>(time), {}, false, {}, 0, {}};
+    std::vector<const EntryContent*> contents;
+    for (const Entry& entry : entries_) contents.push_back(&entry.Content);
+    EntryMaker maker(std::move(contents));
+    for (std::size_t number = 0; number < entries_.size(); ++number) {
+        const Entry& entry = entries_[number];
+        auto* state =
+            new ContentSource{&maker, number, &failure, static_cast<std::time_t>(time), {}, false, {}, 0, {}};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
         if (!source) {
