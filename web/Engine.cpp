@@ -26,13 +26,14 @@ EM_JS(void, ReportProgress, (const char* text), {
 // The last result: its bytes, and its facts or error as JSON.
 struct Outcome {
     std::string Bytes;
+    std::string Text; // a book's text, for showing it
     std::string Info;
 };
 Outcome last;
 std::unique_ptr<StoredZip> zip;
 
 void Failed(const std::string& message) {
-    last.Bytes.clear();
+    last = {};
     last.Info = "{\"error\":" + JsonString(message) + "}";
 }
 
@@ -62,18 +63,22 @@ EMSCRIPTEN_KEEPALIVE const char* tessaline_options() {
 }
 
 // Converts `size` bytes at `input` (from malloc; freed here, as soon as they are read) with
-// `settings` (lines KEY=VALUE). 1 on success, 0 when the result's info holds an error.
-EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const char* settings) {
+// `settings` (lines KEY=VALUE) into a text file or, with `book` set, an EPUB book of the file
+// `name` (UTF-8) last changed at `modified` (seconds since 1970). 1 on success, 0 when the
+// result's info holds an error.
+EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const char* settings, int book,
+                                           const char* name, double modified) {
     last = {};
     const int done = Guarded([&] {
         const OptionValues values = ReadPageSettings(settings);
+        const PageRequest request{book != 0, name, static_cast<std::int64_t>(modified)};
         PageResult result = ConvertForPage(
-            {input, size}, values, [](const std::string& text) { ReportProgress(text.c_str()); },
+            {input, size}, values, request, [](const std::string& text) { ReportProgress(text.c_str()); },
             [&] {
                 std::free(input);
                 input = nullptr;
             });
-        last = {std::move(result.Bytes), std::move(result.Info)};
+        last = {std::move(result.Bytes), std::move(result.Text), std::move(result.Info)};
     });
     std::free(input);
     return done;
@@ -81,6 +86,8 @@ EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const 
 
 EMSCRIPTEN_KEEPALIVE const char* tessaline_result_data() { return last.Bytes.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t tessaline_result_size() { return last.Bytes.size(); }
+EMSCRIPTEN_KEEPALIVE const char* tessaline_result_text() { return last.Text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t tessaline_result_text_size() { return last.Text.size(); }
 EMSCRIPTEN_KEEPALIVE const char* tessaline_result_info() { return last.Info.c_str(); }
 EMSCRIPTEN_KEEPALIVE void tessaline_result_release() { last = {}; }
 
@@ -95,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE int tessaline_zip_add(const char* name, const char* data, s
 
 // The archive becomes the result.
 EMSCRIPTEN_KEEPALIVE void tessaline_zip_finish() {
-    last = {zip->Finish(), "{}"};
+    last = {zip->Finish(), {}, "{}"};
     zip.reset();
 }
 

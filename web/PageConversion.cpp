@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "books/BookName.h"
 #include "books/ChapterFinder.h"
+#include "books/EpubBook.h"
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
 #include "web/Json.h"
+#include "web/StoredBookArchive.h"
 
 namespace tessaline::web {
 namespace {
@@ -24,10 +27,23 @@ std::string ChaptersJson(std::string_view text, const PrivateCharacters& charact
     return json + "]";
 }
 
+// The book as the converter makes it of one file.
+std::string Book(std::string_view text, const PrivateCharacters& characters, const PageRequest& request) {
+    std::vector<books::Chapter> chapters;
+    books::AddChapters(chapters, text, characters);
+    const books::TitleAndAuthor named = books::TitleAndAuthorOf(request.FileName);
+    books::BookInfo info;
+    info.Title = named.Title;
+    info.Author = named.Author;
+    info.Time = request.Modified;
+    StoredBookArchive archive;
+    return books::WriteEpub(chapters, info, archive);
+}
+
 } // namespace
 
-PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, const ProgressSink& progress,
-                          const std::function<void()>& bytesRead) {
+PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, const PageRequest& request,
+                          const ProgressSink& progress, const std::function<void()>& bytesRead) {
     const EncodingChoices encodings = settings.Program().Encodings();
     PrivateCharacters characters;
     DocumentRead read = DecodeDocumentText(bytes, encodings.Input, characters);
@@ -36,11 +52,14 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
     ConvertTextInPlace(text, settings.Rules(), progress);
 
     PageResult result;
-    const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
-    // As the converter does: a CP949 result with nothing to map back is the text itself.
-    std::size_t replaced = 0;
     const std::string chapters = ChaptersJson(text, characters);
-    if (form.Encoding == TextEncoding::Cp949 && !characters.HoldsCharacters()) {
+    const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
+    std::size_t replaced = 0;
+    if (request.Book) {
+        result.Bytes = Book(text, characters, request);
+        result.Text = DocumentTextToUtf8(text, characters);
+    } else if (form.Encoding == TextEncoding::Cp949 && !characters.HoldsCharacters()) {
+        // As the converter does: a CP949 result with nothing to map back is the text itself.
         result.Bytes = std::move(text);
     } else {
         EncodedText encoded = EncodeDocumentText(text, characters, form);
@@ -49,8 +68,8 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
         replaced = encoded.Replaced;
     }
     result.Info = "{\"encoding\":" + JsonString(EncodingName(read.Facts.Encoding)) +
-                  ",\"resultEncoding\":" + JsonString(EncodingName(form.Encoding)) +
-                  ",\"mark\":" + (form.Encoding == TextEncoding::Utf8 && form.Mark ? "true" : "false") +
+                  ",\"resultEncoding\":" + JsonString(request.Book ? "UTF-8" : EncodingName(form.Encoding)) +
+                  ",\"mark\":" + (!request.Book && form.Encoding == TextEncoding::Utf8 && form.Mark ? "true" : "false") +
                   ",\"warning\":" + JsonString(KeepOriginalReason(read.Facts, replaced)) + ",\"chapters\":" + chapters +
                   "}";
     return result;

@@ -29,4 +29,12 @@ private:
 
 std::uint32_t Crc32(std::string_view data);
 
+struct DosStamp {
+    std::uint16_t Date;
+    std::uint16_t Time;
+};
+
+// `seconds` since 1970 as an MS-DOS date and time in local time (1980 at the earliest).
+DosStamp DosStampOf(std::int64_t seconds);
+
 } // namespace tessaline::web

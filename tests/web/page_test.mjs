@@ -10,6 +10,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const [pagePath, converter, sample] = process.argv.slice(2);
+delete process.env.SOURCE_DATE_EPOCH; // a book is dated as its file, in the page as in the converter
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaline-page-'));
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
@@ -64,7 +65,7 @@ function converterArgs(set) {
 }
 
 function nativeResult(input, args) {
-  const output = path.join(work, 'native.out');
+  const output = path.join(work, 'native.' + (args.includes('epub') ? 'epub' : 'txt'));
   execFileSync(converter, [...args, input, '-o', output], { stdio: ['ignore', 'ignore', 'ignore'] });
   return fs.readFileSync(output);
 }
@@ -77,6 +78,19 @@ function zipEntries(file) {
     'print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))';
   const listed = JSON.parse(execFileSync('python3', ['-c', script, file]).toString());
   return Object.fromEntries(Object.entries(listed).map(([name, data]) => [name, Buffer.from(data, 'base64')]));
+}
+
+// Two books hold the same entries in the same order, whatever their compression.
+function sameBooks(a, b) {
+  const read = (bytes, name) => {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, bytes);
+    return Object.entries(zipEntries(file));
+  };
+  const first = read(a, 'a.epub');
+  const second = read(b, 'b.epub');
+  return first.length === second.length &&
+    first.every(([name, data], i) => name === second[i][0] && Buffer.compare(data, second[i][1]) === 0);
 }
 
 async function waitForFile(file) {
@@ -106,6 +120,9 @@ function check(ok, what) {
 }
 
 const inputs = makeInputs();
+// Books are compared once the converter makes them too.
+const formats = execFileSync(converter, ['--help']).toString().includes('--format') ? ['txt', 'epub'] : ['txt'];
+if (formats.length === 1) console.log('The converter makes no books: the page\'s books are not compared.');
 const browser = await launch();
 try {
   const page = await browser.newPage();
@@ -141,22 +158,34 @@ try {
       }, value);
       await idle();
     }
-    const downloads = path.join(work, 'downloads-' + index);
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await page.click('#download-all');
-    const zip = path.join(downloads, 'tessaline.zip');
-    await waitForFile(zip);
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    const entries = zipEntries(zip);
-    const args = converterArgs(testCase.set);
-    for (const input of inputs) {
-      const expected = nativeResult(input, args);
-      const got = entries['[#]' + path.basename(input).replace(/\.dat$/, '.txt')];
-      const same = got !== undefined && Buffer.compare(got, expected) === 0;
-      table.push({ file: path.basename(input), settings: testCase.name, format: 'TXT', equal: same });
-      check(same, `${path.basename(input)} with ${testCase.name}: ${got ? got.length : 'no entry'} bytes, native ${expected.length}`);
+    for (const format of formats) {
+      await page.$eval('#format', (select, format) => {
+        select.value = format;
+        select.dispatchEvent(new Event('change'));
+      }, format);
+      await idle();
+      const downloads = path.join(work, `downloads-${index}-${format}`);
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#download-all');
+      const zip = path.join(downloads, 'tessaline.zip');
+      await waitForFile(zip);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const entries = zipEntries(zip);
+      const args = [...converterArgs(testCase.set), ...(format === 'epub' ? ['--format', 'epub'] : [])];
+      for (const input of inputs) {
+        const expected = nativeResult(input, args);
+        const got = entries['[#]' + path.basename(input).replace(/\.(txt|dat)$/, '.' + format)];
+        const same = got !== undefined && (format === 'txt' ? Buffer.compare(got, expected) === 0 : sameBooks(got, expected));
+        table.push({ file: path.basename(input), settings: testCase.name, format: format.toUpperCase(), equal: same });
+        check(same, `${path.basename(input)} with ${testCase.name} to ${format}: ${got ? got.length : 'no entry'} bytes, native ${expected.length}`);
+      }
     }
   }
+  await page.$eval('#format', (select) => {
+    select.value = 'txt';
+    select.dispatchEvent(new Event('change'));
+  });
+  await idle();
 
   // One file's own download, after a reload: the settings were kept.
   await page.reload();

@@ -284,12 +284,16 @@ function drawRow(entry) {
     button.textContent = '받기';
     button.addEventListener('click', (event) => {
       event.stopPropagation();
-      download(new Blob([entry.bytes]), resultName(entry));
+      download(new Blob([entry.bytes], { type: mediaType(entry) }), resultName(entry));
     });
   }
   entry.row.replaceChildren(...cells);
   entry.row.classList.toggle('chosen', entry === chosen);
   entry.row.dataset.state = entry.state;
+}
+
+function mediaType(entry) {
+  return entry.format === 'epub' ? 'application/epub+zip' : 'text/plain';
 }
 
 function resultName(entry) {
@@ -323,7 +327,7 @@ async function convertWaiting() {
       continue;
     }
     if (reply.type === 'done') {
-      Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, format });
+      Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, text: reply.text, format });
     } else {
       Object.assign(entry, { state: 'failed', message: reply.message, bytes: null });
     }
@@ -380,7 +384,9 @@ async function showChosen() {
   const entry = chosen;
   if (!entry || entry.state !== 'done') return;
   $('#viewer').hidden = false;
-  resultView.setText(new TextDecoder(decoderLabel(entry.info.resultEncoding)).decode(entry.bytes));
+  // A book shows its text; a text file, its own bytes.
+  const shown = entry.format === 'epub' ? entry.text : entry.bytes;
+  resultView.setText(new TextDecoder(decoderLabel(entry.info.resultEncoding)).decode(shown));
   const toc = $('#toc ol');
   toc.replaceChildren();
   for (const chapter of entry.info.chapters) {

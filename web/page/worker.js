@@ -11,7 +11,7 @@ const ready = TessalineEngine({
 }).then((module) => {
   engine = module;
   const options = JSON.parse(module.UTF8ToString(module._tessaline_options()));
-  postMessage({ type: 'ready', options, formats: ['txt'] });
+  postMessage({ type: 'ready', options, formats: ['txt', 'epub'] });
 });
 
 function cString(text) {
@@ -27,11 +27,13 @@ function takeResult() {
   const info = JSON.parse(engine.UTF8ToString(engine._tessaline_result_info()));
   const at = engine._tessaline_result_data();
   const bytes = engine.HEAPU8.slice(at, at + engine._tessaline_result_size());
+  const textAt = engine._tessaline_result_text();
+  const text = engine.HEAPU8.slice(textAt, textAt + engine._tessaline_result_text_size());
   engine._tessaline_result_release();
-  return { info, bytes };
+  return { info, bytes, text };
 }
 
-async function convert({ id, file, settings }) {
+async function convert({ id, file, settings, format }) {
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
@@ -44,13 +46,16 @@ async function convert({ id, file, settings }) {
   const size = bytes.length;
   bytes = null;
   const settingsAt = cString(settings);
+  const nameAt = cString(file.name);
   current = id;
-  const done = engine._tessaline_convert(input, size, settingsAt);
+  const modified = Math.floor(file.lastModified / 1000);
+  const done = engine._tessaline_convert(input, size, settingsAt, format === 'epub' ? 1 : 0, nameAt, modified);
   current = null;
   engine._free(settingsAt);
+  engine._free(nameAt);
   const result = takeResult();
   if (!done) return { type: 'failed', id, message: result.info.error };
-  return { type: 'done', id, info: result.info, bytes: result.bytes };
+  return { type: 'done', id, info: result.info, bytes: result.bytes, text: result.text };
 }
 
 function zip({ id, entries, date, time }) {
@@ -87,6 +92,6 @@ onmessage = (event) => {
     } catch (error) {
       reply = { type: 'failed', id: event.data.id, message: '변환하지 못했습니다: ' + error.message };
     }
-    postMessage(reply, reply.bytes ? [reply.bytes.buffer] : []);
+    postMessage(reply, [reply.bytes, reply.text].filter(Boolean).map((bytes) => bytes.buffer));
   });
 };
