@@ -22,7 +22,7 @@ def main(page_dir, engine_js, output):
     script = "\nconst kWorkerSource = " + worker_literal + ";\n" + (page / "page.js").read_text()
     style = "\n" + (page / "page.css").read_text()
     policy = ("default-src 'none'; script-src " + digest(script) + " 'wasm-unsafe-eval'; worker-src blob:; "
-              "style-src " + digest(style) + "; img-src data:; base-uri 'none'; form-action 'none'")
+              "style-src " + digest(style) + "; base-uri 'none'; form-action 'none'")
     html = (page / "page.html").read_text()
     for mark, text in (("@POLICY@", policy), ("@STYLE@", style), ("@SCRIPT@", script)):
         if html.count(mark) != 1:

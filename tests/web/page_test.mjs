@@ -106,7 +106,7 @@ async function launch() {
     return await puppeteer.launch({
       executablePath: kChromium,
       headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--allow-file-access-from-files=false'],
+      args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run'],
     });
   } catch (error) {
     console.log('SKIPPED: Chromium could not be started here: ' + error.message);
