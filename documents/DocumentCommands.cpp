@@ -5,7 +5,7 @@
 
 #include "paths/Paths.h"
 #include "documents/QuickSaveControls.h"
-#include "documents/ReadingNotes.h"
+#include "textfile/ReadingNotes.h"
 #include "documents/StatusLine.h"
 #include "textfile/DocumentFile.h"
 #include "system/Files.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "documents/Document.h"
-#include "documents/ReadingNotes.h"
+#include "textfile/ReadingNotes.h"
 #include "documents/Shell.h"
 #include "options/ProgramOptions.h"
 #include "reflow/ReflowOptions.h"

@@ -1,6 +1,5 @@
 #include "reflow/Pipeline.h"
 
-#include <charconv>
 #include <optional>
 #include <span>
 
@@ -9,6 +8,7 @@
 #include "reflow/Replace.h"
 #include "reflow/SmartReflow.h"
 #include "reflow/Text.h"
+#include "reflow/TwoDecimals.h"
 #include "reflow/WorkingText.h"
 
 namespace tessaline {
@@ -43,11 +43,8 @@ std::string Join(std::string_view a, std::string_view b) {
 std::string FormatProgress(int step, int total, std::string_view stepName) {
     if (total < step) total = step;
     const double percent = total == 0 ? 0.0 : static_cast<double>(step) / total * 100.0;
-    char number[64];
-    // Locale-independent: the decimal separator is always a full stop.
-    const auto end = std::to_chars(number, number + sizeof number, percent, std::chars_format::fixed, 2).ptr;
     std::string text = "약 [";
-    text.append(number, end);
+    text += TwoDecimals(percent);
     text += "%] 변환중... ";
     if (!stepName.empty()) {
         text += '(';

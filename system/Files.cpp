@@ -18,6 +18,7 @@
 
 #include "system/AppError.h"
 #include "system/Beside.h"
+#include "system/NoReplaceRename.h"
 #include "system/Utf8.h"
 
 namespace tessaline::files {
@@ -419,7 +420,7 @@ std::string ReadAll(const std::string& path, FileIdentity* identity) {
     if (identity) *identity = file.Identity();
     std::string bytes;
     ReserveLarge(bytes, file.SizeHint());
-    const auto piece = std::make_unique_for_overwrite<char[]>(FileReader::kPieceSize);
+    const std::unique_ptr<char[]> piece(new char[FileReader::kPieceSize]); // left unset: read into
     for (std::string_view read; !(read = file.Read(piece.get(), FileReader::kPieceSize)).empty();) bytes.append(read);
     return bytes;
 }
@@ -543,7 +544,7 @@ Outcome Move(const std::string& from, const std::string& to, bool replace) {
     if (::stat(from.c_str(), &source) != 0) return Outcome::Failed(ReasonText(errno));
     if (!S_ISREG(source.st_mode)) return Outcome::Failed(ReasonText(S_ISDIR(source.st_mode) ? EISDIR : kNotRegular));
     if (replace ? ::rename(from.c_str(), to.c_str()) == 0
-                : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+                : RenameNoReplace(from, to) == 0)
         return Outcome::Done();
     if (errno == EXDEV) return MoveAcross(from, to, replace, source);
     // File systems without no-replace renames (some network and FAT file systems).

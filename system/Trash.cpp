@@ -1,4 +1,5 @@
 #include "system/Trash.h"
+#include "system/NoReplaceRename.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -112,7 +113,7 @@ int WriteInfo(int fd, const std::string& text) {
 
 // Renames `from` to `to` without ever replacing a file there: 0, or the errno.
 int RenameToNewName(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (tessaline::files::RenameNoReplace(from, to) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // File systems without no-replace renames: the name is claimed first, then renamed over.
     const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

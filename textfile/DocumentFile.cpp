@@ -455,7 +455,7 @@ DocumentRead DecodeDocumentText(std::string_view bytes, EncodingChoice choice, P
 
 DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, PrivateCharacters& characters) {
     files::FileReader file(path);
-    const auto piece = std::make_unique_for_overwrite<char[]>(files::FileReader::kPieceSize);
+    const std::unique_ptr<char[]> piece(new char[files::FileReader::kPieceSize]); // left unset: read into
     std::string_view read = file.Read(piece.get(), files::FileReader::kPieceSize);
     // A first piece too short to tell the marks apart, or a UTF-16 file: whole bytes first.
     if (HasUtf16Mark(read) || (read.size() < kUtf8Mark.size() && !read.empty())) {

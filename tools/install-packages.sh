@@ -10,7 +10,10 @@ packages=(
   gettext locales
   python3
   libzip-dev pkgconf epubcheck default-jdk-headless
+  emscripten chromium
 )
+# Node and npm drive the browser page's test; a Node installed otherwise brings its own npm.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,4 +1,4 @@
-#include "documents/ReadingNotes.h"
+#include "textfile/ReadingNotes.h"
 
 #include <vector>
 

@@ -1,0 +1,233 @@
+// Drives the browser page in headless Chromium: a table of files, converted with several
+// settings, must come down as exactly the bytes tessaline-convert writes. Also: the page makes
+// no request, and its policy stops one that a script would try.
+//   node page_test.mjs PAGE_HTML TESSALINE_CONVERT SAMPLE_TXT
+// Exit 77 (skipped) when Chromium cannot be started here.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [pagePath, converter, sample] = process.argv.slice(2);
+delete process.env.SOURCE_DATE_EPOCH; // a book is dated as its file, in the page as in the converter
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaline-page-'));
+const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+function iconv(bytes, to) {
+  return execFileSync('iconv', ['-f', 'CP949', '-t', to], { input: bytes });
+}
+
+// The files, each a case the reading layer must get right.
+function makeInputs() {
+  const cp949 = fs.readFileSync(sample);
+  const utf8 = iconv(cp949, 'UTF-8');
+  const lf = Buffer.from(utf8.toString('utf8').replace(/\r\n/g, '\n'));
+  const beyond = Buffer.from(lf.toString('utf8').replace('서연은', '서연😀은 ệ ゔ 𠀋'));
+  const binary = Buffer.alloc(3000);
+  for (let i = 0; i < binary.length; ++i) binary[i] = (i * 73 + 11) & 0xff;
+  const inputs = {
+    'cp949-crlf.txt': cp949,
+    'cp949-lf.txt': Buffer.from(cp949.toString('latin1').replace(/\r\n/g, '\n'), 'latin1'),
+    'utf8-lf.txt': lf,
+    'utf8-mark-crlf.txt': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8]),
+    'utf16le.txt': Buffer.concat([Buffer.from([0xff, 0xfe]), iconv(cp949, 'UTF-16LE')]),
+    'utf16be.txt': Buffer.concat([Buffer.from([0xfe, 0xff]), iconv(cp949, 'UTF-16BE')]),
+    'beyond-cp949.txt': beyond,
+    'empty.txt': Buffer.alloc(0),
+    'binary.dat': binary,
+  };
+  const folder = path.join(work, 'in');
+  fs.mkdirSync(folder);
+  for (const [name, bytes] of Object.entries(inputs)) fs.writeFileSync(path.join(folder, name), bytes);
+  return Object.keys(inputs).map((name) => path.join(folder, name));
+}
+
+// Settings as the page's controls set them, and the converter's arguments for the same.
+const cases = [
+  { name: 'default', set: {} },
+  { name: 'smart', set: { ChkSmartReflow: true } },
+  {
+    name: 'other rules',
+    set: { ChkDot: true, ChkDblResult: true, ChkIndent: false, EdtLineEnd: '.!?"”', CmbResultEncoding: 'utf-8' },
+  },
+  { name: 'source read as CP949', set: { CmbSourceEncoding: 'cp949', ChkDelMarks: false } },
+];
+
+function converterArgs(set) {
+  const args = [];
+  for (const [key, value] of Object.entries(set)) {
+    if (key === 'CmbSourceEncoding') args.push('--input-encoding', value);
+    else if (key === 'CmbResultEncoding') args.push('--output-encoding', value);
+    else args.push('--set', `${key}=${value === true ? 1 : value === false ? 0 : value}`);
+  }
+  return args;
+}
+
+function nativeResult(input, args) {
+  const output = path.join(work, 'native.' + (args.includes('epub') ? 'epub' : 'txt'));
+  execFileSync(converter, [...args, input, '-o', output], { stdio: ['ignore', 'ignore', 'ignore'] });
+  return fs.readFileSync(output);
+}
+
+// The entries of a ZIP file, by name (stored or deflated), through Python's zipfile.
+function zipEntries(file) {
+  const script =
+    'import sys,zipfile,json,base64\n' +
+    'z=zipfile.ZipFile(sys.argv[1])\n' +
+    'print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))';
+  const listed = JSON.parse(execFileSync('python3', ['-c', script, file]).toString());
+  return Object.fromEntries(Object.entries(listed).map(([name, data]) => [name, Buffer.from(data, 'base64')]));
+}
+
+// Two books hold the same entries in the same order, whatever their compression.
+function sameBooks(a, b) {
+  const read = (bytes, name) => {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, bytes);
+    return Object.entries(zipEntries(file));
+  };
+  const first = read(a, 'a.epub');
+  const second = read(b, 'b.epub');
+  return first.length === second.length &&
+    first.every(([name, data], i) => name === second[i][0] && Buffer.compare(data, second[i][1]) === 0);
+}
+
+async function waitForFile(file) {
+  for (let i = 0; i < 600; ++i) {
+    if (fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('no download: ' + file);
+}
+
+async function launch() {
+  try {
+    return await puppeteer.launch({
+      executablePath: kChromium,
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run'],
+    });
+  } catch (error) {
+    console.log('SKIPPED: Chromium could not be started here: ' + error.message);
+    process.exit(77);
+  }
+}
+
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+}
+
+const inputs = makeInputs();
+// Books are compared once the converter makes them too.
+const formats = execFileSync(converter, ['--help']).toString().includes('--format') ? ['txt', 'epub'] : ['txt'];
+if (formats.length === 1) console.log('The converter makes no books: the page\'s books are not compared.');
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  cdp.on('Network.requestWillBeSent', (event) => requests.push(event.request.url));
+  const pageUrl = 'file://' + path.resolve(pagePath);
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready=yes]', { timeout: 30000 });
+
+  const inputHandle = await page.$('#choose-files');
+  await inputHandle.uploadFile(...inputs);
+  const idle = () => page.waitForFunction(
+    (count) => document.body.dataset.busy === 'no' &&
+      document.querySelectorAll('#files tbody tr[data-state=done], #files tbody tr[data-state=failed]').length === count,
+    { timeout: 120000 }, inputs.length);
+
+  const table = [];
+  for (const [index, testCase] of cases.entries()) {
+    // Every setting back to its default, then this case's changes, through the controls.
+    await page.evaluate(() => {
+      document.querySelector('#settings').hidden = false;
+      document.querySelector('#reset-settings').click();
+    });
+    await idle();
+    for (const [key, value] of Object.entries(testCase.set)) {
+      await page.$eval(`[name=${key}]`, (control, value) => {
+        if (control.type === 'checkbox') control.checked = value;
+        else control.value = value;
+        control.dispatchEvent(new Event('change'));
+      }, value);
+      await idle();
+    }
+    for (const format of formats) {
+      await page.$eval('#format', (select, format) => {
+        select.value = format;
+        select.dispatchEvent(new Event('change'));
+      }, format);
+      await idle();
+      const downloads = path.join(work, `downloads-${index}-${format}`);
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#download-all');
+      const zip = path.join(downloads, 'tessaline.zip');
+      await waitForFile(zip);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const entries = zipEntries(zip);
+      const args = [...converterArgs(testCase.set), ...(format === 'epub' ? ['--format', 'epub'] : [])];
+      for (const input of inputs) {
+        const expected = nativeResult(input, args);
+        const got = entries['[#]' + path.basename(input).replace(/\.(txt|dat)$/, '.' + format)];
+        const same = got !== undefined && (format === 'txt' ? Buffer.compare(got, expected) === 0 : sameBooks(got, expected));
+        table.push({ file: path.basename(input), settings: testCase.name, format: format.toUpperCase(), equal: same });
+        check(same, `${path.basename(input)} with ${testCase.name} to ${format}: ${got ? got.length : 'no entry'} bytes, native ${expected.length}`);
+      }
+    }
+  }
+  await page.$eval('#format', (select) => {
+    select.value = 'txt';
+    select.dispatchEvent(new Event('change'));
+  });
+  await idle();
+
+  // One file's own download, after a reload: the settings were kept.
+  await page.reload();
+  await page.waitForSelector('body[data-ready=yes]');
+  const kept = await page.$eval('[name=CmbSourceEncoding]', (control) => control.value);
+  check(kept === 'cp949', 'settings kept across a reload: ' + kept);
+
+  // A rule list with a character CP949 lacks: every file fails with a Korean message.
+  await (await page.$('#choose-files')).uploadFile(inputs[0]);
+  await page.waitForFunction(() => document.body.dataset.busy === 'no' &&
+    document.querySelector('#files tbody tr[data-state=done]'), { timeout: 60000 });
+  const single = path.join(work, 'single');
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: single });
+  await page.click('#files tbody tr button');
+  const one = await waitForFile(path.join(single, '[#]cp949-crlf.txt'));
+  const expectedOne = nativeResult(inputs[0], converterArgs(cases[3].set));
+  check(Buffer.compare(one, expectedOne) === 0, 'a single download equals the converter');
+  await page.$eval('[name=EdtLineEnd]', (control) => {
+    control.value = '.😀';
+    control.dispatchEvent(new Event('change'));
+  });
+  await page.waitForFunction(() => document.querySelector('#files tbody tr[data-state=failed]'), { timeout: 60000 });
+  const message = await page.$eval('#files tbody tr[data-state=failed] .failed', (cell) => cell.textContent);
+  check(message === "설정 '행말문자': CP949에 없는 문자가 있습니다", 'message for a rule CP949 cannot hold: ' + message);
+
+  // The policy stops a request that a script tries.
+  const attempt = await page.evaluate(() =>
+    fetch('http://127.0.0.1:9/').then(() => 'sent', () => 'blocked'));
+  check(attempt === 'blocked', 'a fetch from the page was ' + attempt);
+
+  const foreign = requests.filter((url) => !(url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) &&
+    !url.startsWith('http://127.0.0.1:9/'));
+  check(foreign.length === 0, 'requests made: ' + foreign.join(', '));
+
+  console.table(table);
+} finally {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+if (failures.length) {
+  console.error('FAILED:\n  ' + failures.join('\n  '));
+  process.exit(1);
+}
+console.log('page test passed');

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the browser page and runs its test in Debian's headless Chromium:
+#   bash tools/test-web.sh PATH/TO/tessaline-convert
+# Exit 77 (skipped) when the test's driver cannot be installed from npm or Chromium cannot start.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+converter=$1
+bash "$root/tools/build-web.sh"
+bash "$root/tools/web-driver.sh"
+work=$root/build-web/page-test
+cp "$root/tests/web/page_test.mjs" "$work/"
+node "$work/page_test.mjs" "$root/build-web/tessaline.html" "$converter" "$root/samples/serial-novel.txt"

@@ -1,0 +1,40 @@
+#pragma once
+// A ZIP archive of stored (uncompressed) entries, built in memory: the page's "all results in
+// one file", with no compression library in the browser.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaline::web {
+
+class StoredZip {
+public:
+    // Every entry is dated `dosDate`/`dosTime` (MS-DOS format, local time).
+    StoredZip(std::uint16_t dosDate, std::uint16_t dosTime) : date_(dosDate), time_(dosTime) {}
+
+    // `name` is UTF-8 and marked so. Throws AppError when the archive would pass 4 GB.
+    void Add(std::string_view name, std::string_view data);
+
+    // The archive; the object is empty afterwards.
+    std::string Finish();
+
+private:
+    std::string body_;
+    std::string directory_;
+    std::uint16_t date_;
+    std::uint16_t time_;
+    std::uint32_t entries_ = 0;
+};
+
+std::uint32_t Crc32(std::string_view data);
+
+struct DosStamp {
+    std::uint16_t Date;
+    std::uint16_t Time;
+};
+
+// `seconds` since 1970 as an MS-DOS date and time in local time (1980 at the earliest).
+DosStamp DosStampOf(std::int64_t seconds);
+
+} // namespace tessaline::web

@@ -1,0 +1,97 @@
+'use strict';
+// The engine away from the page, so that a long conversion never freezes it. One request at a
+// time, in the order they came.
+
+let engine = null;
+let current = null; // the conversion under way, which progress texts belong to
+const encoder = new TextEncoder();
+
+const ready = TessalineEngine({
+  onProgress: (text) => postMessage({ type: 'progress', id: current, text }),
+}).then((module) => {
+  engine = module;
+  const options = JSON.parse(module.UTF8ToString(module._tessaline_options()));
+  postMessage({ type: 'ready', options, formats: ['txt', 'epub'] });
+});
+
+function cString(text) {
+  const bytes = encoder.encode(text + '\0');
+  const at = engine._malloc(bytes.length);
+  if (!at) throw new Error('메모리가 부족합니다');
+  engine.HEAPU8.set(bytes, at);
+  return at;
+}
+
+// The engine's last result, copied out of its memory, which it then gives back.
+function takeResult() {
+  const info = JSON.parse(engine.UTF8ToString(engine._tessaline_result_info()));
+  const at = engine._tessaline_result_data();
+  const bytes = engine.HEAPU8.slice(at, at + engine._tessaline_result_size());
+  const textAt = engine._tessaline_result_text();
+  const text = engine.HEAPU8.slice(textAt, textAt + engine._tessaline_result_text_size());
+  engine._tessaline_result_release();
+  return { info, bytes, text };
+}
+
+async function convert({ id, file, settings, format }) {
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    return { type: 'failed', id, message: '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)' };
+  }
+  const input = engine._malloc(Math.max(bytes.length, 1));
+  if (!input) return { type: 'failed', id, message: '메모리가 부족해 변환하지 못했습니다' };
+  engine.HEAPU8.set(bytes, input);
+  const size = bytes.length;
+  bytes = null;
+  const settingsAt = cString(settings);
+  const nameAt = cString(file.name);
+  current = id;
+  const modified = Math.floor(file.lastModified / 1000);
+  const done = engine._tessaline_convert(input, size, settingsAt, format === 'epub' ? 1 : 0, nameAt, modified);
+  current = null;
+  engine._free(settingsAt);
+  engine._free(nameAt);
+  const result = takeResult();
+  if (!done) return { type: 'failed', id, message: result.info.error };
+  return { type: 'done', id, info: result.info, bytes: result.bytes, text: result.text };
+}
+
+function zip({ id, entries, date, time }) {
+  engine._tessaline_zip_begin(date, time);
+  for (const entry of entries) {
+    const name = cString(entry.name);
+    const data = engine._malloc(Math.max(entry.bytes.length, 1));
+    if (!data) {
+      engine._free(name);
+      return { type: 'failed', id, message: '메모리가 부족해 ZIP 파일을 만들지 못했습니다' };
+    }
+    engine.HEAPU8.set(entry.bytes, data);
+    const added = engine._tessaline_zip_add(name, data, entry.bytes.length);
+    engine._free(name);
+    engine._free(data);
+    if (!added) {
+      const message = takeResult().info.error;
+      engine._tessaline_zip_finish();
+      engine._tessaline_result_release();
+      return { type: 'failed', id, message };
+    }
+  }
+  engine._tessaline_zip_finish();
+  return { type: 'zipped', id, bytes: takeResult().bytes };
+}
+
+let queue = Promise.resolve();
+onmessage = (event) => {
+  queue = queue.then(async () => {
+    await ready;
+    let reply;
+    try {
+      reply = event.data.type === 'zip' ? zip(event.data) : await convert(event.data);
+    } catch (error) {
+      reply = { type: 'failed', id: event.data.id, message: '변환하지 못했습니다: ' + error.message };
+    }
+    postMessage(reply, [reply.bytes, reply.text].filter(Boolean).map((bytes) => bytes.buffer));
+  });
+};
