@@ -4,9 +4,8 @@
 // switches for spaces, middle dots, punctuation, joining and doubled results keep their meaning.
 
 #include <string>
-#include <string_view>
 
-#include "reflow/Pipeline.h"
+#include "reflow/Progress.h"
 #include "reflow/ReflowOptions.h"
 
 namespace tessaline {
