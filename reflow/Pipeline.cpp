@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PipelineTest.cpp, InPlaceTest.cpp and tests/cli/ConvertCliGoldenTest.cpp.
 #include "reflow/Pipeline.h"
 
 #include <optional>
@@ -8,7 +9,6 @@
 #include "reflow/Replace.h"
 #include "reflow/SmartReflow.h"
 #include "reflow/Text.h"
-#include "reflow/TwoDecimals.h"
 #include "reflow/WorkingText.h"
 
 namespace tessaline {
@@ -39,20 +39,6 @@ std::string Join(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::string FormatProgress(int step, int total, std::string_view stepName) {
-    if (total < step) total = step;
-    const double percent = total == 0 ? 0.0 : static_cast<double>(step) / total * 100.0;
-    std::string text = "약 [";
-    text += TwoDecimals(percent);
-    text += "%] 변환중... ";
-    if (!stepName.empty()) {
-        text += '(';
-        text.append(stepName);
-        text += ')';
-    }
-    return text;
-}
 
 namespace {
 
