@@ -33,11 +33,19 @@ struct UsageError : AppError {
     using AppError::AppError;
 };
 
-bool IsEpubName(const std::string& name) {
-    if (name.size() < 5) return false;
-    std::string extension = name.substr(name.size() - 5);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".epub";
+bool EndsWith(const std::string& name, std::string_view extension) {
+    if (name.size() < extension.size()) return false;
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - extension.size() + i])) != extension[i])
+            return false;
+    return true;
+}
+
+// Whether an output of that name is an e-book; nothing when its name does not say.
+std::optional<bool> EpubByName(const std::string& name) {
+    if (EndsWith(name, ".epub")) return true;
+    if (EndsWith(name, ".txt")) return false;
+    return std::nullopt;
 }
 
 // One change of the rules, applied in command-line order once the whole line is parsed.
@@ -56,7 +64,8 @@ struct Invocation {
     // command-line tool, the converter leaves write-back to the system unless asked.
     files::Durability Durability = files::Durability::BySystem;
     EncodingChoices Encodings;
-    std::optional<bool> Epub; // --format: nothing, the output's name decides
+    // --format, else the output's name; nothing: the settings files' result format decides.
+    std::optional<bool> Epub;
     bool Join = false;
     BookRequest Book;
     std::optional<std::string> CoverPath;
@@ -170,15 +179,13 @@ Invocation Parse(const std::vector<std::string>& args) {
     }
     if (call.Help) return call;
     if (call.Inputs.empty()) throw UsageError("no INPUT given");
-    if (!call.Epub && call.Output && !call.OutDir) call.Epub = IsEpubName(*call.Output);
+    if (!call.Epub && call.Output && !call.OutDir) call.Epub = EpubByName(*call.Output);
     if (call.Join) {
         if (call.OutDir) throw UsageError("--join makes one book: use -o, not --out-dir");
         if (call.Epub == false) throw UsageError("--join makes an e-book: name it \"*.epub\" or give --format epub");
         call.Epub = true;
         return call;
     }
-    if ((call.Book.Title || call.Book.Author || call.CoverPath) && !call.Epub.value_or(false))
-        throw UsageError("--title, --author and --cover need an e-book: name it \"*.epub\" or give --format epub");
     if (call.OutDir) {
         if (call.Output) throw UsageError("-o and --out-dir exclude each other");
         if (std::ranges::find(call.Inputs, kStandardStream) != call.Inputs.end())
@@ -198,22 +205,35 @@ void MakeFolderFor(const std::string& output) {
     if (error) throw AppError("Cannot create file \"%s\". %s", {utf8::Visible(output), error.message()});
 }
 
-ReflowOptions RulesOf(const Invocation& call) {
+OptionValues SettingsOf(const Invocation& call) {
     OptionValues settings;
     for (const RuleChange& change : call.RuleChanges) change(settings);
-    return settings.Rules();
+    return settings;
 }
 
-int RunSingle(const Invocation& call, const Console& console) {
+// A format the command line does not choose is the settings files'; the book's own options
+// need a book.
+void SettleFormat(Invocation& call, const OptionValues& settings) {
+    if (!call.Epub) call.Epub = settings.Program().CmbResultFormat == ResultFormat::Epub;
+    if ((call.Book.Title || call.Book.Author || call.CoverPath) && !*call.Epub)
+        throw UsageError("--title, --author and --cover need an e-book: name it \"*.epub\" or give --format epub");
+}
+
+int UsageFailure(const UsageError& e, const Console& console) {
+    console.Err << Said(ErrorText(e)) << '\n' << Tr("Try 'tessaline-convert --help'.") << '\n';
+    return kUsageError;
+}
+
+int RunSingle(const Invocation& call, const ReflowOptions& rules, const Console& console) {
     try {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
-        if (call.Epub.value_or(false))
-            ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
+        if (*call.Epub)
+            ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, rules,
                           call.Encodings.Input, call.Book, progress, notes, console.In, console.Out);
         else
-            ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, RulesOf(call),
+            ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, rules,
                         call.Encodings, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         // Running out of memory included: a file too large to hold is an error like any other.
@@ -223,15 +243,8 @@ int RunSingle(const Invocation& call, const Console& console) {
     return kSuccess;
 }
 
-int RunBatch(const Invocation& call, const Console& console) {
-    ReflowOptions rules;
-    try {
-        rules = RulesOf(call);
-    } catch (const AppError& e) {
-        console.Err << ErrorLine(e) << '\n';
-        return kFileError;
-    }
-    const bool epub = call.Epub.value_or(false);
+int RunBatch(const Invocation& call, const ReflowOptions& rules, const Console& console) {
+    const bool epub = *call.Epub;
     const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir, epub ? ".epub" : "");
     BatchReport report(console.Err, plan.Files.size(), console.ErrIsTerminal && plan.Files.size() > 1);
     for (const RefusedFile& refused : plan.Refused) report.Refused(refused.Reason);
@@ -265,7 +278,7 @@ int RunBatch(const Invocation& call, const Console& console) {
 }
 
 // One book of every INPUT, the files below folder INPUTs included, in name order.
-int RunJoin(const Invocation& call, const Console& console) {
+int RunJoin(const Invocation& call, const ReflowOptions& rules, const Console& console) {
     std::vector<std::string> files;
     try {
         for (const std::string& input : call.Inputs) {
@@ -285,7 +298,7 @@ int RunJoin(const Invocation& call, const Console& console) {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
-        ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, RulesOf(call), call.Encodings.Input,
+        ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, rules, call.Encodings.Input,
                       call.Book, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         console.Err << ErrorLine(e) << '\n';
@@ -301,13 +314,26 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
     try {
         call = Parse(args);
     } catch (const UsageError& e) {
-        console.Err << Said(ErrorText(e)) << '\n' << Tr("Try 'tessaline-convert --help'.") << '\n';
-        return kUsageError;
+        return UsageFailure(e, console);
     }
     if (call.Help) {
         console.Out << HelpText();
         return console.Out ? kSuccess : kFileError;
     }
+
+    OptionValues settings;
+    try {
+        settings = SettingsOf(call);
+    } catch (const std::exception& e) {
+        console.Err << ErrorLine(e) << '\n';
+        return kFileError;
+    }
+    try {
+        SettleFormat(call, settings);
+    } catch (const UsageError& e) {
+        return UsageFailure(e, console);
+    }
+    const ReflowOptions rules = settings.Rules();
 
     if (call.CoverPath) {
         try {
@@ -317,8 +343,8 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
             return kFileError;
         }
     }
-    if (call.Join) return RunJoin(call, console);
-    return call.OutDir ? RunBatch(call, console) : RunSingle(call, console);
+    if (call.Join) return RunJoin(call, rules, console);
+    return call.OutDir ? RunBatch(call, rules, console) : RunSingle(call, rules, console);
 }
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

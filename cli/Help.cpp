@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "cli/Messages.h"
-#include "options/OptionTable.h"
+#include "options/OptionKey.h"
 #include "system/Utf8.h"
 
 namespace tessaline::cli {
@@ -85,8 +85,11 @@ std::string KeyEntry(const Option& option) {
         .append(" ")
         .append(TrFill("(default: %s)", {shown}))
         .append("\n");
+    // A hint that names its setting itself (a drop-down list's, which shows no caption) stands alone.
     std::string words(option.Caption);
-    if (!option.Hint.empty()) words.append(": ").append(option.Hint);
+    if (option.Hint.starts_with(option.Caption)) words = option.Hint;
+    else if (!option.Hint.empty())
+        words.append(": ").append(option.Hint);
     return entry + Wrapped(words, kHintIndent);
 }
 
@@ -130,8 +133,8 @@ std::string HelpText() {
                "With --out-dir and --format epub, every INPUT becomes a book of its own.\n");
     text += "\n";
     text += Tr("Options:\n"
-               "  --settings FILE  take the rules from FILE, a settings file as the program saves it;\n"
-               "                   a rule that FILE does not hold keeps its value\n"
+               "  --settings FILE  take the rules and the result format from FILE, a settings file as\n"
+               "                   the program saves it; what FILE does not hold keeps its value\n"
                "  --set KEY=VALUE  change one rule; the keys are listed below\n"
                "  --smart          the same as --set ChkSmartReflow=1: paragraphs are found from the\n"
                "                   layout of the whole text\n"
@@ -143,8 +146,9 @@ std::string HelpText() {
                "                   how results are written (default auto: as INPUT was read)\n"
                "  -o OUTPUT        write the converted text to OUTPUT\n"
                "  --format txt|epub\n"
-               "                   write a text or an e-book, whatever OUTPUT's name (needed for\n"
-               "                   --out-dir and standard output; default: the name decides)\n"
+               "                   write a text or an e-book, whatever OUTPUT's name (default: an\n"
+               "                   OUTPUT ending in \".epub\" or \".txt\" decides, else the result\n"
+               "                   format of --settings, listed below, else a text)\n"
                "  --title TITLE, --author AUTHOR\n"
                "                   the e-book's title and author instead of the file name's\n"
                "  --cover IMAGE    the e-book's cover: a JPEG, PNG or GIF image\n"
@@ -163,6 +167,10 @@ std::string HelpText() {
                "one of its words:\n");
     for (const Option& option : kOptions)
         if (option.Use() == OptionUse::Rule) text += KeyEntry(option);
+    text += "\n";
+    text += Tr("The result format a settings file may hold, which applies where neither --format nor\n"
+               "OUTPUT's name chooses:\n");
+    text += KeyEntry(ChoiceKey("CmbResultFormat").Entry());
     text += "\n";
     text += Tr("Standard error shows a progress bar while several files are converted, when it is a\n"
                "terminal. Only a regular file is read or written; a FIFO, device or socket is refused.\n");

@@ -15,8 +15,9 @@ void ReadRules(const std::string& path, OptionValues& settings) {
     static_cast<OptionValues&>(file) = settings;
     const FoundKeys found = SettingsFile(path).Read(file);
 
+    const Option& format = ChoiceKey("CmbResultFormat").Entry();
     for (const Option& option : kOptions) {
-        if (option.Use() != OptionUse::Rule) continue;
+        if (option.Use() != OptionUse::Rule && &option != &format) continue;
         if (std::find(found.begin(), found.end(), option.Key) == found.end()) continue;
         if (option.Kind() == OptionKind::Text && !cp949::FromUtf8Exact(std::get<std::string>(file[option])))
             throw AppError("The value of %s in \"%s\" has a character that code page 949 lacks",

@@ -136,6 +136,8 @@ inline constexpr OptionChoice kSourceEncodings[] = {
     {"auto", "원본: 자동"}, {"cp949", "원본: CP949"}, {"utf-8", "원본: UTF-8"}};
 inline constexpr OptionChoice kResultEncodings[] = {
     {"auto", "결과: 자동"}, {"cp949", "결과: CP949"}, {"utf-8", "결과: UTF-8"}};
+// In the order of ResultFormat.
+inline constexpr OptionChoice kResultFormats[] = {{"txt", "형식: TXT"}, {"epub", "형식: EPUB"}};
 
 // In the order in which the settings file keeps them (the order in which the window creates
 // its controls); a new entry goes at the end.
@@ -285,6 +287,13 @@ inline constexpr std::array kOptions{
            "원본을 지울 때 바로 삭제하지 않고 휴지통으로 옮깁니다. 휴지통에서 되살릴 수 있습니다",
            Bind<&ProgramOptions::ChkTrashOriginal>(),
            {OptionGroup::Program, 260, 0}},
+    // On the program group's upper edge, as its caption is.
+    Option{"CmbResultFormat",
+           "결과 형식",
+           "결과 형식: Quick Save, 일괄 변환저장, 파일 이어붙이기가 만드는 파일입니다. EPUB은 찾은 챕터 제목으로 목차를 만든 전자책입니다",
+           Bind<&ProgramOptions::CmbResultFormat>(),
+           {OptionGroup::Page, 120, 151, 88},
+           kResultFormats},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

@@ -9,6 +9,9 @@
 
 namespace tessaline {
 
+// What Quick Save, the batch and joining write: a text, or an e-book of its chapters.
+enum class ResultFormat { Txt, Epub };
+
 struct ProgramOptions {
     bool ChkAutoConvert = false;
     bool ChkAutoSave = false;
@@ -25,6 +28,7 @@ struct ProgramOptions {
     bool ChkFastOpen = true;
     EncodingChoice CmbSourceEncoding = EncodingChoice::Auto; // "원본 인코딩": files without a mark
     EncodingChoice CmbResultEncoding = EncodingChoice::Auto; // "결과 인코딩": saved results
+    ResultFormat CmbResultFormat = ResultFormat::Txt; // "결과 형식"
 
     EncodingChoices Encodings() const { return {CmbSourceEncoding, CmbResultEncoding}; }
 };

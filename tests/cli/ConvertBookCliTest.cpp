@@ -97,6 +97,30 @@ TEST_F(ConvertBookCli, OutDirMakesOneBookPerInput) {
     EXPECT_EQ(Metadata(test::ReadEpub(Read(Path("out/나.epub"))), "dc:title"), "나");
 }
 
+// The command line's choice first: --format, then an output named ".epub" or ".txt".
+TEST_F(ConvertBookCli, ASettingsFilesResultFormatAppliesWhereTheCommandLineSaysNothing) {
+    const std::string input = Write("in/가.txt", Book({"1화", kProse}));
+    const std::string settings = Write("Settings.ini", K("[문자열]⏎CmbResultFormat=epub⏎"));
+    auto isBook = [](const std::string& bytes) { return bytes.starts_with("PK"); };
+
+    ASSERT_EQ(Run({"--settings", settings, input, "--out-dir", Path("out")}), 0) << err_.str();
+    EXPECT_TRUE(isBook(Read(Path("out/가.epub"))));
+    ASSERT_EQ(Run({"--settings", settings, input, "-o", Path("named.out"), "--title", "제목"}), 0) << err_.str();
+    EXPECT_TRUE(isBook(Read(Path("named.out"))));
+    ASSERT_EQ(Run({"--settings", settings, input}), 0);
+    EXPECT_TRUE(isBook(out_.str()));
+
+    ASSERT_EQ(Run({"--settings", settings, input, "-o", Path("text.txt")}), 0);
+    EXPECT_FALSE(isBook(Read(Path("text.txt"))));
+    ASSERT_EQ(Run({"--settings", settings, input, "--format", "txt"}), 0);
+    EXPECT_FALSE(isBook(out_.str()));
+    // A later file without the key keeps the earlier one's format; one with a word of no format too.
+    const std::string rulesOnly = Write("Rules.ini", K("[논리값]⏎ChkDot=1⏎[문자열]⏎CmbResultFormat=pdf⏎"));
+    ASSERT_EQ(Run({"--settings", settings, "--settings", rulesOnly, input}), 0);
+    EXPECT_TRUE(isBook(out_.str()));
+    ASSERT_EQ(Run({"--settings", rulesOnly, input, "--title", "제목"}), 2);
+}
+
 // Paths in name order: a folder's files together, numbers by value.
 TEST_F(ConvertBookCli, JoinMakesOneBookInNameOrder) {
     Write("serial/소설 10화.txt", Book({kProse}));

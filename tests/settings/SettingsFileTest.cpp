@@ -39,7 +39,7 @@ const std::string kSwitchDefaults =
 const std::string kWindowSizeDefaults = K("[창 크기]⏎Width=590⏎Height=417⏎");
 const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" + kLineEndBytes +
                                   "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
-                                  "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\n";
+                                  "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\nCmbResultFormat=txt\r\n";
 const std::string kDefaultsFile = kWindowSizeDefaults + K("[논리값]⏎") + kSwitchDefaults + kTextDefaults;
 
 // The switch lines that a save adds to a section already holding ChkDot.
@@ -94,6 +94,7 @@ SettingsModel EveryEntryChanged() {
     s.Text("EdtBackupFolder") = "/home/독자/백업";
     s.Choice("CmbSourceEncoding") = 2; // utf-8
     s.Choice("CmbResultEncoding") = 1; // cp949
+    s.Choice("CmbResultFormat") = 1; // epub
     return s;
 }
 
