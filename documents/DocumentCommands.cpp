@@ -5,6 +5,7 @@
 
 #include "paths/Paths.h"
 #include "documents/QuickSaveControls.h"
+#include "documents/SmartModeNote.h"
 #include "textfile/ReadingNotes.h"
 #include "documents/StatusLine.h"
 #include "textfile/DocumentFile.h"

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "reflow/SmartReflow.h"
-
 namespace tessaline {
 namespace {
 
@@ -48,13 +46,6 @@ std::string ReplacedNote(TextEncoding written, std::size_t replaced) {
     if (written == TextEncoding::Cp949) return " (CP949에 없는 문자 " + count + "개를 ?로 바꿈)";
     // Bytes of a CP949 file that were no character, or codes CP949 leaves unassigned.
     return " (" + std::string(EncodingName(written)) + "로 옮길 수 없는 부분 " + count + "곳을 ?로 바꿈)";
-}
-
-std::string SmartModeNote(const std::string& text) {
-    const std::optional<FixedWidthWrap> wrap = FindFixedWidthWrap(text);
-    if (!wrap) return {};
-    constexpr const char* kUnits[] = {"자", "칸", "바이트"};
-    return " (" + std::to_string(wrap->Width) + kUnits[static_cast<int>(wrap->Unit)] + " 폭 줄바꿈: 스마트 문단 인식 추천)";
 }
 
 } // namespace tessaline

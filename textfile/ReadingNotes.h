@@ -19,11 +19,6 @@ std::string KeepOriginalReason(const TextFacts& facts, std::size_t replacedOnSav
 // original will stay, each after a space; empty for a whole CP949 file.
 std::string OpenedNote(const TextFacts& facts);
 
-// Follows the opening note when the smart mode is off and the text (CP949, CR LF) was wrapped
-// at a fixed width, which the smart mode turns back into paragraphs (" (30자 폭 줄바꿈: 스마트
-// 문단 인식 추천)"); empty otherwise.
-std::string SmartModeNote(const std::string& text);
-
 // Follows " 저장 완료" when `replaced` characters had no form in `written`; empty otherwise.
 std::string ReplacedNote(TextEncoding written, std::size_t replaced);
 
