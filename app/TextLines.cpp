@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "system/Cp949Bytes.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -25,11 +27,6 @@ std::size_t FindBreak(std::string_view text, std::size_t from, std::size_t limit
     for (; from < limit; ++from)
         if (text[from] == '\r' || text[from] == '\n') return from;
     return limit;
-}
-
-bool IsLeadByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x81 && b <= 0xFE;
 }
 
 } // namespace
@@ -109,7 +106,7 @@ TextLines::Line TextLines::LineFrom(std::size_t begin, std::size_t& next) const 
     // Too long: cut before the character that would pass the limit.
     std::size_t cut = begin;
     for (;;) {
-        const std::size_t width = IsLeadByte(text_[cut]) && cut + 1 < size ? 2 : 1;
+        const std::size_t width = cp949::IsLeadByte(static_cast<unsigned char>(text_[cut])) && cut + 1 < size ? 2 : 1;
         if (cut + width > begin + kMaxLineBytes) break;
         cut += width;
     }

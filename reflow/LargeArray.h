@@ -7,7 +7,7 @@
 #include <new>
 #include <type_traits>
 
-#include "reflow/Replace.h"
+#include "system/LargePages.h"
 
 namespace tessaline::detail {
 
@@ -30,7 +30,7 @@ public:
             data_.release();
             data_.reset(static_cast<T*>(grown));
             capacity_ = size;
-            AdviseLargePages(grown, size * sizeof(T));
+            pages::AdviseLarge(grown, size * sizeof(T));
         }
         size_ = size;
     }

@@ -2,19 +2,13 @@
 // The reflow pipeline: a fixed sequence of whole-text passes that keeps the line breaks ending
 // paragraphs and titles, joins the others, and tidies spaces and punctuation.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "reflow/Progress.h"
 #include "reflow/ReflowOptions.h"
 
 namespace tessaline {
-
-// Receives every progress text ("약 [0.00%] 변환중... (다중 엔터 보호)"), UTF-8.
-using ProgressSink = std::function<void(const std::string&)>;
-
-// The progress text for report number `step` (0-based) of `total` steps.
-std::string FormatProgress(int step, int total, std::string_view stepName);
 
 // Converts `source` into `result`. An empty source does nothing at all (no report, `result`
 // untouched) and returns false; otherwise `result` receives the converted text and the

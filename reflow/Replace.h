@@ -7,10 +7,6 @@
 
 namespace tessaline::detail {
 
-// Asks for large pages behind the whole 2 MiB pages of [data, data + bytes): whole-text
-// buffers are large, and large pages save most of the cost of first touching them.
-void AdviseLargePages(void* data, std::size_t bytes);
-
 // Empties `buffer` and makes room for `size` bytes.
 void ReserveFresh(std::string& buffer, std::size_t size);
 

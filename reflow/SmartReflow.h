@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "reflow/Pipeline.h"
+#include "reflow/Progress.h"
 #include "reflow/ReflowOptions.h"
 
 namespace tessaline {

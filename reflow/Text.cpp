@@ -1,37 +1,18 @@
 #include "reflow/Text.h"
 
 #include <cassert>
-#include <cstdint>
 #include <cstring>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "reflow/ByteSearch.h"
 #include "reflow/Replace.h"
+#include "system/LargePages.h"
 
 namespace tessaline {
 namespace detail {
 
-void AdviseLargePages(void* data, std::size_t bytes) {
-#ifdef __linux__
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 void ReserveFresh(std::string& buffer, std::size_t size) {
     buffer.clear();
-    if (buffer.capacity() >= size) return;
-    buffer = std::string();
-    buffer.reserve(size);
-    AdviseLargePages(buffer.data(), size);
+    if (buffer.capacity() < size) pages::ReserveLarge(buffer, size);
 }
 
 bool ReplaceAllInto(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out) {

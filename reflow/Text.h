@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "system/Cp949Bytes.h"
+
 namespace tessaline {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+using cp949::IsLeadByte;
 
 // Position of the leftmost occurrence of `pattern` that begins at or after `start` (>= 1) and
 // on a character boundary; 0 if none, if `pattern` is empty or longer than `text`.

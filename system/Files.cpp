@@ -18,6 +18,7 @@
 
 #include "system/AppError.h"
 #include "system/Beside.h"
+#include "system/LargePages.h"
 #include "system/Utf8.h"
 
 namespace tessaline::files {
@@ -111,8 +112,7 @@ bool WriteFully(int fd, std::string_view bytes) {
 // memory (whole large pages only, so that none is split).
 bool WritePieces(int fd, std::string_view bytes, Durability durability, WrittenBytes after) {
     constexpr std::size_t kPiece = 8u << 20;
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    std::uintptr_t released = (reinterpret_cast<std::uintptr_t>(bytes.data()) + kLargePage - 1) & ~(kLargePage - 1);
+    std::uintptr_t released = pages::LargePageUp(bytes.data());
     off_t written = 0;
     while (!bytes.empty()) {
         const std::string_view piece = bytes.substr(0, kPiece);
@@ -121,7 +121,7 @@ bool WritePieces(int fd, std::string_view bytes, Durability durability, WrittenB
         if (durability == Durability::OnDisk)
             ::sync_file_range(fd, written, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE); // only a hint
 #endif
-        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(piece.data() + piece.size()) & ~(kLargePage - 1);
+        const std::uintptr_t end = pages::LargePageDown(piece.data() + piece.size());
         if (after == WrittenBytes::Released && end > released) {
             ::madvise(reinterpret_cast<void*>(released), end - released, MADV_DONTNEED);
             released = end;
@@ -358,16 +358,6 @@ AppError CannotOpenError(const std::string& path, int error) {
     return AppError("Cannot open file \"%s\". %s", {utf8::Visible(path), ReasonText(error)});
 }
 
-void ReserveLarge(std::string& buffer, std::size_t size) {
-    buffer = std::string();
-    buffer.reserve(size);
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    const auto data = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t begin = (data + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (data + size) & ~(kLargePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 PagesReadied::PagesReadied(char* data, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
     if (!TwoCoresPay(size)) return;
@@ -418,7 +408,7 @@ std::string ReadAll(const std::string& path, FileIdentity* identity) {
     FileReader file(path);
     if (identity) *identity = file.Identity();
     std::string bytes;
-    ReserveLarge(bytes, file.SizeHint());
+    pages::ReserveLarge(bytes, file.SizeHint());
     const auto piece = std::make_unique_for_overwrite<char[]>(FileReader::kPieceSize);
     for (std::string_view read; !(read = file.Read(piece.get(), FileReader::kPieceSize)).empty();) bytes.append(read);
     return bytes;

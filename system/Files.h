@@ -42,10 +42,6 @@ struct FileIdentity {
 // "Cannot open file "<path>". <reason>".
 std::string ReadAll(const std::string& path, FileIdentity* identity = nullptr);
 
-// Empties `buffer` and gives it room for `size` bytes, asking the system to back a large
-// buffer with large pages, which saves most of the cost of first touching its memory.
-void ReserveLarge(std::string& buffer, std::size_t size);
-
 // Makes the memory pages of [data, data + size) ready for writing on a second core while this
 // thread goes on, so that a writer coming from the front of a fresh buffer finds the far part
 // ready instead of waiting for each page. Does nothing for small ranges or on one core. The

@@ -8,15 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "system/Cp949Bytes.h"
+
 namespace tessaline::cp949 {
-
-// Lead bytes 0x81-0xFE start a two-byte character; every other byte stands alone.
-constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
-// Only these bytes can be the second half of a double-byte character.
-constexpr bool CanBeTrail(unsigned char b) {
-    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
-}
 
 // The character of every double-byte code (lead << 8 | trail), 0 where CP949 assigns none; and
 // the double-byte code of every BMP character from U+0080 up, 0 where CP949 lacks it. For loops

@@ -12,6 +12,7 @@
 #include "system/Beside.h"
 #include "textfile/Cp949.h"
 #include "system/Files.h"
+#include "system/LargePages.h"
 #include "system/Utf8.h"
 
 namespace tessaline {
@@ -472,7 +473,7 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     DocumentRead document;
     document.Identity = file.Identity();
     std::string& text = document.Text;
-    files::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
+    pages::ReserveLarge(text, file.SizeHint() + file.SizeHint() / 8 + 2);
     {
         // The first half is touched by the reading itself; the second is readied meanwhile.
         files::PagesReadied secondHalf(text.data() + file.SizeHint() / 2, file.SizeHint() - file.SizeHint() / 2);

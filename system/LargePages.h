@@ -1,0 +1,43 @@
+#pragma once
+// Large (2 MiB) pages behind whole-text buffers: they save most of the cost of first touching
+// fresh memory. Header-only, so that the engine takes it without linking any other system call.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace tessaline::pages {
+
+inline constexpr std::uintptr_t kLargePage = 2u << 20;
+
+inline std::uintptr_t LargePageUp(const void* at) {
+    return (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+inline std::uintptr_t LargePageDown(const void* at) { return reinterpret_cast<std::uintptr_t>(at) & ~(kLargePage - 1); }
+
+// Asks for large pages behind the whole large pages of [data, data + bytes); where the system
+// has none to give, nothing happens.
+inline void AdviseLarge(void* data, std::size_t bytes) {
+#ifdef __linux__
+    const std::uintptr_t begin = LargePageUp(data);
+    const std::uintptr_t end = LargePageDown(static_cast<char*>(data) + bytes);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// `buffer` becomes empty, with room for `size` bytes in fresh memory advised for large pages.
+inline void ReserveLarge(std::string& buffer, std::size_t size) {
+    buffer = std::string();
+    buffer.reserve(size);
+    AdviseLarge(buffer.data(), size);
+}
+
+} // namespace tessaline::pages
