@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PipelineTest.cpp (Engine.*, against the step-by-step reference) and PieceWalksTest.cpp (TwoPieces.*).
 #include "reflow/BreakMarks.h"
 
 #include <algorithm>

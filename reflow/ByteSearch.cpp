@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/TextTest.cpp (Search.*, against byte-by-byte walks, once per kernel).
 #include "reflow/ByteSearch.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/LayoutAnalysisTest.cpp, SmartReflowTest.cpp and the smart_mode_layout_floors check.
 #include "reflow/LayoutAnalysis.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/SmartReflowTest.cpp and LayoutAnalysisTest.cpp.
 #include "reflow/LineShape.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PieceWalksTest.cpp (TwoPieces.*), PipelineTest.cpp (Engine.*) and InPlaceTest.cpp.
 #include "reflow/PieceWalks.h"
 
 #include <algorithm>

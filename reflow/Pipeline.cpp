@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PipelineTest.cpp, InPlaceTest.cpp and tests/cli/ConvertCliGoldenTest.cpp.
 #include "reflow/Pipeline.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PipelineTest.cpp (FormatProgress.*, ConvertText.ReportsEveryStep).
 #include "reflow/Progress.h"
 
 #include <charconv>

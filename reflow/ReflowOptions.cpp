@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/ReflowOptionsTest.cpp.
 #include "reflow/ReflowOptions.h"
 
 #include "reflow/Text.h"

@@ -1,4 +1,4 @@
-// Guarded by TextTest (FindAndReplace, PairFinder), PipelineTest and PieceWalksTest, run once per usable kernel.
+// Guarded by tests/reflow/TextTest.cpp (Search.*), PipelineTest.cpp (Engine.*) and PieceWalksTest.cpp, once per usable kernel.
 #include "reflow/SearchKernels.h"
 
 #include <atomic>

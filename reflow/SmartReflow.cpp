@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/SmartReflowTest.cpp and the smart_mode_layout_floors check.
 #include "reflow/SmartReflow.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/TextTest.cpp (Search.*, SplitStr).
 #include "reflow/Text.h"
 
 #include <cassert>

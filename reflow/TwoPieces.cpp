@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PieceWalksTest.cpp (TwoPieces.*, QuietCut), two cores forced on and off.
 #include "reflow/TwoPieces.h"
 
 #include <algorithm>

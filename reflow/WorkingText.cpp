@@ -1,3 +1,4 @@
+// Guarded by tests/reflow/PipelineTest.cpp (Engine.*) and InPlaceTest.cpp.
 #include "reflow/WorkingText.h"
 
 #include "reflow/Replace.h"
