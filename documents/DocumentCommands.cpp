@@ -56,7 +56,9 @@ bool DocumentCommands::Load(const std::string& path, bool suggestSmartMode) {
     doc_.CurrentFile = path;
     doc_.CurrentFileIdentity = read.Identity;
     const std::string smartNote = suggestSmartMode ? SmartModeNote(doc_.SourceText) : std::string();
-    ShowStatus(shell_, name + " 열기 완료." + OpenedNote(read.Facts) + smartNote);
+    const std::string opened = name + " 열기 완료." + OpenedNote(read.Facts);
+    smartModeHint_ = smartNote.empty() ? std::string() : opened + smartNote;
+    ShowStatus(shell_, opened + smartNote);
     shell_.RedrawQueue();
     return true;
 }

@@ -47,6 +47,10 @@ public:
     // suggests it for a text wrapped at a fixed width.
     bool OpenToRead(const std::string& path, const ReflowOptions& rules) { return Load(path, !rules.SmartReflow); }
 
+    // The opening message of the last file opened when it suggests the smart mode, else empty:
+    // shown again once the text is on screen, whose own message would hide it.
+    const std::string& SmartModeHint() const { return smartModeHint_; }
+
     // Appends the file at `path` to the document, separated by an empty line.
     bool LoadAndAddTxt(const std::string& path);
 
@@ -84,6 +88,7 @@ private:
     DocumentState& doc_;
     Shell& shell_;
     EncodingChoices encodings_;
+    std::string smartModeHint_;
 };
 
 } // namespace tessaline

@@ -41,16 +41,21 @@ void ReportNotQueued(const std::vector<std::string>& refused, Shell& shell,
 
 } // namespace
 
+void QueueCommands::ShowOpened() {
+    shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    if (!commands_.SmartModeHint().empty()) ShowStatus(shell_, commands_.SmartModeHint());
+}
+
 void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options) {
     if (!options.ChkAutoOpen || !commands_.OpenToRead(path, rules)) return;
-    shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    ShowOpened();
     if (options.ChkAutoConvert) commands_.ConvertForViewing(rules, options);
 }
 
 void QueueCommands::OpenFocused(const ReflowOptions& rules) {
     const auto focused = queue_.Focused();
     if (!focused || !commands_.OpenToRead(queue_.At(*focused), rules)) return;
-    shell_.ShowTxt(doc_.SourceText, Pane::Source);
+    ShowOpened();
     shell_.SelectSourceTab();
 }
 

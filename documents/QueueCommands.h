@@ -55,6 +55,7 @@ public:
 private:
     void Add(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options,
              bool reportMissing);
+    void ShowOpened();
     void OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options);
 
     FileQueue& queue_;
