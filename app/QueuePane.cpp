@@ -120,6 +120,7 @@ bool QueuePane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QueuePane::Redraw() {
+    ++redraws_;
     TidyBeforePainting();
     PushQueue(*list_, *model_, queue_);
     list_->viewport()->repaint();
@@ -141,8 +142,13 @@ void QueuePane::FollowQuickOpen() {
 template <typename Command>
 void QueuePane::OnQueue(Command&& command) {
     PullSelection(*list_, queue_);
+    const int redrawn = redraws_;
     std::forward<Command>(command)();
-    Redraw();
+    // A command redraws what it changes; one that did not is redrawn here. After its redraw a
+    // command may still have disposed of an original, which tidying takes out of the list.
+    if (redraws_ == redrawn) Redraw();
+    else
+        TidyBeforePainting();
 }
 
 template <typename Command>
@@ -160,7 +166,8 @@ void QueuePane::ItemChosen(QueueItem item) {
     case QueueItem::Append:
         return OnQueue([&] { commands_.AppendFocused(settings.Program()); });
     case QueueItem::QuickSave:
-        return Disposing([&](DisposalRun& run) { commands_.QuickSaveFocused(settings.Rules(), settings.Program(), &run); });
+        return Disposing(
+            [&](DisposalRun& run) { commands_.QuickSaveFocused(settings.Rules(), settings.Program(), &run); });
     case QueueItem::JoinSelected:
         return OnQueue([&] { commands_.JoinSelected(settings.Rules(), settings.Program()); });
     case QueueItem::ShortenNames:

@@ -81,6 +81,7 @@ private:
     QMenu* menu_;
     std::array<QAction*, 9> items_{};
     QMetaObject::Connection quickOpen_;
+    int redraws_ = 0; // so that a command is redrawn once, by itself or after it
     AnchorLayout anchors_;
 };
 

@@ -212,6 +212,35 @@ TEST_F(QueueWindowTest, MenuItemsMoveRemoveAndTidy) {
     EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("존재하지 않는 파일을 목록에서 정리하였습니다"));
 }
 
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The menu's items: a key would let the status line's pumping paint what Qt has pending.
+TEST_F(QueueWindowTest, AQueueCommandRedrawsTheListOnce) {
+    Untick(form.Controls().CheckBox("ChkFastOpen"));
+    form.Queue().FollowQuickOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const QueueItem item :
+         {QueueItem::Open, QueueItem::MoveDown, QueueItem::Remove, QueueItem::TidyMissing, QueueItem::QuickSave}) {
+        SCOPED_TRACE(form.Queue().Item(item)->text().toStdString());
+        Select({0}, 0);
+        form.Queue().List()->viewport()->repaint(); // paints what the selection left to paint
+        PaintCounter counter(form.Queue().List()->viewport());
+        form.Queue().Item(item)->trigger();
+        EXPECT_EQ(counter.Paints, 1);
+    }
+}
+
 TEST_F(QueueWindowTest, ARedrawDropsEntriesOfMissingFilesWhenTidyingIsOn) {
     ASSERT_TRUE(form.Controls().CheckBox("ChkAutoDelQueue")->isChecked());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
