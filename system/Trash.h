@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash, as the freedesktop.org Trash specification lays it out, so that a file
+// The desktop's trash, in the freedesktop.org layout that file managers share, so that a file
 // manager lists what went there and can put it back: the home trash for files on the file system
 // of the user's data folder, a trash at the top of any other file system for the files on it.
 
