@@ -432,11 +432,15 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     std::uint32_t gaps = 0, blankGaps = 0, unmarked = 0, unmarkedSentences = 0, lines = 0;
     MarkRuns marks;
     std::array<std::uint32_t, kIndentKinds> indents{};
-    ForEachLineOf(sample, [&](const LineShape& line) {
-        if (line.Blank()) return;
-        ++lines;
-        ++indents[line.Indent];
-    });
+    // The line under a title is indented in serials that indent nothing else: that indent
+    // opens the chapter, not a paragraph, and would make the rest read as one sentence a line.
+    for (std::string_view part : sample)
+        ForEachGap(
+            Sample{part},
+            [&](const LineShape& before, const LineShape& after, std::uint32_t) {
+                if (!StandsApart(ContentOf(part, before))) ++indents[after.Indent];
+            },
+            [&](const LineShape&) { ++lines; });
     for (int k = kOneSpace; k < kIndentKinds; ++k) {
         layout.IndentMarks[k] = indents[k] >= kAt.MinIndentLines && AtLeast(indents[k], lines, kAt.IndentMinShare) &&
                                 AtMost(indents[k], lines, kAt.IndentMaxShare);

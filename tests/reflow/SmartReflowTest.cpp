@@ -277,6 +277,25 @@ TEST(SmartReflow, ItsOwnOutputComesBackUnchanged) {
         }
         sources.push_back(K(source));
     }
+    // Serials that indent only the first paragraph under a chapter's title: that indent marks
+    // no paragraph, so the unindented ones must not read as sentences of it.
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t width = rng() % 2 ? 16 + rng() % 30 : 1000;
+        const std::string afterLine = rng() % 2 ? "⏎" : "";
+        std::string source;
+        for (int chapter = 1 + static_cast<int>(rng() % 3); chapter > 0; --chapter) {
+            source += std::to_string(chapter) + "화⏎" + afterLine + "⏎";
+            for (int p = 0, count = 2 + static_cast<int>(rng() % 6); p < count; ++p) {
+                std::string paragraph = p == 0 ? "   " : "";
+                for (int w = 3 + static_cast<int>(rng() % 12); w > 0; --w) paragraph += pick(words) + " ";
+                paragraph += pick(words) + pick(ends, 0, 3);
+                const std::string wrapped = Wrapped({paragraph}, width);
+                for (std::size_t at = 0, next; at < wrapped.size(); at = next + 3) // "⏎" is three bytes
+                    source += wrapped.substr(at, (next = wrapped.find("⏎", at)) - at) + "⏎" + afterLine;
+            }
+        }
+        sources.push_back(K(source));
+    }
     for (std::size_t i = 0; i < sources.size(); ++i) {
         std::uint32_t bits = static_cast<std::uint32_t>(rng());
         const ReflowOptions options = Smart([&](auto& o) {
