@@ -3,8 +3,19 @@
 #include <QFile>
 
 #include "system/Files.h"
+#include "textfile/ShownNames.h"
 
 namespace tessaline {
+namespace {
+
+// Whether the queue shows `name` as `shown`, alone or as a folder of a path (which carries the
+// CP949 mark once, at its end).
+bool ShowsAs(const std::string& name, const QString& shown) {
+    const QString queue = QString::fromStdString(ShownName(name));
+    return queue == shown || queue == shown + QString::fromUtf8(kCp949NameMark);
+}
+
+} // namespace
 
 std::string NativePath(const QString& chosen) {
     const std::string encoded = QFile::encodeName(chosen).toStdString();
@@ -26,7 +37,7 @@ std::string NativePath(const QString& chosen) {
             std::string match;
             int matches = 0;
             for (const files::FolderEntry& entry : files::ListFolder(folder))
-                if (QFile::decodeName(QByteArray::fromStdString(entry.Name)) == shown) {
+                if (QFile::decodeName(QByteArray::fromStdString(entry.Name)) == shown || ShowsAs(entry.Name, shown)) {
                     match = entry.Name;
                     ++matches;
                 }

@@ -1,6 +1,8 @@
 #pragma once
-// Qt's file dialogs hand back names as text, so a name whose bytes are not UTF-8 (a CP949 name
-// from an archive made elsewhere) comes back altered. The bytes are found again on disk.
+// File dialogs hand back names as text, so a name whose bytes are not UTF-8 (a CP949 name from an
+// archive made elsewhere) comes back altered. The bytes are found again on disk. Qt's own dialog
+// lists no such name (its folder listing skips names the locale cannot decode), but one typed as
+// the queue shows it ("가.txt (CP949)") is found.
 
 #include <QString>
 #include <string>
@@ -8,7 +10,8 @@
 namespace tessaline {
 
 // The path, as bytes, that the dialog's `chosen` stands for: each part that does not exist as
-// Qt would encode it is replaced by the one entry of its folder that Qt shows under that name.
+// Qt would encode it is replaced by the one entry of its folder that Qt, or the queue, shows
+// under that name.
 // Parts that match nothing (a new name typed into a save dialog) stay as Qt encodes them.
 std::string NativePath(const QString& chosen);
 

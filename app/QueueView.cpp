@@ -7,7 +7,7 @@
 
 #include "app/Glyphs.h"
 #include "app/Look.h"
-#include "system/Utf8.h"
+#include "textfile/ShownNames.h"
 
 namespace tessaline {
 
@@ -18,8 +18,8 @@ int QueueListModel::rowCount(const QModelIndex& parent) const {
 QVariant QueueListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const std::string& path = shown_[static_cast<std::size_t>(index.row())];
-    // The path as shown, with bytes that are no UTF-8 made visible; the bytes themselves too.
-    if (role == Qt::DisplayRole) return QString::fromStdString(utf8::Visible(path));
+    // The path as a reader reads it; the bytes themselves too.
+    if (role == Qt::DisplayRole) return QString::fromStdString(ShownPath(path));
     if (role == kPathRole) return QByteArray::fromStdString(path);
     return {};
 }
@@ -61,14 +61,14 @@ void QueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     std::string shown = path;
     if (shortenNames_()) {
         shown = ShortenForRow(path, row.width() - kQueueTextIndent, [&](std::string_view candidate) {
-            return metrics.horizontalAdvance(QString::fromStdString(utf8::Visible(candidate)));
+            return metrics.horizontalAdvance(QString::fromStdString(ShownPath(candidate)));
         });
     }
     painter->setFont(option.font);
     painter->setPen(text);
     painter->drawText(QRect(row.left() + kQueueTextIndent, row.top(), row.width() - kQueueTextIndent, row.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QString::fromStdString(utf8::Visible(shown)));
+                      QString::fromStdString(ShownPath(shown)));
     painter->restore();
 }
 

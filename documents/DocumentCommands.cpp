@@ -11,7 +11,7 @@
 #include "textfile/DocumentFile.h"
 #include "system/Files.h"
 #include "system/Trash.h"
-#include "system/Utf8.h"
+#include "textfile/ShownNames.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {
@@ -45,7 +45,7 @@ std::string ReplaceQuestion(const std::string& name) { return name + " 파일이
 bool DocumentCommands::Load(const std::string& path, bool suggestSmartMode) {
     const files::PathKind kind = files::KindOf(path);
     if (kind == files::PathKind::Missing || kind == files::PathKind::Folder) return false;
-    const std::string name = utf8::Visible(FileNameOf(path));
+    const std::string name = ShownName(FileNameOf(path));
     ShowStatus(shell_, name + " 여는중...");
     PrivateCharacters characters;
     DocumentRead read = ReadDocumentFile(path, encodings_.Input, characters);
@@ -64,7 +64,7 @@ bool DocumentCommands::Load(const std::string& path, bool suggestSmartMode) {
 }
 
 bool DocumentCommands::LoadAndAddTxt(const std::string& path) {
-    ShowStatus(shell_, utf8::Visible(FileNameOf(path)) + " 덧붙여 여는중...");
+    ShowStatus(shell_, ShownName(FileNameOf(path)) + " 덧붙여 여는중...");
     // Shares the document's table, so the new text's codes never clash with the old text's.
     const DocumentRead read = ReadDocumentFile(path, encodings_.Input, doc_.Characters);
     const std::string& added = read.Text;
@@ -99,7 +99,7 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     const OutputForm form = ChooseOutputForm(doc_.Source, encodings_.Output);
     const EncodedText encoded = EncodeDocumentText(text, doc_.Characters, form);
     files::WriteFile(path, encoded.Bytes);
-    ShowStatus(shell_, utf8::Visible(path) + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
+    ShowStatus(shell_, ShownPath(path) + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
     return encoded.Replaced;
 }
 
@@ -111,7 +111,7 @@ void DocumentCommands::SaveAs(const ReflowOptions& rules, const ProgramOptions& 
         path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern}, proposed);
         if (!path || !files::IsFile(*path)) break;
         // No: another name; Cancel: no saving at all.
-        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(*path))));
+        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(ShownName(FileNameOf(*path))));
         if (answer == Answer::Yes) break;
         if (answer == Answer::Cancel) return;
         proposed = *path;
@@ -131,11 +131,11 @@ void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOption
     if (reason.empty()) reason = DisposeOfOriginal(target, options, thisRun);
     if (reason.empty()) return;
     ++thisRun.Kept;
-    ShowStatus(shell_, utf8::Visible(target) + " 저장 완료, " + kOriginalKeptHead + reason);
+    ShowStatus(shell_, ShownPath(target) + " 저장 완료, " + kOriginalKeptHead + reason);
 }
 
 std::string DocumentCommands::QuickSaveTarget(const ProgramOptions& options) const {
-    return FolderPartOf(doc_.CurrentFile) + options.EdtFileHeader + FileNameOf(doc_.CurrentFile);
+    return FolderPartOf(doc_.CurrentFile) + PrefixedName(options.EdtFileHeader, FileNameOf(doc_.CurrentFile));
 }
 
 std::optional<std::string> DocumentCommands::BackupFolder(const ProgramOptions& options, DisposalRun& run) {

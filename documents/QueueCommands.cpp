@@ -7,7 +7,7 @@
 #include "paths/Paths.h"
 #include "paths/TextFileSearch.h"
 #include "system/Files.h"
-#include "system/Utf8.h"
+#include "textfile/ShownNames.h"
 #include "reflow/Pipeline.h"
 
 namespace tessaline {
@@ -21,11 +21,12 @@ constexpr const char* kJoinCancelled = "파일 이어붙이기 취소됨";
 constexpr const char* kJoinOntoSource = "이어붙이는 파일과 같은 이름으로는 저장할 수 없습니다";
 constexpr const char* kNotQueued = "일반 파일이 아니라서 대기열에 넣지 않았습니다 : ";
 constexpr const char* kNotFound = "파일을 찾을 수 없습니다 : ";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
 
 // "<head><first name>", and how many more: empty when there are none.
 std::string NamesNote(const char* head, const std::vector<std::string>& names) {
     if (names.empty()) return {};
-    std::string note = head + utf8::Visible(FileNameOf(names.front()));
+    std::string note = head + ShownName(FileNameOf(names.front()));
     if (names.size() > 1) note += " 외 " + std::to_string(names.size() - 1) + " 개";
     return note;
 }
@@ -90,10 +91,16 @@ void QueueCommands::RemoveMissing() {
 void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptions& options) {
     std::vector<std::string> chosen = shell_.AskOpenFileNames({kTextFileFilterDescription, kTextFileFilterPattern});
     if (chosen.empty()) return;
-    // A typed name of no file yet is queued as typed; a FIFO, device or socket never.
-    std::vector<std::string> refused;
+    // A typed name of no file yet is queued as typed; a FIFO, device or socket never. A dialog
+    // writes U+FFFD for bytes of a name it could not read: such a name of no file was lost on
+    // the way and is reported, not queued.
+    std::vector<std::string> refused, missing;
     std::erase_if(chosen, [&](const std::string& path) {
         const files::PathKind kind = files::KindOf(path);
+        if (kind == files::PathKind::Missing && path.find(kReplacementCharacter) != std::string::npos) {
+            missing.push_back(path);
+            return true;
+        }
         const bool refuse = kind == files::PathKind::Folder || kind == files::PathKind::Other;
         if (refuse) refused.push_back(path);
         return refuse;
@@ -103,7 +110,7 @@ void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptio
         shell_.RedrawQueue();
         OpenAdded(chosen.front(), rules, options);
     }
-    ReportNotQueued(refused, shell_);
+    ReportNotQueued(refused, shell_, missing);
 }
 
 void QueueCommands::AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules,
@@ -184,8 +191,9 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
         if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.SourceText, Pane::Source);
     }
 
-    // The box shows the name with its invalid bytes made visible, and gives them back.
-    std::string shown = utf8::Visible(kJoinProposedPrefix + FileNameOf(doc_.CurrentFile));
+    // The box shows the name as the queue does and gives its bytes back: each part of what is
+    // typed is read as a shown name, so a proposal left as it is names the proposed bytes.
+    std::string shown = ShownName(PrefixedName(kJoinProposedPrefix, FileNameOf(doc_.CurrentFile)));
     std::string target;
     for (;;) {
         const auto name = shell_.AskText(kJoinTitle, kJoinPrompt, shown);
@@ -194,7 +202,7 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
             return;
         }
         shown = *name;
-        const std::string typed = utf8::FromVisible(*name);
+        const std::string typed = NameOfShown(FolderPartOf(*name)) + NameOfShown(FileNameOf(*name));
         target = typed.starts_with('/') ? typed : FolderPartOf(doc_.CurrentFile) + typed;
         // Writing over a file being joined would lose it: ask for another name.
         if (std::any_of(selected.begin(), selected.end(),
@@ -204,7 +212,7 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
         }
         if (!files::IsFile(target)) break;
         // No: another name; Cancel: no joining at all.
-        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(utf8::Visible(FileNameOf(target))));
+        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(ShownName(FileNameOf(target))));
         if (answer == Answer::Yes) break;
         if (answer == Answer::Cancel) {
             shell_.ShowInformation(kJoinCancelled);

@@ -5,10 +5,14 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
+#include "app/CommandGuard.h"
 #include "app/NativeNames.h"
+#include "support/ScriptedShell.h"
+#include "system/Files.h"
 #include "support/TempFolder.h"
 
 namespace tessaline::test {
@@ -37,6 +41,8 @@ TEST(NativeNames, FindsTheBytesOfNamesThatAreNoUtf8) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NativePath(AsDialogShows(c.bytes)), c.bytes);
     }
+    // Qt's own dialog lists none of them, but takes a name typed as the queue shows it.
+    EXPECT_EQ(NativePath(QString::fromStdString(folder / "한글/한글.txt (CP949)")), file);
 }
 
 TEST(NativeNames, LeavesANameThatMatchesNoEntryOrSeveralAsQtEncodesIt) {
@@ -48,6 +54,14 @@ TEST(NativeNames, LeavesANameThatMatchesNoEntryOrSeveralAsQtEncodesIt) {
     EXPECT_EQ(NativePath(shown), QFile::encodeName(shown).toStdString());
     const QString missing = AsDialogShows(folder / "\xB1\xDB.txt");
     EXPECT_EQ(NativePath(missing), QFile::encodeName(missing).toStdString());
+}
+
+TEST(NativeNames, TheErrorBoxShowsNamesAsTheQueueDoes) {
+    ScriptedShell shell;
+    RunHandler(shell, [] { throw files::CannotOpenError("/novels/\xB0\xA1.txt", ENOENT); });
+    RunHandler(shell, [] { throw files::CannotOpenError("/novels/\xFF.txt", ENOENT); });
+    EXPECT_EQ(shell.Errors, (std::vector<std::string>{"Cannot open file \"/novels/가.txt (CP949)\". No such file or directory.",
+                                                      "Cannot open file \"/novels/＼xFF.txt\". No such file or directory."}));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(QueueWindowTest, TheCurrentFilesRowsCarryTheMarkAndItMovesWithTheNextOpen
     EXPECT_EQ(RowMark(form.Queue().List(), 1), plain);
 }
 
-TEST_F(QueueWindowTest, ANameThatIsNoUtf8IsShownVisiblyAndCarriesTheMark) {
+TEST_F(QueueWindowTest, ACp949NameIsShownReadableOpensByItsBytesAndCarriesTheMark) {
     const std::string cp949Name = folder / "\xB0\xA1.txt"; // "가.txt" in CP949
     WriteBytes(cp949Name, "x\r\n");
     Untick(form.Controls().CheckBox("ChkFastOpen"));
@@ -89,7 +89,7 @@ TEST_F(QueueWindowTest, ANameThatIsNoUtf8IsShownVisiblyAndCarriesTheMark) {
     form.Queue().Entries().Append(cp949Name);
     form.RedrawQueue();
     const int row = static_cast<int>(form.Queue().Entries().Size()) - 1;
-    EXPECT_TRUE(Model().index(row, 0).data().toString().endsWith("\\xB0\\xA1.txt"));
+    EXPECT_TRUE(Model().index(row, 0).data().toString().endsWith(QStringLiteral("/가.txt (CP949)")));
     const QImage plain = RowMark(form.Queue().List(), row);
     Select({}, row);
     Key(Qt::Key_Return);

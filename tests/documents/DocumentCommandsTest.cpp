@@ -566,14 +566,33 @@ TEST_F(Documents, APrefixWithANulNeverCutsTheTargetShort) {
     EXPECT_EQ(Files(), std::set<std::string>{"a.txt"});
 }
 
-TEST_F(Documents, NamesThatAreNoUtf8AreKeptAndShownVisibly) {
+TEST_F(Documents, ACp949NameIsShownReadableAndItsBytesReachEveryFile) {
+    const std::string folder = "\xBC\xD2\xBC\xB3"; // "소설" in CP949
     const std::string name = "\xB0\xA1.txt"; // "가.txt" in CP949
-    ASSERT_TRUE(commands_.LoadTxt(Write(name, "ab\r\n")));
-    EXPECT_EQ(shell_.LastStatus(), "\\xB0\\xA1.txt 열기 완료.");
-    options_.ChkDelOriginal = false;
+    const std::string original = Write(folder + "/" + name, "ab\r\n");
+    DataHome data(Path("data"));
+    ASSERT_TRUE(commands_.LoadTxt(original));
+    EXPECT_EQ(shell_.LastStatus(), "가.txt (CP949) 열기 완료.");
+    // A Korean prefix is written in CP949 too, so the new name reads as one.
+    options_.EdtFileHeader = "[변환]";
     commands_.QuickSave(rules_, options_);
-    EXPECT_EQ(Files(), (std::set<std::string>{name, "[#]" + name}));
-    EXPECT_EQ(shell_.LastStatus(), Path("[#]\\xB0\\xA1.txt") + " 저장 완료");
+    const std::string written = folder + "/[\xBA\xAF\xC8\xAF]" + name;
+    EXPECT_EQ(Files(), (std::set<std::string>{written, "data/Trash/files/" + name, "data/Trash/info/" + name + ".trashinfo"}));
+    EXPECT_EQ(Read(Path(written)), Converted("ab\r\n"));
+    EXPECT_EQ(shell_.LastStatus(), Path("소설/[변환]가.txt") + " (CP949) 저장 완료");
+    EXPECT_NE(Read(Path("data/Trash/info/" + name + ".trashinfo")).find("/%BC%D2%BC%B3/%B0%A1.txt\n"),
+              std::string::npos);
+}
+
+TEST_F(Documents, NamesOfNeitherEncodingAreKeptAndShownWithEscapesKoreanFontsDrawAsWritten) {
+    const std::string name = "\xB0\xFF.txt";
+    ASSERT_TRUE(commands_.LoadTxt(Write(name, "ab\r\n")));
+    EXPECT_EQ(shell_.LastStatus(), "＼xB0＼xFF.txt 열기 완료.");
+    options_.ChkDelOriginal = false;
+    options_.EdtFileHeader = "[변환]";
+    commands_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{name, "[변환]" + name}));
+    EXPECT_EQ(shell_.LastStatus(), Path("[변환]＼xB0＼xFF.txt") + " 저장 완료");
 }
 
 // --- Opening only regular files ---

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -516,16 +517,62 @@ TEST_F(Queue, JoiningAsksBeforeReplacingAFile) {
     }
 }
 
-TEST_F(Queue, JoiningProposesANameThatIsNoUtf8AsItCanBeShownAndSavesUnderItsBytes) {
-    const std::string name = "\xB0\xA1.txt"; // "가.txt" in CP949
-    queue_.Append({Write(name, "x\r\n")});
-    Select({0});
-    const std::string shown = "[합침]\\xB0\\xA1.txt";
-    shell_.Texts = {shown, "[합침]\\xB0\\xA1 완결.txt"};
-    commands_.JoinSelected(rules_, options_);
-    commands_.JoinSelected(rules_, options_);
-    EXPECT_EQ(shell_.Prompts[0].substr(shell_.Prompts[0].rfind('|') + 1), shown);
-    EXPECT_EQ(Files(), (std::set<std::string>{name, "[합침]" + name, "[합침]\xB0\xA1 완결.txt"}));
+TEST_F(Queue, JoiningProposesAShownNameThatGivesItsBytesBack) {
+    const std::string cp949 = "\xB0\xA1.txt"; // "가.txt" in CP949
+    const std::string joinedCp949 = "[\xC7\xD5\xC4\xA7]"; // "[합침]" in CP949
+    const struct {
+        const char* what;
+        std::string name;
+        std::string proposed;
+        std::string typed;
+        std::string written;
+    } cases[] = {
+        {"CP949, as proposed", cp949, "[합침]가.txt (CP949)", "[합침]가.txt (CP949)", joinedCp949 + cp949},
+        {"CP949, changed", cp949, "[합침]가.txt (CP949)", "[합침]가 완결.txt (CP949)", joinedCp949 + "\xB0\xA1 \xBF\xCF\xB0\xE1.txt"},
+        {"CP949, the mark taken away", cp949, "[합침]가.txt (CP949)", "[합침]가.txt", "[합침]가.txt"},
+        {"neither encoding", "\xB0\xFF.txt", "[합침]＼xB0＼xFF.txt", "[합침]＼xB0＼xFF.txt", "[합침]\xB0\xFF.txt"},
+        {"into a folder typed with an escape", cp949, "[합침]가.txt (CP949)", "sub＼xC7/a.txt", "sub\xC7/a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        Write("sub\xC7/keep", "");
+        queue_.Clear();
+        queue_.Append({Write(c.name, "x\r\n")});
+        Select({0});
+        shell_.Prompts.clear();
+        shell_.Texts = {c.typed};
+        commands_.JoinSelected(rules_, options_);
+        EXPECT_EQ(shell_.Prompts.at(0).substr(shell_.Prompts[0].rfind('|') + 1), c.proposed);
+        EXPECT_EQ(Files(), (std::set<std::string>{c.name, c.written, "sub\xC7/keep"}));
+    }
+}
+
+TEST_F(Queue, NamesOfEveryEncodingAreQueuedAsTheirBytesFromADropOrATerminal) {
+    const std::string cp949 = Write("\xB0\xA1.txt", "a\r\n"); // "가.txt" in CP949
+    const std::string garbled = Write("\xFF.txt", "b\r\n");
+    const std::string inFolder = Write("\xBC\xD2\xBC\xB3/\xB0\xA1.txt", "c\r\n"); // "소설/가.txt"
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named in a terminal" : "dropped");
+        queue_.Clear();
+        const std::vector<std::string> names = {cp949, garbled, Path("\xBC\xD2\xBC\xB3")};
+        if (named) commands_.AddNamed(names, rules_, options_);
+        else
+            commands_.AddDropped(names, rules_, options_);
+        EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{cp949, garbled, inFolder}));
+        EXPECT_EQ(doc_.CurrentFile, cp949);
+    }
+    EXPECT_EQ(std::count(shell_.StatusLines.begin(), shell_.StatusLines.end(), StatusLineText("가.txt (CP949) 열기 완료.")), 2);
+}
+
+// Qt's dialog lists no name that is no UTF-8; a desktop's dialog may hand one back with U+FFFD
+// in place of the bytes it could not read.
+TEST_F(Queue, TheAddDialogNeverQueuesANameItCouldNotRead) {
+    const std::string readable = Write("\xEF\xBF\xBD.txt", "x\r\n"); // a real file named "\uFFFD.txt"
+    shell_.OpenNames = {{Path("\xEF\xBF\xBD\xEF\xBF\xBD.txt"), readable, Path("typed.txt")}};
+    commands_.AddFromDialog(rules_, options_);
+    EXPECT_EQ(queue_.Paths(), (std::vector<std::string>{readable, Path("typed.txt")}));
+    EXPECT_EQ(shell_.LastStatus(), "파일을 찾을 수 없습니다 : \xEF\xBF\xBD\xEF\xBF\xBD.txt");
 }
 
 } // namespace

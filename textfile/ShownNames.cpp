@@ -1,0 +1,148 @@
+#include "textfile/ShownNames.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "system/Utf8.h"
+#include "textfile/Cp949.h"
+
+namespace tessaline {
+namespace {
+
+constexpr std::string_view kEscapeHead = "\xEF\xBC\xBC" "x"; // "＼x"
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Whether "＼xHH" starts at `at`.
+bool EscapeAt(std::string_view text, std::size_t at) {
+    const std::size_t digits = at + kEscapeHead.size();
+    return text.substr(at, kEscapeHead.size()) == kEscapeHead && digits + 1 < text.size() &&
+           HexValue(text[digits]) >= 0 && HexValue(text[digits + 1]) >= 0;
+}
+
+void AppendEscaped(unsigned char byte, std::string& out) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kEscapeHead;
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+}
+
+constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+bool IsUtf8(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        const utf8::Step step = utf8::Decode(name, i);
+        if (!step.CodePoint) return false;
+        i += step.Length;
+    }
+    return true;
+}
+
+// The name read as CP949, or nothing when a byte is no part of a CP949 character or is a
+// control character (which is shown escaped, so the name takes the escaped form).
+std::optional<std::string> Cp949Text(std::string_view name) {
+    std::string text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x80) {
+            if (IsControl(byte)) return std::nullopt;
+            text += static_cast<char>(byte);
+            continue;
+        }
+        if (!cp949::IsLeadByte(byte) || i + 1 == name.size()) return std::nullopt;
+        const auto trail = static_cast<unsigned char>(name[i + 1]);
+        const char16_t character = cp949::CanBeTrail(trail) ? cp949::CharacterOf(static_cast<std::uint16_t>(byte << 8 | trail)) : 0;
+        if (character == 0) return std::nullopt;
+        utf8::Append(character, text);
+        ++i;
+    }
+    return text;
+}
+
+// UTF-8 as it is, everything else escaped byte by byte.
+std::string Escaped(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const utf8::Step step = utf8::Decode(name, i);
+        // A spelt-out escape or a mark at the end would read back as other bytes.
+        const bool readsAsOther = EscapeAt(name, i) || name.substr(i) == kCp949NameMark;
+        if (!step.CodePoint || IsControl(*step.CodePoint) || readsAsOther) {
+            for (std::size_t k = 0; k < step.Length; ++k) AppendEscaped(static_cast<unsigned char>(name[i + k]), out);
+        } else {
+            out.append(name.substr(i, step.Length));
+        }
+        i += step.Length;
+    }
+    return out;
+}
+
+std::string Unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (EscapeAt(text, i)) {
+            const std::size_t digits = i + kEscapeHead.size();
+            out += static_cast<char>(HexValue(text[digits]) * 16 + HexValue(text[digits + 1]));
+            i = digits + 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// The name's CP949 reading when that is how it is shown.
+std::optional<std::string> Cp949Reading(std::string_view name) {
+    if (IsUtf8(name)) return std::nullopt;
+    return Cp949Text(name);
+}
+
+} // namespace
+
+std::string ShownName(std::string_view name) {
+    if (auto text = Cp949Reading(name)) return *text + std::string(kCp949NameMark);
+    return Escaped(name);
+}
+
+std::string ShownPath(std::string_view path) {
+    std::string shown;
+    bool cp949 = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (auto text = Cp949Reading(part)) {
+            shown += *text;
+            cp949 = true;
+        } else {
+            shown += Escaped(part);
+        }
+        if (slash == std::string_view::npos) break;
+        shown += '/';
+        start = slash + 1;
+    }
+    if (cp949) shown += kCp949NameMark;
+    return shown;
+}
+
+std::string NameOfShown(std::string_view shown) {
+    if (shown.ends_with(kCp949NameMark)) {
+        const auto name = cp949::FromUtf8Exact(shown.substr(0, shown.size() - kCp949NameMark.size()));
+        if (name && ShownName(*name) == shown) return *name;
+    }
+    return Unescaped(shown);
+}
+
+std::string PrefixedName(std::string_view prefix, std::string_view name) {
+    if (Cp949Reading(name)) {
+        if (const auto encoded = cp949::FromUtf8Exact(prefix)) return *encoded + std::string(name);
+    }
+    return std::string(prefix) + std::string(name);
+}
+
+} // namespace tessaline
