@@ -30,6 +30,23 @@ std::string WithoutWhitespace(std::string_view text) {
     return kept;
 }
 
+// Text as readers' files hold it: CP949 characters, tabs and CR LF breaks, no control bytes.
+bool IsPlainText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x81 && c <= 0xFE) {
+            const auto trail = at + 1 < text.size() ? static_cast<unsigned char>(text[++at]) : 0;
+            if (!((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE)))
+                return false;
+        } else if (c == '\r') {
+            if (at + 1 == text.size() || text[++at] != '\n') return false;
+        } else if ((c < 0x20 && c != '\t') || c >= 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
@@ -69,8 +86,10 @@ void CheckConversions(const std::string& text, const ReflowOptions& o, bool smal
                              text.find("\xA1\xA4") == std::string::npos;
     if (nothingGoes) FUZZ_CHECK(WithoutWhitespace(copied) == WithoutWhitespace(text));
 
-    // Kept indents are read again as layout, which may join paragraphs: not held there yet.
-    if (o.SmartReflow && o.Indent && !(o.Dot && o.DelFlag)) {
+    // Bytes that are no text (a lead byte that swallows a line break's CR) can hide a wrap or a
+    // line's edge from the first run: the promises below are made for text.
+    if (!IsPlainText(text)) return;
+    if (o.SmartReflow && !(o.Dot && o.DelFlag)) {
         std::string again;
         ConvertText(copied, o, {}, again);
         FUZZ_CHECK(again == copied);
@@ -91,7 +110,8 @@ std::vector<PieceWalk> DrawWalks(FuzzedDataProvider& in) {
                                   .StripIndents = in.ConsumeBool(),
                                   .StripLineEnds = in.ConsumeBool()};
     const std::string_view joint = in.ConsumeBool() ? " " : "\xA1\xA4";
-    const std::string_view lineBreak = in.ConsumeBool() ? "\r\n" : "\r\n\r\n";
+    // The walk promises never to lengthen a text: its replacements are at most two bytes long.
+    const std::string_view lineBreak = in.ConsumeBool() ? "\r\n" : "\n";
     const std::span<const detail::RunLimit> marks =
         in.ConsumeBool() ? std::span(detail::kOverusedMarks) : std::span<const detail::RunLimit>();
     return {
