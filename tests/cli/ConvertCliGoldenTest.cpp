@@ -104,54 +104,6 @@ std::string RandomUtf16File(std::mt19937& rng) {
     return bytes;
 }
 
-class ConverterGolden : public test::FolderTest {
-protected:
-    // The digest of everything the converter writes for `input` under `options`.
-    std::uint64_t Digest(std::uint64_t hash, const std::string& input, std::vector<std::string> options) {
-        const std::string output = Path("out.txt");
-        options.push_back(input);
-        options.push_back("-o");
-        options.push_back(output);
-        std::ostringstream out, err;
-        EXPECT_EQ(cli::RunConvert(options, out, err), 0) << err.str();
-        const std::string bytes = Read(output);
-        hash = Fnv1a(hash, std::to_string(bytes.size()));
-        return Fnv1a(hash, bytes);
-    }
-};
-
-const std::vector<std::vector<std::string>> kOptionSets = {
-    {},
-    {"--set", "ChkDot=1", "--set", "ChkDblResult=1"},
-    {"--set", "ChkPrsv3=0", "--set", "ChkDelMarks=0", "--set", "EdtLineEnd=.", "--set", "EdtLineHead=b"},
-};
-
-TEST_F(ConverterGolden, TheShippedSampleConvertsAsItAlwaysHas) {
-    std::uint64_t hash = kFnvBasis;
-    for (const auto& options : kOptionSets) hash = Digest(hash, TESSALINE_SAMPLE_NOVEL, options);
-    EXPECT_EQ(hash, 0x8A74399C1393C15Dull);
-}
-
-TEST_F(ConverterGolden, RandomCp949FilesConvertAsTheyAlwaysHave) {
-    std::mt19937 rng(949);
-    std::uint64_t hash = kFnvBasis;
-    for (int round = 0; round < 400; ++round) {
-        const std::string input = Write("in.txt", RandomCp949File(rng));
-        hash = Digest(hash, input, kOptionSets[round % kOptionSets.size()]);
-    }
-    EXPECT_EQ(hash, 0x6E346FFBD4DC5561ull);
-}
-
-TEST_F(ConverterGolden, Utf16FilesOfCp949CharactersConvertAsTheyAlwaysHave) {
-    std::mt19937 rng(1200);
-    std::uint64_t hash = kFnvBasis;
-    for (int round = 0; round < 150; ++round) {
-        const std::string input = Write("in.txt", RandomUtf16File(rng));
-        hash = Digest(hash, input, kOptionSets[round % kOptionSets.size()]);
-    }
-    EXPECT_EQ(hash, 0xACAA99FAB7F0141Aull);
-}
-
 // The settings a case is converted under; "defaults" when it changes none.
 using Rules = std::vector<std::string>;
 const std::vector<Rules> kRules = {
@@ -227,7 +179,7 @@ std::map<std::string, std::string> RecordedDigests() {
     return digests;
 }
 
-class GoldenTable : public test::FolderTest {
+class ConverterGolden : public test::FolderTest {
 protected:
     std::string Convert(const GoldenCase& golden) {
         std::vector<std::string> arguments;
@@ -270,12 +222,12 @@ protected:
     }
 };
 
-TEST_F(GoldenTable, TheShippedSampleConvertsAsItAlwaysHas) { ExpectAsRecorded(SampleCases()); }
-TEST_F(GoldenTable, RandomCp949FilesConvertAsTheyAlwaysHave) { ExpectAsRecorded(Cp949Cases()); }
-TEST_F(GoldenTable, Utf16FilesOfCp949CharactersConvertAsTheyAlwaysHave) { ExpectAsRecorded(Utf16Cases()); }
+TEST_F(ConverterGolden, TheShippedSampleConvertsAsItAlwaysHas) { ExpectAsRecorded(SampleCases()); }
+TEST_F(ConverterGolden, RandomCp949FilesConvertAsTheyAlwaysHave) { ExpectAsRecorded(Cp949Cases()); }
+TEST_F(ConverterGolden, Utf16FilesOfCp949CharactersConvertAsTheyAlwaysHave) { ExpectAsRecorded(Utf16Cases()); }
 
 // Writes the table afresh from today's converter; skipped unless asked for.
-TEST_F(GoldenTable, RecordsTheTable) {
+TEST_F(ConverterGolden, RecordsTheTable) {
     const char* file = std::getenv("TESSALINE_GOLDEN_RECORD");
     if (file == nullptr) GTEST_SKIP() << "set TESSALINE_GOLDEN_RECORD=<file> to record the table";
     std::ofstream table(file, std::ios::binary);
