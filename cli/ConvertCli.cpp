@@ -67,7 +67,7 @@ struct Invocation {
     // --format, else the output's name; nothing: the settings files' result format decides.
     std::optional<bool> Epub;
     bool Join = false;
-    BookRequest Book;
+    books::BookRequest Book;
     std::optional<std::string> CoverPath;
 };
 
@@ -337,7 +337,7 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
 
     if (call.CoverPath) {
         try {
-            call.Book.Cover = ReadCover(*call.CoverPath);
+            call.Book.Cover = books::ReadCover(*call.CoverPath);
         } catch (const AppError& e) {
             console.Err << ErrorLine(e) << '\n';
             return kFileError;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "books/BookName.h"
 #include "books/ChapterFinder.h"
-#include "books/EpubBook.h"
+#include "books/MakeBook.h"
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
 #include "web/Json.h"
@@ -29,15 +28,8 @@ std::string ChaptersJson(std::string_view text, const PrivateCharacters& charact
 
 // The book as the converter makes it of one file.
 std::string Book(std::string_view text, const PrivateCharacters& characters, const PageRequest& request) {
-    std::vector<books::Chapter> chapters;
-    books::AddChapters(chapters, text, characters);
-    const books::TitleAndAuthor named = books::TitleAndAuthorOf(request.FileName);
-    books::BookInfo info;
-    info.Title = named.Title;
-    info.Author = named.Author;
-    info.Time = request.Modified;
     StoredBookArchive archive;
-    return books::WriteEpub(chapters, info, archive);
+    return books::MakeBook({{text, &characters, request.FileName}}, request.FileName, request.Modified, {}, archive);
 }
 
 } // namespace

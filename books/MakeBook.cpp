@@ -1,0 +1,54 @@
+#include "books/MakeBook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+#include "books/BookName.h"
+#include "system/AppError.h"
+#include "system/Files.h"
+#include "system/Utf8.h"
+
+namespace tessaline::books {
+
+CoverImage ReadCover(const std::string& path) {
+    std::string bytes = files::ReadAll(path);
+    std::optional<std::string> type = ImageMediaType(bytes);
+    if (!type) throw AppError("Cannot use \"%s\" as a cover. It is no JPEG, PNG or GIF image", {utf8::Visible(path)});
+    return {std::move(bytes), std::move(*type)};
+}
+
+std::int64_t BookTime(const std::vector<std::string>& paths) {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        std::int64_t seconds = 0;
+        const char* end = epoch + std::char_traits<char>::length(epoch);
+        const auto [at, error] = std::from_chars(epoch, end, seconds);
+        if (error == std::errc() && at == end && seconds >= 0) return seconds;
+    }
+    std::optional<std::int64_t> newest;
+    for (const std::string& path : paths)
+        if (const auto identity = files::IdentityOf(path))
+            newest = std::max(newest.value_or(identity->ModifiedSeconds), identity->ModifiedSeconds);
+    return newest.value_or(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName,
+                     std::int64_t time, const BookRequest& request, ZipArchive& archive) {
+    const bool joined = texts.size() > 1;
+    std::vector<Chapter> chapters;
+    for (const BookText& text : texts) {
+        std::optional<std::string> untitled;
+        if (joined) untitled = EpisodeOf(text.Name);
+        AddChapters(chapters, text.Text, *text.Characters, untitled);
+    }
+    const TitleAndAuthor fromName = bookName ? TitleAndAuthorOf(*bookName) : TitleAndAuthor{"Untitled", ""};
+    BookInfo info;
+    info.Title = request.Title.value_or(fromName.Title);
+    info.Author = request.Author.value_or(fromName.Author);
+    info.Time = time;
+    info.Cover = request.Cover;
+    return WriteEpub(chapters, info, archive);
+}
+
+} // namespace tessaline::books

@@ -1,0 +1,52 @@
+#pragma once
+// A book made of converted texts: their chapters, the title and author their names say unless
+// the user says them, a date, and the EPUB written into an archive. The converter, the window
+// and the page make their books this one way.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "books/EpubBook.h"
+#include "books/ZipArchive.h"
+#include "textfile/PrivateCharacters.h"
+
+namespace tessaline::books {
+
+// Deflate level of a book's text, chosen with the e-book benchmark: on a 50 MB serial, level 6
+// took 1.4 times as long as level 1 end to end for a book 12 per cent smaller, and time is what
+// a reader waits for.
+inline constexpr int kBookDeflateLevel = 1;
+
+// One converted text of a book.
+struct BookText {
+    std::string_view Text; // converted document text (CP949, CR LF)
+    const PrivateCharacters* Characters = nullptr; // its characters beyond CP949
+    std::string Name; // its file's name as shown (UTF-8); names a joined text's chapter
+};
+
+// What the user says of the book; what is not said comes from the names.
+struct BookRequest {
+    std::optional<std::string> Title; // UTF-8
+    std::optional<std::string> Author;
+    std::optional<CoverImage> Cover;
+};
+
+// Reads the cover image at `path`. Throws AppError for an unreadable file or one that is no JPEG,
+// PNG or GIF image.
+CoverImage ReadCover(const std::string& path);
+
+// The date a book of the files at `paths` carries: SOURCE_DATE_EPOCH when set, else the newest
+// modification time of those files, else now.
+std::int64_t BookTime(const std::vector<std::string>& paths);
+
+// The book of `texts`, as `archive`'s bytes. One text makes a book of its own titles; several
+// are joined in order, each a chapter titled by its name's episode where it holds no titles of
+// its own. Title and author, unless `request` gives them, come from `bookName` (a file name as
+// shown, UTF-8; nothing: "Untitled"). The texts need to live only during the call.
+std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName,
+                     std::int64_t time, const BookRequest& request, ZipArchive& archive);
+
+} // namespace tessaline::books
