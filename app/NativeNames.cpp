@@ -50,4 +50,20 @@ std::string NativePath(const QString& chosen) {
     return found;
 }
 
+QStringList FilesQtCannotList(const std::string& folder, const std::string& pattern) {
+    const QString ending = QString::fromStdString(pattern.starts_with('*') ? pattern.substr(1) : pattern);
+    QStringList names;
+    for (const files::FolderEntry& entry : files::ListFolder(folder)) {
+        const QByteArray bytes = QByteArray::fromStdString(entry.Name);
+        if (entry.Kind != files::EntryKind::File || QFile::encodeName(QFile::decodeName(bytes)) == bytes) continue;
+        const QString shown = QString::fromStdString(ShownName(entry.Name));
+        // The ending is ASCII: the mark after a CP949 name stands between it and the end.
+        const QString name = shown.endsWith(QString::fromUtf8(kCp949NameMark))
+                                 ? shown.chopped(static_cast<qsizetype>(kCp949NameMark.size()))
+                                 : shown;
+        if (name.endsWith(ending, Qt::CaseInsensitive)) names.append(shown);
+    }
+    return names;
+}
+
 } // namespace tessaline

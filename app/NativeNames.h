@@ -5,6 +5,7 @@
 // the queue shows it ("가.txt (CP949)") is found.
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace tessaline {
@@ -14,5 +15,9 @@ namespace tessaline {
 // under that name.
 // Parts that match nothing (a new name typed into a save dialog) stay as Qt encodes them.
 std::string NativePath(const QString& chosen);
+
+// The files of `folder` (bytes) that Qt's listings leave out, whose names match `pattern`
+// ("*.txt": the ending, letter case ignored), as the queue shows them and in name order.
+QStringList FilesQtCannotList(const std::string& folder, const std::string& pattern);
 
 } // namespace tessaline

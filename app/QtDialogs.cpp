@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -47,6 +50,38 @@ QStringList TypedNames(const QFileDialog& dialog) {
     return paths;
 }
 
+// Qt's own dialog leaves out names that are no UTF-8 (a CP949 name from an archive made on
+// Korean Windows): a line under its fields names such files of the folder it shows, as the queue
+// would show them, and typing one of those names adds the file.
+void NoteFilesItCannotList(QFileDialog& dialog, const FileFilter& filter) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    auto* note = new QLabel(&dialog);
+    note->setObjectName(QStringLiteral("unlistedNote"));
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse); // a name can be copied into the field
+    grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    auto update = [note, pattern = filter.Pattern](const QString& folder) {
+        const QStringList names = FilesQtCannotList(NativePath(folder), pattern);
+        constexpr qsizetype kNamed = 3;
+        QString text;
+        if (!names.isEmpty()) {
+            text = QStringLiteral("목록에 없는 파일 (이름이 UTF-8이 아님): ") + names.mid(0, kNamed).join(QStringLiteral(", "));
+            if (names.size() > kNamed) text += QStringLiteral(" 외 %1 개").arg(names.size() - kNamed);
+            text += QStringLiteral(". 이름을 여기 보이는 그대로 입력하면 추가됩니다.");
+        }
+        note->setText(text);
+        note->setVisible(!text.isEmpty());
+    };
+    // The dialog's model follows the folder shown however it was reached; directoryEntered only
+    // follows the user.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) QObject::connect(model, &QFileSystemModel::rootPathChanged, note, update);
+    else
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, note, update);
+    update(dialog.directory().absolutePath());
+}
+
 } // namespace
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
@@ -85,6 +120,7 @@ std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
     for (QAbstractItemView* list : lists) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setNameFilter(FilterText(filter));
     if (!lastOpenName_.empty()) dialog.selectFile(ShownPath(lastOpenName_));
+    if (!lists.isEmpty()) NoteFilesItCannotList(dialog, filter);
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;
     const QStringList typed = TypedNames(dialog);

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -47,8 +50,9 @@ void TypeNames(QFileDialog& dialog, const QString& folder, const QString& names)
     field->setFocus();
     field->setText(names);
     // A dialog that refuses the names says so in a message box of its own: it is closed.
-    QTimer::singleShot(0, [&dialog] {
-        if (QWidget* box = QApplication::activeModalWidget(); box && box != &dialog) box->close();
+    // Only while this dialog lives: the next test's dialog is no message box.
+    QTimer::singleShot(0, [dialog = QPointer<QFileDialog>(&dialog)] {
+        if (QWidget* box = QApplication::activeModalWidget(); dialog && box && box != dialog) box->close();
     });
     QTest::keyClick(field, Qt::Key_Return);
 }
@@ -65,6 +69,32 @@ TEST(QtDialogs, AddTakesTypedNamesOfFilesThatDoNotExistAndSeveralAtOnce) {
 
     WhenFileDialogOpens([&](QFileDialog& dialog) { TypeNames(dialog, root, "\"a.txt\" \"b.txt\""); });
     EXPECT_EQ(dialogs.AskOpenFileNames(filter), (std::vector<std::string>{folder / "a.txt", folder / "b.txt"}));
+}
+
+// Qt's own dialog lists no name that is no UTF-8; it says which files it leaves out, and takes
+// them by the names it gives.
+TEST(QtDialogs, AddNamesTheFilesItCannotListAndTakesThemTyped) {
+    TempFolder folder;
+    const std::string hangul = "\xC7\xD1\xB1\xDB"; // "한글" in CP949
+    for (const std::string& name : {hangul + ".txt", hangul + ".doc", std::string("\xFF.TXT"), std::string("a.txt")})
+        std::ofstream(folder / name) << "x";
+    std::filesystem::create_directory(folder / "clean");
+    std::filesystem::create_directory(folder / (hangul + ".txt folder"));
+    const QString root = QString::fromStdString(folder.Path());
+    Dialogs dialogs;
+
+    WhenFileDialogOpens([&](QFileDialog& dialog) {
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("unlistedNote"));
+        ASSERT_NE(note, nullptr);
+        dialog.setDirectory(root + "/clean");
+        EXPECT_TRUE(note->isHidden());
+        dialog.setDirectory(root);
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_EQ(note->text().toStdString(), "목록에 없는 파일 (이름이 UTF-8이 아님): 한글.txt (CP949), ＼xFF.TXT. "
+                                              "이름을 여기 보이는 그대로 입력하면 추가됩니다.");
+        TypeNames(dialog, root, "한글.txt (CP949)");
+    });
+    EXPECT_EQ(dialogs.AskOpenFileNames({"텍스트 파일", "*.txt"}), std::vector<std::string>{folder / (hangul + ".txt")});
 }
 
 } // namespace
