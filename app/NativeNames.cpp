@@ -17,6 +17,18 @@ bool ShowsAs(const std::string& name, const QString& shown) {
 
 } // namespace
 
+QString DialogPath(const std::string& path) {
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        shown += ShownName(std::string_view(path).substr(start, slash == std::string::npos ? slash : slash - start));
+        if (slash == std::string::npos) break;
+        shown += '/';
+        start = slash + 1;
+    }
+    return QString::fromStdString(shown);
+}
+
 std::string NativePath(const QString& chosen) {
     const std::string encoded = QFile::encodeName(chosen).toStdString();
     if (encoded.empty() || files::KindOf(encoded) != files::PathKind::Missing) return encoded;
@@ -42,6 +54,7 @@ std::string NativePath(const QString& chosen) {
                     ++matches;
                 }
             if (matches == 1) part = match;
+            else if (matches == 0) part = NameOfShown(part); // a new name, written as shown
         }
         found += part;
         if (end < encoded.size()) found += '/';

@@ -10,10 +10,14 @@
 
 namespace tessaline {
 
+// How a dialog shows `path`: each part as the queue shows a name.
+QString DialogPath(const std::string& path);
+
 // The path, as bytes, that the dialog's `chosen` stands for: each part that does not exist as
 // Qt would encode it is replaced by the one entry of its folder that Qt, or the queue, shows
 // under that name.
-// Parts that match nothing (a new name typed into a save dialog) stay as Qt encodes them.
+// A part that matches nothing (a new name typed into a save dialog) is read as a shown name
+// ("[#]가.txt (CP949)" is a CP949 name); one that matches several stays as Qt encodes it.
 std::string NativePath(const QString& chosen);
 
 // The files of `folder` (bytes) that Qt's listings leave out, whose names match `pattern`

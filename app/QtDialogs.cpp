@@ -19,9 +19,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A path as a file dialog shows it.
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 QString FilterText(const FileFilter& filter) { return Q(filter.Description + " (" + filter.Pattern + ")"); }
 
 // The two views of the files in Qt's own file dialog; none in a dialog of the desktop's.
@@ -85,7 +82,7 @@ void NoteFilesItCannotList(QFileDialog& dialog, const FileFilter& filter) {
 } // namespace
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
-    const QString start = ShownPath(proposed.empty() ? lastSaveName_ : proposed);
+    const QString start = DialogPath(proposed.empty() ? lastSaveName_ : proposed);
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start, FilterText(filter),
                                                         nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
@@ -119,7 +116,7 @@ std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
     if (lists.isEmpty()) dialog.setFileMode(QFileDialog::ExistingFiles);
     for (QAbstractItemView* list : lists) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setNameFilter(FilterText(filter));
-    if (!lastOpenName_.empty()) dialog.selectFile(ShownPath(lastOpenName_));
+    if (!lastOpenName_.empty()) dialog.selectFile(DialogPath(lastOpenName_));
     if (!lists.isEmpty()) NoteFilesItCannotList(dialog, filter);
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;

@@ -97,5 +97,18 @@ TEST(QtDialogs, AddNamesTheFilesItCannotListAndTakesThemTyped) {
     EXPECT_EQ(dialogs.AskOpenFileNames({"텍스트 파일", "*.txt"}), std::vector<std::string>{folder / (hangul + ".txt")});
 }
 
+TEST(QtDialogs, SaveProposesACp949NameReadableAndWritesItsBytes) {
+    TempFolder folder;
+    const std::string proposed = folder / "[#]\xB0\xA1.txt"; // "가" in CP949
+    Dialogs dialogs;
+    WhenFileDialogOpens([&](QFileDialog& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text().toStdString(), "[#]가.txt (CP949)");
+        TypeNames(dialog, QString::fromStdString(folder.Path()), field->text());
+    });
+    EXPECT_EQ(dialogs.AskSaveFileName({"텍스트 파일", "*.txt"}, proposed), proposed);
+}
+
 } // namespace
 } // namespace tessaline
