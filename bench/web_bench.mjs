@@ -101,18 +101,32 @@ await page.evaluate(() => document.querySelector('#clear').click());
 await new Promise((resolve) => setTimeout(resolve, 1000));
 const baseline = browserResident(browser.process().pid);
 const conversion = await pageMilliseconds(large, true);
+// From choosing the converted file to both panes' first screen painted, as the page marks them.
 const firstScreen = await page.evaluate(async () => {
+  performance.clearMarks();
   const start = performance.now();
+  const marked = (name) => new Promise((resolve) => {
+    const seen = () => performance.getEntriesByName(name).length && (resolve(performance.getEntriesByName(name)[0].startTime - start), true);
+    if (seen()) return;
+    const observer = new PerformanceObserver(() => seen() && observer.disconnect());
+    observer.observe({ type: 'mark', buffered: true });
+  });
+  const result = marked('result shown');
+  const original = marked('original shown');
   document.querySelector('#files tbody tr').click();
+  const times = { result: await result, original: await original };
   await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-  return { ms: performance.now() - start, lines: document.querySelectorAll('#result .shown div').length };
+  return { ...times, painted: performance.now() - start,
+    lines: document.querySelectorAll('#result .shown div, #original .shown div').length };
 });
 const largeNative = nativeSeconds(large, []) * 1000;
 const size = fs.statSync(large).size;
 figures.push({ what: '50 MB, default rules', page_ms: Math.round(conversion.ms), native_ms: Math.round(largeNative),
   ratio: +(conversion.ms / largeNative).toFixed(2) });
 console.table(figures);
-console.log(`50 MB: first screen (${firstScreen.lines} lines laid out) ${Math.round(firstScreen.ms)} ms after choosing the converted file`);
+console.log(`50 MB: first screen after choosing the converted file: result ${Math.round(firstScreen.result)} ms, ` +
+  `original ${Math.round(firstScreen.original)} ms, both painted ${Math.round(firstScreen.painted)} ms ` +
+  `(${firstScreen.lines} lines laid out)`);
 console.log(`50 MB: browser memory ${(baseline / 2 ** 20).toFixed(0)} MB before, peak ${(conversion.peak / 2 ** 20).toFixed(0)} MB ` +
   `while converting: ${((conversion.peak - baseline) / size).toFixed(2)}x the file (${(size / 2 ** 20).toFixed(1)} MB) above the page at rest`);
 console.log(`tessaline.html: ${fs.statSync(pagePath).size} bytes`);

@@ -63,15 +63,15 @@ EMSCRIPTEN_KEEPALIVE const char* tessaline_options() {
 }
 
 // Converts `size` bytes at `input` (from malloc; freed here, as soon as they are read) with
-// `settings` (lines KEY=VALUE) into a text file or, with `book` set, an EPUB book of the file
-// `name` (UTF-8) last changed at `modified` (seconds since 1970). 1 on success, 0 when the
-// result's info holds an error.
-EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const char* settings, int book,
-                                           const char* name, double modified) {
+// `settings` (lines KEY=VALUE) into the text file or EPUB book they choose, of the file `name`
+// (UTF-8) last changed at `modified` (seconds since 1970). 1 on success, 0 when the result's
+// info holds an error.
+EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const char* settings, const char* name,
+                                           double modified) {
     last = {};
     const int done = Guarded([&] {
         const OptionValues values = ReadPageSettings(settings);
-        const PageRequest request{book != 0, name, static_cast<std::int64_t>(modified)};
+        const PageRequest request{name, static_cast<std::int64_t>(modified)};
         PageResult result = ConvertForPage(
             {input, size}, values, request, [](const std::string& text) { ReportProgress(text.c_str()); },
             [&] {

@@ -4,6 +4,7 @@
 
 #include "books/ChapterFinder.h"
 #include "books/MakeBook.h"
+#include "options/OptionTable.h"
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
 #include "web/Json.h"
@@ -47,7 +48,9 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
     const std::string chapters = ChaptersJson(text, characters);
     const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
     std::size_t replaced = 0;
-    if (request.Book) {
+    const ResultFormat format = settings.Program().CmbResultFormat;
+    const bool book = format == ResultFormat::Epub;
+    if (book) {
         result.Bytes = Book(text, characters, request);
         result.Text = DocumentTextToUtf8(text, characters);
     } else if (form.Encoding == TextEncoding::Cp949 && !characters.HoldsCharacters()) {
@@ -59,9 +62,10 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
         result.Bytes = std::move(encoded.Bytes);
         replaced = encoded.Replaced;
     }
-    result.Info = "{\"encoding\":" + JsonString(EncodingName(read.Facts.Encoding)) +
-                  ",\"resultEncoding\":" + JsonString(request.Book ? "UTF-8" : EncodingName(form.Encoding)) +
-                  ",\"mark\":" + (!request.Book && form.Encoding == TextEncoding::Utf8 && form.Mark ? "true" : "false") +
+    result.Info = "{\"format\":" + JsonString(kResultFormats[static_cast<std::size_t>(format)].Word) +
+                  ",\"encoding\":" + JsonString(EncodingName(read.Facts.Encoding)) +
+                  ",\"resultEncoding\":" + JsonString(book ? "UTF-8" : EncodingName(form.Encoding)) +
+                  ",\"mark\":" + (!book && form.Encoding == TextEncoding::Utf8 && form.Mark ? "true" : "false") +
                   ",\"warning\":" + JsonString(KeepOriginalReason(read.Facts, replaced)) + ",\"chapters\":" + chapters +
                   "}";
     return result;

@@ -11,8 +11,8 @@ namespace tessaline::web {
 namespace {
 
 // Program settings that still mean something where there is no queue and no folder.
-constexpr std::array<std::string_view, 3> kPageProgramKeys = {"CmbSourceEncoding", "CmbResultEncoding",
-                                                              "EdtFileHeader"};
+constexpr std::array<std::string_view, 4> kPageProgramKeys = {"CmbSourceEncoding", "CmbResultEncoding",
+                                                              "EdtFileHeader", "CmbResultFormat"};
 
 bool OnPage(const Option& option) {
     return option.Use() == OptionUse::Rule ||

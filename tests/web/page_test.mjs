@@ -37,10 +37,36 @@ function makeInputs() {
     'empty.txt': Buffer.alloc(0),
     'binary.dat': binary,
   };
+  // A file longer than the head the viewer reads first, in the encoding whose breaks are hardest
+  // to find, to be shown but not compared with the converter.
+  const long = Buffer.concat([Buffer.from([0xfe, 0xff]), ...Array(2500).fill(iconv(cp949, 'UTF-16BE'))]);
+  fs.writeFileSync(path.join(work, 'long-utf16be.txt'), long);
   const folder = path.join(work, 'in');
   fs.mkdirSync(folder);
   for (const [name, bytes] of Object.entries(inputs)) fs.writeFileSync(path.join(folder, name), bytes);
   return Object.keys(inputs).map((name) => path.join(folder, name));
+}
+
+// A text file's lines as a reader sees them: its encoding from its mark, else UTF-8 if it is
+// valid, else CP949.
+function linesOf(bytes) {
+  const marks = [['utf-16le', [0xff, 0xfe]], ['utf-16be', [0xfe, 0xff]], ['utf-8', [0xef, 0xbb, 0xbf]]];
+  const marked = marks.find(([, mark]) => mark.every((byte, i) => bytes[i] === byte));
+  let text;
+  if (marked) text = new TextDecoder(marked[0]).decode(bytes);
+  else {
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch (error) {
+      text = new TextDecoder('euc-kr').decode(bytes);
+    }
+  }
+  return text.replace(/\r?\n$/, '').split(/\r?\n/);
+}
+
+// The rows the viewer's pane `pane` shows.
+function shownRows(page, pane) {
+  return page.$$eval(`#${pane} .shown div`, (rows) => rows.map((row) => row.textContent));
 }
 
 // Settings as the page's controls set them, and the converter's arguments for the same.
@@ -158,8 +184,14 @@ try {
       }, value);
       await idle();
     }
+    if (index === 0) {
+      // A binary file comes through as far as it can be read, and its row says what was lost.
+      const state = await page.$$eval('#files tbody tr', (rows) =>
+        rows.filter((row) => row.cells[0].textContent === 'binary.dat').map((row) => row.cells[4].className + ' ' + row.cells[4].textContent));
+      check(/^warned 완료 \(0 바이트 뒤의 \d+바이트를 읽지 못함/.test(state[0]), 'the binary file\'s row: ' + state[0]);
+    }
     for (const format of formats) {
-      await page.$eval('#format', (select, format) => {
+      await page.$eval('[name=CmbResultFormat]', (select, format) => {
         select.value = format;
         select.dispatchEvent(new Event('change'));
       }, format);
@@ -181,7 +213,7 @@ try {
       }
     }
   }
-  await page.$eval('#format', (select) => {
+  await page.$eval('[name=CmbResultFormat]', (select) => {
     select.value = 'txt';
     select.dispatchEvent(new Event('change'));
   });
@@ -215,6 +247,52 @@ try {
   const attempt = await page.evaluate(() =>
     fetch('http://127.0.0.1:9/').then(() => 'sent', () => 'blocked'));
   check(attempt === 'blocked', 'a fetch from the page was ' + attempt);
+
+  // The viewer: each file's first screen shows its first lines, original and result, and the
+  // end of a long file is its last line.
+  await page.evaluate(() => {
+    document.querySelector('#reset-settings').click();
+    document.querySelector('#clear').click();
+  });
+  const shown = [...inputs.filter((input) => !input.endsWith('.dat')), path.join(work, 'long-utf16be.txt')];
+  await (await page.$('#choose-files')).uploadFile(...shown);
+  await page.waitForFunction((count) => document.body.dataset.busy === 'no' &&
+    document.querySelectorAll('#files tbody tr[data-state=done]').length === count, { timeout: 120000 }, shown.length);
+  for (const [index, input] of shown.entries()) {
+    await page.evaluate(() => performance.clearMarks());
+    await page.click(`#files tbody tr:nth-child(${index + 1})`);
+    await page.waitForFunction(() => performance.getEntriesByName('original shown').length, { timeout: 30000 });
+    const name = path.basename(input);
+    for (const [pane, lines] of [['original', linesOf(fs.readFileSync(input))], ['result', linesOf(nativeResult(input, []))]]) {
+      const rows = await shownRows(page, pane);
+      const empty = fs.statSync(input).size === 0;
+      const same = (empty || rows.length > 5) && rows.every((row, i) => row === lines[i]);
+      check(same, `${name}: the ${pane} pane shows ${JSON.stringify(rows.slice(0, 3))}..., not its first lines`);
+    }
+    if (name.startsWith('long')) {
+      const lines = linesOf(fs.readFileSync(input));
+      const last = await page.waitForFunction((last) => {
+        const pane = document.querySelector('#original');
+        pane.scrollTop = pane.scrollHeight;
+        pane.dispatchEvent(new Event('scroll'));
+        const rows = [...pane.querySelectorAll('.shown div')];
+        return rows.length === 1 && rows[0].textContent === last;
+      }, { timeout: 30000, polling: 200 }, lines[lines.length - 1]).then(() => true, () => false);
+      check(last, `${name}: the original's end is not its last line`);
+    }
+  }
+
+  // A file gone since it was chosen: its row says so.
+  fs.rmSync(shown[0]);
+  await page.$eval('[name=ChkSmartReflow]', (control) => {
+    control.checked = !control.checked;
+    control.dispatchEvent(new Event('change'));
+  });
+  await page.waitForFunction(() => document.body.dataset.busy === 'no' &&
+    document.querySelector('#files tbody tr[data-state=failed]'), { timeout: 60000 });
+  const gone = await page.$$eval('#files tbody tr[data-state=failed] .failed', (cells) => cells.map((c) => c.textContent));
+  check(gone.length === 1 && gone[0] === '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)',
+    'message for a file gone: ' + gone.join(', '));
 
   const foreign = requests.filter((url) => !(url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) &&
     !url.startsWith('http://127.0.0.1:9/'));

@@ -4,8 +4,6 @@
 
 const $ = (selector) => document.querySelector(selector);
 const kSettingsKey = 'tessaline.settings';
-const kFormatKey = 'tessaline.format';
-const kFormats = { txt: { caption: 'TXT', extension: '.txt' }, epub: { caption: 'EPUB', extension: '.epub' } };
 
 // --- Sizes and names -----------------------------------------------------------------------
 
@@ -28,79 +26,215 @@ function decoderLabel(encoding) {
 
 // --- A text shown a screenful at a time ----------------------------------------------------
 
-// Lays out only the lines on screen. The scroll bar moves through lines rather than pixels,
-// so that a paragraph wrapped over many rows costs no more than any other line.
-class LineView {
+// Runs `work` when the page has nothing else to do, with the time it may take.
+const whenIdle = window.requestIdleCallback
+  ? (work) => requestIdleCallback(work)
+  : (work) => setTimeout(() => work({ timeRemaining: () => 8 }));
+
+// A scrolled list that lays out only the rows on screen, so that a list of millions costs no
+// more than one of ten. The scroll bar moves through rows rather than pixels, so that a row
+// wrapped over many lines costs no more than any other. A kind of list says how many rows it
+// has (`total`, perhaps an estimate), whether row `index` can be shown (`has`) and what it
+// holds (`fill`).
+class ScreenList {
   constructor(element) {
     this.element = element;
     this.spacer = element.appendChild(document.createElement('div'));
     this.spacer.className = 'spacer';
     this.shown = element.appendChild(document.createElement('div'));
     this.shown.className = 'shown';
-    this.text = '';
-    this.starts = new Uint32Array(1);
-    this.count = 0;
     element.addEventListener('scroll', () => this.draw());
     new ResizeObserver(() => this.draw()).observe(element);
   }
 
-  setText(text) {
-    this.text = text;
-    let starts = new Uint32Array(1024);
-    let count = 0;
-    for (let at = 0; at <= text.length; ) {
-      if (count === starts.length) {
-        const grown = new Uint32Array(starts.length * 2);
-        grown.set(starts);
-        starts = grown;
-      }
-      starts[count++] = at;
-      const lf = text.indexOf('\n', at);
-      if (lf < 0) break;
-      at = lf + 1;
-    }
-    if (count > 1 && starts[count - 1] === text.length) --count; // after the last break
-    this.starts = starts;
-    this.count = text.length === 0 ? 0 : count;
+  // Shows the list's rows anew, from the top.
+  restart() {
     this.rowHeight = parseFloat(getComputedStyle(this.shown).lineHeight) || 20;
-    // Browsers cap an element's height; the spacer only gives the scroll bar its length.
-    this.spacer.style.height = Math.min(this.count * this.rowHeight, 8e6) + 'px';
+    this.anchor = null;
     this.element.scrollTop = 0;
     this.draw();
+    this.showLength(0);
   }
 
-  line(index) {
-    const end = index + 1 < this.count ? this.starts[index + 1] : this.text.length;
-    return this.text.slice(this.starts[index], end).replace(/\r?\n$/, '');
-  }
-
-  // The line at the top and how far into it, from where the scroll bar stands.
-  position() {
+  // The row at the top, with the fraction of it scrolled past, from where the scroll bar stands.
+  topRow() {
+    // The row last scrolled to stays exact, though the scroll bar stands only at whole pixels.
+    if (this.anchor && this.anchor.scrollTop === this.element.scrollTop) return this.anchor.row;
     const room = this.element.scrollHeight - this.element.clientHeight;
-    const at = room > 0 ? (this.element.scrollTop / room) * Math.max(this.count - 1, 0) : 0;
-    return { first: Math.floor(at), into: at - Math.floor(at) };
+    return room > 0 ? (this.element.scrollTop / room) * Math.max(this.total() - 1, 0) : 0;
+  }
+
+  // The scroll bar's length for the rows known now, the view staying at row `top`.
+  showLength(top) {
+    // Browsers cap an element's height; the spacer only gives the scroll bar its length.
+    this.spacer.style.height = Math.min(this.total() * this.rowHeight, 8e6) + 'px';
+    this.scrollTo(top);
   }
 
   draw() {
-    const { first, into } = this.position();
+    const at = this.topRow();
+    const rows = this.total();
+    const first = Math.floor(at);
     const height = this.element.clientHeight;
-    const rows = [];
     this.shown.replaceChildren();
     let filled = 0;
-    for (let index = first; index < this.count && filled < height * 2 + this.rowHeight; ++index) {
+    let firstHeight = 0;
+    for (let index = first; filled < height * 2 + this.rowHeight && this.has(index); ++index) {
       const row = this.shown.appendChild(document.createElement('div'));
-      row.textContent = this.line(index);
-      rows.push(row);
-      filled += row.offsetHeight;
+      this.fill(row, index);
+      const rowHeight = row.offsetHeight;
+      if (index === first) firstHeight = rowHeight;
+      filled += rowHeight;
     }
-    const offset = rows.length ? rows[0].offsetHeight * into : 0;
-    this.shown.style.top = this.element.scrollTop - offset + 'px';
+    if (this.total() !== rows) this.showLength(at); // more rows became known for these
+    this.shown.style.top = this.element.scrollTop - firstHeight * (at - first) + 'px';
   }
 
-  scrollToLine(index) {
+  scrollTo(row) {
     const room = this.element.scrollHeight - this.element.clientHeight;
-    this.element.scrollTop = this.count > 1 ? (index / (this.count - 1)) * room : 0;
+    const total = this.total();
+    const index = Math.min(row, Math.max(total - 1, 0)); // fewer rows than estimated
+    this.element.scrollTop = total > 1 ? (index / (total - 1)) * room : 0;
+    this.anchor = total > 1 && room > 0 ? { row: index, scrollTop: this.element.scrollTop } : null;
+  }
+
+  scrollToRow(index) {
+    this.has(index);
+    this.scrollTo(index);
     this.draw();
+  }
+}
+
+// A file's text, a line a row, decoded only for the lines on screen. Its lines are found those
+// on screen first and the rest while the page is idle, so that a large file shows at once and
+// the page never waits for the whole; the file's head may come first and the whole later.
+class TextView extends ScreenList {
+  constructor(element) {
+    super(element);
+    this.setBytes(new Uint8Array(0), 'UTF-8');
+  }
+
+  // Shows `bytes`, the whole text or, when `length` is larger, its head until `extend` brings
+  // the rest.
+  setBytes(bytes, encoding, length = bytes.length) {
+    this.bytes = bytes;
+    this.length = length;
+    this.decoder = new TextDecoder(decoderLabel(encoding));
+    // A line break: LF, or in UTF-16 the LF unit, which must stand at an even offset.
+    this.newline = { 'UTF-16LE': [10, 0], 'UTF-16BE': [0, 10] }[encoding] || [10];
+    this.starts = new Uint32Array(1024);
+    this.count = length ? 1 : 0;
+    this.scanned = 0; // bytes searched for breaks so far
+    this.complete = length === 0;
+    this.restart();
+    this.searchLater();
+  }
+
+  // The whole text, of which the bytes shown so far were the head.
+  extend(bytes) {
+    this.bytes = bytes;
+    this.length = bytes.length;
+    this.draw();
+    this.searchLater();
+  }
+
+  // Finds the remaining lines in short turns while the page is idle, so that reading files and
+  // scrolling come first, keeping the line at the top where it is.
+  searchLater() {
+    const search = (this.search = {}); // a later text or extension stops this search
+    const searching = () => !this.complete && this.scanned + this.newline.length <= this.bytes.length;
+    const more = (deadline) => {
+      if (this.search !== search || !searching()) return;
+      const top = this.topRow();
+      const until = performance.now() + Math.min(deadline.timeRemaining(), 10);
+      do this.scan(this.scanned + (256 << 10), Infinity);
+      while (searching() && performance.now() < until);
+      this.showLength(top);
+      whenIdle(more);
+    };
+    whenIdle(more);
+  }
+
+  // Searches the bytes at hand for breaks up to byte `limit`, or until line `line` has its end.
+  scan(limit, line) {
+    const bytes = this.bytes;
+    const unit = this.newline.length;
+    const ten = this.newline.indexOf(10); // where LF stands in a break's unit
+    const end = Math.min(limit, bytes.length);
+    let at = this.scanned; // the start of a unit
+    while (this.count <= line + 1) {
+      const found = bytes.indexOf(10, at + ten);
+      const start = found - ten; // of the unit holding the LF
+      if (found < 0 || start + unit > end) {
+        at = Math.max(at, end - (end % unit));
+        break;
+      }
+      if (start % unit === 0 && (unit === 1 || bytes[start + 1 - ten] === 0)) {
+        at = start + unit;
+        this.add(at);
+      } else {
+        at = Math.ceil((found + 1 - ten) / unit) * unit;
+      }
+    }
+    this.scanned = at;
+    this.complete = at + unit > this.length;
+  }
+
+  add(start) {
+    if (start >= this.length) return; // nothing after the last break
+    if (this.count === this.starts.length) {
+      const grown = new Uint32Array(this.starts.length * 2);
+      grown.set(this.starts);
+      this.starts = grown;
+    }
+    this.starts[this.count++] = start;
+  }
+
+  // Whether line `index` can be shown: it exists and its end is at hand.
+  has(index) {
+    if (!this.complete && index + 1 >= this.count) this.scan(Infinity, index);
+    return index + 1 < this.count || (this.complete && index < this.count);
+  }
+
+  // The number of lines, estimated from the part searched until the search is done.
+  total() {
+    if (this.complete || this.scanned === 0) return this.count;
+    return Math.max(this.count, Math.round((this.count * this.length) / this.scanned));
+  }
+
+  fill(row, index) {
+    const end = index + 1 < this.count ? this.starts[index + 1] : this.length;
+    row.textContent = this.decoder.decode(this.bytes.subarray(this.starts[index], end)).replace(/\r?\n$/, '');
+  }
+}
+
+// A book's chapters, a title a row; choosing one calls `choose` with its line.
+class ChapterList extends ScreenList {
+  constructor(element) {
+    super(element);
+    this.setChapters([], () => {});
+  }
+
+  setChapters(chapters, choose) {
+    this.chapters = chapters;
+    this.choose = choose;
+    this.restart();
+  }
+
+  total() {
+    return this.chapters.length;
+  }
+
+  has(index) {
+    return index < this.chapters.length;
+  }
+
+  fill(row, index) {
+    const chapter = this.chapters[index];
+    row.textContent = chapter.title;
+    row.title = chapter.title;
+    row.className = 'level' + chapter.level;
+    row.addEventListener('click', () => this.choose(chapter.line));
   }
 }
 
@@ -119,7 +253,7 @@ function ask(message, progress) {
 }
 
 worker.onmessage = ({ data }) => {
-  if (data.type === 'ready') return start(data.options, data.formats);
+  if (data.type === 'ready') return start(data.options);
   const request = waiting.get(data.id);
   if (!request) return;
   if (data.type === 'progress') return request.progress && request.progress(data.text);
@@ -173,11 +307,16 @@ function settingsText() {
     .join('\n');
 }
 
+// The result format stands in the toolbar, beside the downloads; the rest among the settings.
+const kToolbarKey = 'CmbResultFormat';
+
 function buildSettings() {
   const fields = $('#settings-fields');
+  const toolbar = $('#format-field');
   fields.replaceChildren();
+  toolbar.replaceChildren();
   for (const option of options) {
-    const label = fields.appendChild(document.createElement('label'));
+    const label = (option.key === kToolbarKey ? toolbar : fields).appendChild(document.createElement('label'));
     label.title = option.hint;
     let control;
     if (option.kind === 'switch') {
@@ -212,34 +351,16 @@ function changeSetting(option, value) {
 
 // --- Files ---------------------------------------------------------------------------------
 
-const entries = []; // { file, path, row, state, info, bytes, message, format }
+const entries = []; // { file, path, row, state, info, bytes, text, message }
 let chosen = null;
-let format = 'txt';
-let formats = ['txt'];
 
-function start(tableOptions, engineFormats) {
+function start(tableOptions) {
   options = tableOptions;
-  formats = engineFormats;
   loadSettings();
   buildSettings();
-  const select = $('#format');
-  for (const name of formats) select.add(new Option(kFormats[name].caption, name));
-  const savedFormat = localStorage.getItem(kFormatKey);
-  format = formats.includes(savedFormat) ? savedFormat : formats[0];
-  select.value = format;
   document.body.dataset.ready = 'yes';
   $('#status').textContent = '준비됨';
 }
-
-$('#format').addEventListener('change', (event) => {
-  format = event.target.value;
-  try {
-    localStorage.setItem(kFormatKey, format);
-  } catch (error) {
-    // kept for this visit only
-  }
-  reconvertAll();
-});
 
 function addFiles(list) {
   for (const { file, path } of list) {
@@ -293,14 +414,14 @@ function drawRow(entry) {
 }
 
 function mediaType(entry) {
-  return entry.format === 'epub' ? 'application/epub+zip' : 'text/plain';
+  return entry.info.format === 'epub' ? 'application/epub+zip' : 'text/plain';
 }
 
 function resultName(entry) {
   const header = values.EdtFileHeader || '';
   const slash = entry.path.lastIndexOf('/');
   const name = header + entry.path.slice(slash + 1);
-  return withExtension(name, kFormats[entry.format].extension);
+  return withExtension(name, '.' + entry.info.format);
 }
 
 let converting = false;
@@ -317,7 +438,7 @@ async function convertWaiting() {
     entry.progress = '';
     drawRow(entry);
     showProgress();
-    const reply = await ask({ type: 'convert', file: entry.file, settings: settingsText(), format }, (text) => {
+    const reply = await ask({ type: 'convert', file: entry.file, settings: settingsText() }, (text) => {
       entry.progress = text;
       drawRow(entry);
     });
@@ -327,7 +448,7 @@ async function convertWaiting() {
       continue;
     }
     if (reply.type === 'done') {
-      Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, text: reply.text, format });
+      Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, text: reply.text });
     } else {
       Object.assign(entry, { state: 'failed', message: reply.message, bytes: null });
     }
@@ -371,8 +492,9 @@ $('#clear').addEventListener('click', () => {
 
 // --- Choosing and viewing ------------------------------------------------------------------
 
-const originalView = new LineView($('#original'));
-const resultView = new LineView($('#result'));
+const originalView = new TextView($('#original'));
+const resultView = new TextView($('#result'));
+const chapterList = new ChapterList($('#chapters'));
 
 function choose(entry) {
   chosen = entry;
@@ -380,28 +502,39 @@ function choose(entry) {
   showChosen();
 }
 
+const kHeadBytes = 1 << 20; // even, for UTF-16
+
+// A file's bytes, or null when it cannot be read again (gone, or changed since).
+async function readBytes(blob) {
+  try {
+    return new Uint8Array(await blob.arrayBuffer());
+  } catch (error) {
+    return null;
+  }
+}
+
 async function showChosen() {
   const entry = chosen;
   if (!entry || entry.state !== 'done') return;
   $('#viewer').hidden = false;
   // A book shows its text; a text file, its own bytes.
-  const shown = entry.format === 'epub' ? entry.text : entry.bytes;
-  resultView.setText(new TextDecoder(decoderLabel(entry.info.resultEncoding)).decode(shown));
-  const toc = $('#toc ol');
-  toc.replaceChildren();
-  for (const chapter of entry.info.chapters) {
-    const item = toc.appendChild(document.createElement('li'));
-    item.textContent = chapter.title;
-    item.className = 'level' + chapter.level;
-    item.addEventListener('click', () => resultView.scrollToLine(chapter.line));
+  if (entry.info.format === 'epub') resultView.setBytes(entry.text, 'UTF-8');
+  else resultView.setBytes(entry.bytes, entry.info.resultEncoding);
+  performance.mark('result shown');
+  chapterList.setChapters(entry.info.chapters, (line) => resultView.scrollToRow(line));
+  // The head first, enough for a screen, so that a large file shows before it is read whole.
+  const head = entry.file.size > kHeadBytes ? await readBytes(entry.file.slice(0, kHeadBytes)) : null;
+  if (chosen !== entry) return;
+  if (head) {
+    originalView.setBytes(head, entry.info.encoding, entry.file.size);
+    performance.mark('original shown');
   }
-  let original = '';
-  try {
-    original = new TextDecoder(decoderLabel(entry.info.encoding)).decode(await entry.file.arrayBuffer());
-  } catch (error) {
-    original = '(원본을 다시 읽을 수 없습니다)';
-  }
-  if (chosen === entry) originalView.setText(original);
+  const whole = await readBytes(entry.file);
+  if (chosen !== entry) return;
+  if (!whole) originalView.setBytes(new TextEncoder().encode('(원본을 다시 읽을 수 없습니다)'), 'UTF-8');
+  else if (head) originalView.extend(whole);
+  else originalView.setBytes(whole, entry.info.encoding);
+  if (!head) performance.mark('original shown');
 }
 
 // --- Downloads -----------------------------------------------------------------------------
@@ -430,7 +563,7 @@ $('#download-all').addEventListener('click', async () => {
     if (entry.state !== 'done') continue;
     const slash = entry.path.lastIndexOf('/');
     let name = entry.path.slice(0, slash + 1) + resultName(entry);
-    for (let n = 2; taken.has(name); ++n) name = withExtension(resultName(entry), ` (${n})${kFormats[entry.format].extension}`);
+    for (let n = 2; taken.has(name); ++n) name = withExtension(resultName(entry), ` (${n}).${entry.info.format}`);
     taken.add(name);
     list.push({ name, bytes: entry.bytes });
   }

@@ -11,7 +11,7 @@ const ready = TessalineEngine({
 }).then((module) => {
   engine = module;
   const options = JSON.parse(module.UTF8ToString(module._tessaline_options()));
-  postMessage({ type: 'ready', options, formats: ['txt', 'epub'] });
+  postMessage({ type: 'ready', options });
 });
 
 function cString(text) {
@@ -33,7 +33,7 @@ function takeResult() {
   return { info, bytes, text };
 }
 
-async function convert({ id, file, settings, format }) {
+async function convert({ id, file, settings }) {
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
@@ -49,7 +49,7 @@ async function convert({ id, file, settings, format }) {
   const nameAt = cString(file.name);
   current = id;
   const modified = Math.floor(file.lastModified / 1000);
-  const done = engine._tessaline_convert(input, size, settingsAt, format === 'epub' ? 1 : 0, nameAt, modified);
+  const done = engine._tessaline_convert(input, size, settingsAt, nameAt, modified);
   current = null;
   engine._free(settingsAt);
   engine._free(nameAt);
