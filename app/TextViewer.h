@@ -1,26 +1,22 @@
 #pragma once
 // A read-only text pane that lays out only the lines on screen, over a text it does not copy:
 // showing, scrolling and wrapping cost what the screen shows, whatever the size of the text.
+// What is laid out lives in its TextLayoutCache; the pane paints it, keeps the scroll bars in
+// step with it and answers keys, the wheel and the mouse.
 
 #include <QAbstractScrollArea>
 #include <QString>
 #include <cstddef>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
-#include <string_view>
 
-#include "app/TextLines.h"
-
-class QTextLayout;
+#include "app/TextLayoutCache.h"
 
 namespace tessaline {
 
 class TextViewer : public QAbstractScrollArea {
 public:
     // Turns the bytes of one line into what the pane shows; called only for lines on screen.
-    using Decoder = std::function<QString(std::string_view)>;
+    using Decoder = TextLayoutCache::Decoder;
     // CP949 with U+FFFD for what is no CP949 character.
     static Decoder Cp949Decoder();
 
@@ -35,24 +31,24 @@ public:
     void Clear();
 
     // Whether the pane shows `text` itself, in the place it had when it was given.
-    bool Shows(const std::string& text) const;
+    bool Shows(const std::string& text) const { return cache_.Shows(text); }
     // Whether the pane shows exactly `text`: itself, or a copy of its own that is equal.
-    bool Holds(const std::string& text) const { return borrowed_ ? Shows(text) : owned_ == text; }
+    bool Holds(const std::string& text) const { return cache_.Holds(text); }
 
     void SetWordWrap(bool wrap);
-    bool WordWrap() const { return wrap_; }
+    bool WordWrap() const { return cache_.Wrap(); }
 
-    std::size_t LineCount() const;
+    std::size_t LineCount() const { return cache_.LineCount(); }
     // The first line on screen, and the row of it at the top when it wraps.
-    std::size_t TopLine() const { return top_.Line; }
-    int TopRow() const { return top_.Row; }
+    std::size_t TopLine() const { return cache_.Top().Line; }
+    int TopRow() const { return cache_.Top().Row; }
     // Scrolls by rows on screen (negative: up), as the arrow keys and the wheel do.
     void ScrollRows(long long rows);
     void ScrollToStart();
     void ScrollToEnd();
 
     // Everything shown, each line break as "\n".
-    QString PlainText() const;
+    QString PlainText() const { return cache_.PlainText(); }
     QString SelectedText() const;
     bool HasSelection() const { return anchor_ != cursor_; }
     void SelectAll();
@@ -72,54 +68,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Place {
-        std::size_t Line = 0;
-        int Row = 0;
-        auto operator<=>(const Place&) const = default;
-    };
-    // A place in the text: a line and a UTF-16 offset into what it shows.
-    struct Spot {
-        std::size_t Line = 0;
-        int Offset = 0;
-        auto operator<=>(const Spot&) const = default;
-    };
+    using Place = TextLayoutCache::Place;
+    using Spot = TextLayoutCache::Spot;
 
-    void Reset(std::string_view text, Decoder decode);
-    std::string_view Text() const;
-    QString LineText(std::size_t line) const;
-    QTextLayout& Layout(std::size_t line);
-    int Rows(std::size_t line) { return RowsOf(Layout(line)); }
-    static int RowsOf(const QTextLayout& layout);
+    // After the text changed: the top and the selection go to the start.
+    void Restart();
     void Relayout();
     void UpdateScrollBars();
-    int FullRows() const;
-    qreal WrapWidth() const;
-    Place LastTop();
     void SetTop(Place top);
-    Spot SpotAt(const QPoint& point);
     void ExtendSelectionTo(const QPoint& point);
 
-    const std::string* borrowed_ = nullptr;
-    const char* borrowedData_ = nullptr;
-    std::size_t borrowedSize_ = 0;
-    std::string owned_;
-    TextLines lines_;
-    Decoder decode_;
-
-    bool wrap_ = false;
-    Place top_;
-    Place lastTop_;
+    TextLayoutCache cache_;
     int xOffset_ = 0;
-    qreal rowHeight_ = 1;
-    qreal widest_ = 0; // the widest line laid out so far, unwrapped
-    qreal byteWidth_ = 1; // an estimate of a line's width per byte
     bool syncingBars_ = false;
 
     Spot anchor_;
     Spot cursor_;
     bool selecting_ = false;
-
-    std::map<std::size_t, std::unique_ptr<QTextLayout>> layouts_; // lines laid out, near the screen
 };
 
 } // namespace tessaline

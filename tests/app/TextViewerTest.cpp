@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextLayoutCache.h"
 #include "app/TextLines.h"
 #include "app/TextViewer.h"
 #include "support/Korean.h"
@@ -85,6 +86,71 @@ TEST(TextLines, FindsAnyLineAsAWalkFromTheStartDoes) {
         });
         EXPECT_EQ(index, lines.Count());
     }
+}
+
+// The cache of a pane of `size`, with lines of 1 to 30 words so that wrapped lines take
+// different numbers of rows.
+class TextLayoutCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 60; ++i) {
+            text += std::to_string(i);
+            for (int word = 0; word <= i % 30; ++word) text += K(" 가나다");
+            text += "\r\n";
+        }
+        cache.SetText(text, TextViewer::Cp949Decoder());
+        cache.Measure(QFont());
+        cache.UpdateLastTop();
+    }
+    // Rows from the top to the end of the text.
+    int RowsBelowTop() {
+        int rows = -cache.Top().Row;
+        for (std::size_t line = cache.Top().Line; line < cache.LineCount(); ++line) rows += cache.Rows(line);
+        return rows;
+    }
+
+    QSize size{300, 200};
+    std::string text;
+    TextLayoutCache cache{[this] { return size; }};
+};
+
+TEST_F(TextLayoutCacheTest, TheLastTopLeavesOneFullScreenOfRows) {
+    for (bool wrap : {false, true}) {
+        cache.SetWrap(wrap);
+        cache.Measure(QFont());
+        cache.UpdateLastTop();
+        ASSERT_TRUE(cache.SetTop(cache.LastTop()));
+        EXPECT_EQ(RowsBelowTop(), cache.FullRows()) << "wrap " << wrap;
+        EXPECT_FALSE(cache.SetTop({cache.LineCount() + 5, 0})) << "no top below the last";
+        cache.SetTop(cache.ScrolledBy(3));
+        EXPECT_EQ(cache.Top(), cache.LastTop()) << "wrap " << wrap;
+    }
+}
+
+TEST_F(TextLayoutCacheTest, ScrollsWrappedLinesRowByRowAndBack) {
+    cache.SetWrap(true);
+    cache.Measure(QFont());
+    cache.UpdateLastTop();
+    ASSERT_GT(cache.Rows(29), 2) << "the longest lines wrap";
+    const int total = RowsBelowTop();
+    for (long long step : {1LL, 2LL, 7LL, 40LL}) {
+        cache.SetTop({});
+        cache.SetTop(cache.ScrolledBy(step));
+        EXPECT_EQ(RowsBelowTop(), total - step) << "down " << step;
+        cache.SetTop(cache.ScrolledBy(-step));
+        EXPECT_EQ(cache.Top(), TextLayoutCache::Place{}) << "back up " << step;
+    }
+}
+
+TEST_F(TextLayoutCacheTest, FindsTheLineAndCharacterUnderAPoint) {
+    const qreal row = cache.RowHeight();
+    const auto at = [&](qreal x, qreal y) { return cache.SpotAt({x, TextLayoutCache::kMargin + y}, 0); };
+    EXPECT_EQ(at(0, 0.5 * row), (TextLayoutCache::Spot{0, 0}));
+    EXPECT_EQ(at(1000, 2.5 * row).Line, 2u);
+    EXPECT_EQ(at(1000, 2.5 * row).Offset, cache.LineText(2).size()) << "past the end of a line: its end";
+    cache.SetTop({10, 0});
+    EXPECT_EQ(at(0, 0.5 * row).Line, 10u);
+    EXPECT_EQ(cache.SpotAt({5, 1}, 0), (TextLayoutCache::Spot{10, 0})) << "above the text: the top line's start";
 }
 
 // A pane of the preview's size with `lines` numbered lines.
