@@ -29,6 +29,24 @@ QString DialogPath(const std::string& path) {
     return QString::fromStdString(shown);
 }
 
+DialogStart StartOf(const std::string& path) {
+    const std::size_t last = path.rfind('/');
+    if (last == std::string::npos) return {{}, DialogPath(path)};
+    std::size_t cut = last; // the slash after the folder the dialog starts in
+    for (std::size_t start = 0; start < last;) {
+        const std::size_t slash = path.find('/', start);
+        const QByteArray part = QByteArray::fromStdString(path.substr(start, slash - start));
+        if (QFile::encodeName(QFile::decodeName(part)) != part) {
+            if (start == 0) return {{}, DialogPath(path)}; // relative: from where the dialog starts
+            cut = start - 1;
+            break;
+        }
+        start = slash + 1;
+    }
+    const std::string folder = cut == 0 ? "/" : path.substr(0, cut);
+    return {QFile::decodeName(QByteArray::fromStdString(folder)), DialogPath(path.substr(cut + 1))};
+}
+
 std::string NativePath(const QString& chosen) {
     const std::string encoded = QFile::encodeName(chosen).toStdString();
     if (encoded.empty() || files::KindOf(encoded) != files::PathKind::Missing) return encoded;

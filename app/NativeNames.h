@@ -13,6 +13,14 @@ namespace tessaline {
 // How a dialog shows `path`: each part as the queue shows a name.
 QString DialogPath(const std::string& path);
 
+// Where a dialog starts for `path`: in the deepest of its folders that Qt can enter (a folder
+// whose name is no UTF-8 it cannot), with the rest of the path, as DialogPath shows it, typed.
+struct DialogStart {
+    QString Folder; // empty for a path of one part
+    QString Typed;
+};
+DialogStart StartOf(const std::string& path);
+
 // The path, as bytes, that the dialog's `chosen` stands for: each part that does not exist as
 // Qt would encode it is replaced by the one entry of its folder that Qt, or the queue, shows
 // under that name.

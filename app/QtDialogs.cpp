@@ -79,14 +79,24 @@ void NoteFilesItCannotList(QFileDialog& dialog, const FileFilter& filter) {
     update(dialog.directory().absolutePath());
 }
 
+// A dialog told to start in a folder it cannot enter would start elsewhere, and put the file there.
+void StartAt(QFileDialog& dialog, const std::string& path) {
+    if (path.empty()) return;
+    const DialogStart start = StartOf(path);
+    if (!start.Folder.isEmpty()) dialog.setDirectory(start.Folder);
+    dialog.selectFile(start.Typed);
+}
+
 } // namespace
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
-    const QString start = DialogPath(proposed.empty() ? lastSaveName_ : proposed);
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, start, FilterText(filter),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return std::nullopt;
-    lastSaveName_ = NativePath(chosen);
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(FilterText(filter));
+    StartAt(dialog, proposed.empty() ? lastSaveName_ : proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    lastSaveName_ = NativePath(dialog.selectedFiles().front());
     return lastSaveName_;
 }
 
@@ -116,7 +126,7 @@ std::vector<std::string> QtDialogs::AskOpenFileNames(const FileFilter& filter) {
     if (lists.isEmpty()) dialog.setFileMode(QFileDialog::ExistingFiles);
     for (QAbstractItemView* list : lists) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setNameFilter(FilterText(filter));
-    if (!lastOpenName_.empty()) dialog.selectFile(DialogPath(lastOpenName_));
+    StartAt(dialog, lastOpenName_);
     if (!lists.isEmpty()) NoteFilesItCannotList(dialog, filter);
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;

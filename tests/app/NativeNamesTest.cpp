@@ -56,6 +56,28 @@ TEST(NativeNames, LeavesANameThatMatchesNoEntryOrSeveralAsQtEncodesIt) {
     EXPECT_EQ(NativePath(missing), QFile::encodeName(missing).toStdString());
 }
 
+TEST(NativeNames, ADialogStartsInTheDeepestFolderQtCanEnter) {
+    struct Case {
+        std::string path;
+        const char* folder;
+        const char* typed;
+    };
+    for (const Case& c : {
+             Case{"/novels/a.txt", "/novels", "a.txt"},
+             Case{"/novels/\xB0\xA1.txt", "/novels", "가.txt (CP949)"},
+             Case{"/novels/\xBC\xD2\xBC\xB3/sub/a.txt", "/novels", "소설 (CP949)/sub/a.txt"},
+             Case{"/\xFF/a.txt", "/", "＼xFF/a.txt"},
+             Case{"/a.txt", "/", "a.txt"},
+             Case{"\xFF/a.txt", "", "＼xFF/a.txt"},
+             Case{"a.txt", "", "a.txt"},
+         }) {
+        SCOPED_TRACE(c.path);
+        const DialogStart start = StartOf(c.path);
+        EXPECT_EQ(start.Folder.toStdString(), c.folder);
+        EXPECT_EQ(start.Typed.toStdString(), c.typed);
+    }
+}
+
 TEST(NativeNames, TheErrorBoxShowsNamesAsTheQueueDoes) {
     ScriptedShell shell;
     RunHandler(shell, [] { throw files::CannotOpenError("/novels/\xB0\xA1.txt", ENOENT); });

@@ -97,17 +97,31 @@ TEST(QtDialogs, AddNamesTheFilesItCannotListAndTakesThemTyped) {
     EXPECT_EQ(dialogs.AskOpenFileNames({"텍스트 파일", "*.txt"}), std::vector<std::string>{folder / (hangul + ".txt")});
 }
 
-TEST(QtDialogs, SaveProposesACp949NameReadableAndWritesItsBytes) {
+// Qt's own dialog cannot enter a folder whose name is no UTF-8: it starts in the deepest folder it
+// can show, with the rest in its name field, and never puts the file elsewhere.
+TEST(QtDialogs, SaveProposesACp949NameReadableAndWritesItsBytesWhereProposed) {
     TempFolder folder;
-    const std::string proposed = folder / "[#]\xB0\xA1.txt"; // "가" in CP949
+    std::filesystem::create_directory(folder / "\xBC\xD2\xBC\xB3"); // "소설" in CP949
+    const struct {
+        std::string proposed;
+        std::string folder;
+        std::string field;
+    } cases[] = {
+        {folder / "[#]\xB0\xA1.txt", folder.Path(), "[#]가.txt (CP949)"},
+        {folder / "\xBC\xD2\xBC\xB3/[#]\xB0\xA1.txt", folder.Path(), "소설 (CP949)/[#]가.txt (CP949)"},
+    };
     Dialogs dialogs;
-    WhenFileDialogOpens([&](QFileDialog& dialog) {
-        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->text().toStdString(), "[#]가.txt (CP949)");
-        TypeNames(dialog, QString::fromStdString(folder.Path()), field->text());
-    });
-    EXPECT_EQ(dialogs.AskSaveFileName({"텍스트 파일", "*.txt"}, proposed), proposed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        WhenFileDialogOpens([&](QFileDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(dialog.directory().absolutePath().toStdString(), c.folder);
+            EXPECT_EQ(field->text().toStdString(), c.field);
+            TypeNames(dialog, QString::fromStdString(c.folder), field->text());
+        });
+        EXPECT_EQ(dialogs.AskSaveFileName({"텍스트 파일", "*.txt"}, c.proposed), c.proposed);
+    }
 }
 
 } // namespace
