@@ -23,8 +23,30 @@ constexpr std::size_t kLongestLineBytes = 200;
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
 
+// Whether a line holds more characters than any title between its first and last one that is
+// no space (the ideographic space counted as one): read from the bytes, so that the many long
+// lines of a book are never decoded.
+bool LongerThanTitles(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t characters = 0, first = 0, last = 0;
+    bool seen = false;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        const bool pair = cp949::IsLeadByte(p[i]) && i + 1 < text.size();
+        const bool space = pair ? p[i] == 0xA1 && p[i + 1] == 0xA1 : IsBlankByte(static_cast<char>(p[i]));
+        if (!space) {
+            if (!seen) first = characters;
+            seen = true;
+            last = characters;
+            if (last - first >= kLongestTitle) return true;
+        }
+        i += pair ? 2 : 1;
+    }
+    return false;
+}
+
 std::vector<Candidate> Candidates(std::string_view text) {
     std::vector<Candidate> found;
+    std::u32string characters;
     std::size_t begin = 0;
     while (begin < text.size()) {
         const void* nl = std::memchr(text.data() + begin, '\n', text.size() - begin);
@@ -34,8 +56,8 @@ std::vector<Candidate> Candidates(std::string_view text) {
         std::size_t first = begin;
         while (first < end && IsBlankByte(text[first])) ++first;
         while (end > first && IsBlankByte(text[end - 1])) --end;
-        if (end > first && end - first <= kLongestLineBytes) {
-            if (auto shape = ReadTitleShape(LineCharacters(text.substr(first, end - first))))
+        if (end > first && end - first <= kLongestLineBytes && !LongerThanTitles(text.substr(first, end - first))) {
+            if (auto shape = ReadTitleShape(LineCharacters(text.substr(first, end - first), characters)))
                 found.push_back({first, end, std::move(*shape)});
         }
         begin = next;
@@ -142,22 +164,30 @@ std::vector<const Candidate*> AlikeMembers(const std::vector<const Candidate*>& 
 
 } // namespace
 
-std::u32string LineCharacters(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
+std::u32string_view LineCharacters(std::string_view text, std::u32string& buffer) {
+    // Written by index into a buffer kept between lines: most of a book's lines are read here.
+    if (buffer.size() < text.size()) buffer.resize(text.size());
+    const cp949::CharacterTable& table = cp949::Characters();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size; ++count) {
         if (cp949::IsLeadByte(p[i]) && i + 1 < size) {
-            const char16_t c = cp949::CharacterOf(static_cast<std::uint16_t>(p[i] << 8 | p[i + 1]));
-            out.push_back(c != 0 ? static_cast<char32_t>(c) : U'\uFFFD');
+            const char16_t c = table[static_cast<std::uint16_t>(p[i] << 8 | p[i + 1])];
+            buffer[count] = c != 0 ? static_cast<char32_t>(c) : U'\uFFFD';
             i += 2;
         } else {
-            out.push_back(p[i] < 0x80 ? static_cast<char32_t>(p[i]) : U'\uFFFD');
+            buffer[count] = p[i] < 0x80 ? static_cast<char32_t>(p[i]) : U'\uFFFD';
             ++i;
         }
     }
-    return out;
+    return std::u32string_view(buffer.data(), count);
+}
+
+std::u32string LineCharacters(std::string_view text) {
+    std::u32string buffer;
+    buffer.resize(LineCharacters(text, buffer).size());
+    return buffer;
 }
 
 std::vector<Heading> FindChapters(std::string_view text) {

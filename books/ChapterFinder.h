@@ -22,5 +22,7 @@ std::vector<Heading> FindChapters(std::string_view text);
 // The characters of a piece of document text. Codes CP949 leaves unassigned (the document's
 // own characters beyond CP949) read as U+FFFD: enough to judge a line's shape.
 std::u32string LineCharacters(std::string_view text);
+// The same, written into `buffer` (which keeps its room for the next line).
+std::u32string_view LineCharacters(std::string_view text, std::u32string& buffer);
 
 } // namespace tessaline::books

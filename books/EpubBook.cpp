@@ -184,12 +184,13 @@ std::string PageXhtml(const Page& page, const std::string& bookTitle) {
         xml.Element(heading, chapter.Title);
         xml.Newline();
     }
+    std::u32string characters;
     for (std::size_t at = 0; at < page.Body.size();) {
         const Line line = LineAt(page.Body, at);
         at = line.End;
         const std::string_view text = TrimmedLine(line.Text);
         if (text.empty()) continue;
-        if (text.size() <= 48 && IsSceneBreak(LineCharacters(text))) {
+        if (text.size() <= 48 && IsSceneBreak(LineCharacters(text, characters))) {
             xml.Open("hr");
             xml.Attribute("class", "scene");
             xml.Close();

@@ -2,10 +2,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <future>
+#include <new>
 #include <thread>
 #include <vector>
 #include <optional>
@@ -106,6 +108,80 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
     }
 }
 
+// The archive as libzip writes it, straight into the string Finish hands out, so that a large
+// book is never held twice. libzip seeks back to fill in each entry's sizes.
+struct ArchiveTarget {
+    std::string Bytes;
+    std::size_t At = 0; // where the next write goes
+    zip_error_t Error;
+};
+
+zip_int64_t WriteArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* target = static_cast<ArchiveTarget*>(state);
+    switch (command) {
+    case ZIP_SOURCE_STAT: { // a new, empty archive
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = 0;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ACCEPT_EMPTY:
+        return 1;
+    // libzip takes a target only if it could also read it back; it never does for a new archive.
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_REMOVE:
+        return 0;
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        zip_error_set(&target->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        target->Bytes.clear();
+        target->At = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        std::string& bytes = target->Bytes;
+        const auto* from = static_cast<const char*>(data);
+        const std::size_t over = std::min<std::size_t>(length, bytes.size() - target->At);
+        std::memcpy(bytes.data() + target->At, from, over);
+        bytes.append(from + over, length - over);
+        target->At += length;
+        return static_cast<zip_int64_t>(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t at =
+            zip_source_seek_compute_offset(target->At, target->Bytes.size(), data, length, &target->Error);
+        if (at < 0) return -1;
+        target->At = static_cast<std::size_t>(at);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(target->At);
+    case ZIP_SOURCE_COMMIT_WRITE:
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        target->Bytes.clear();
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->Error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_STAT, ZIP_SOURCE_ACCEPT_EMPTY, ZIP_SOURCE_OPEN,
+                                              ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_REMOVE, ZIP_SOURCE_BEGIN_WRITE,
+                                              ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                                              ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_ERROR,
+                                              ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&target->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 // MS-DOS date and time of `time` in UTC, so that the bytes do not depend on the time zone.
 void DosTime(std::int64_t time, zip_uint16_t& dosTime, zip_uint16_t& dosDate) {
     std::time_t t = static_cast<std::time_t>(time);
@@ -139,7 +215,21 @@ void LibzipArchive::Add(const std::string& name, EntryContent content, Packing p
 std::string LibzipArchive::Finish(std::int64_t time) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    ArchiveTarget target;
+    zip_error_init(&target.Error);
+    struct ErrorFree {
+        zip_error_t* Error;
+        ~ErrorFree() { zip_error_fini(Error); }
+    } targetErrorFree{&target.Error};
+    // Pages reserved but never written cost no memory: room for the whole book spares the copies
+    // a growing string makes.
+    if (expectedSize_ > 0) {
+        try {
+            target.Bytes.reserve(expectedSize_);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    zip_source_t* memory = zip_source_function_create(WriteArchive, &target, &error);
     if (!memory) throw ZipError(&error);
     zip_source_keep(memory);
     struct SourceFree {
@@ -184,15 +274,7 @@ std::string LibzipArchive::Finish(std::int64_t time) {
         throw ZipError(zip_get_error(archive.Archive));
     }
     archive.Archive = nullptr;
-
-    zip_stat_t st;
-    if (zip_source_stat(memory, &st) != 0 || zip_source_open(memory) != 0)
-        throw ZipError(zip_source_error(memory));
-    std::string bytes(static_cast<std::size_t>(st.size), '\0');
-    const zip_int64_t read = zip_source_read(memory, bytes.data(), bytes.size());
-    zip_source_close(memory);
-    if (read != static_cast<zip_int64_t>(bytes.size())) throw ZipError(zip_source_error(memory));
-    return bytes;
+    return std::move(target.Bytes);
 }
 
 } // namespace tessaline::books

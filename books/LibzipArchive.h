@@ -1,7 +1,7 @@
 #pragma once
 // A ZipArchive made in memory with libzip.
 
-#include <memory>
+#include <cstddef>
 #include <vector>
 
 #include "books/ZipArchive.h"
@@ -15,6 +15,7 @@ public:
     ~LibzipArchive() override;
 
     void Add(const std::string& name, EntryContent content, Packing packing) override;
+    void Expect(std::size_t bytes) override { expectedSize_ = bytes; }
     std::string Finish(std::int64_t time) override;
 
 private:
@@ -24,6 +25,7 @@ private:
         Packing How;
     };
     int level_;
+    std::size_t expectedSize_ = 0;
     std::vector<Entry> entries_;
 };
 

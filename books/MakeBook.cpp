@@ -48,6 +48,10 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
     info.Author = request.Author.value_or(fromName.Author);
     info.Time = time;
     info.Cover = request.Cover;
+    // Deflated UTF-8 with its markup stays well under twice the CP949 text.
+    std::size_t expected = (1u << 20) + (info.Cover ? info.Cover->Bytes.size() : 0);
+    for (const BookText& text : texts) expected += 2 * text.Text.size();
+    archive.Expect(expected);
     return WriteEpub(chapters, info, archive);
 }
 

@@ -267,8 +267,6 @@ std::optional<TitleShape> ShapeOf(const Core& core, std::u32string dress, bool s
     return shape;
 }
 
-constexpr std::size_t kLongestTitle = 60;
-
 } // namespace
 
 std::optional<TitleShape> ReadTitleShape(View line) {

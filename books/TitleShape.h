@@ -25,6 +25,9 @@ struct TitleShape {
     bool Subtitled = false;
 };
 
+// The most characters a title has, spaces at its edges not counted.
+inline constexpr std::size_t kLongestTitle = 60;
+
 // The shape of `line` (one line of text, without its break), or nothing.
 std::optional<TitleShape> ReadTitleShape(std::u32string_view line);
 

@@ -3,6 +3,7 @@
 // archive is made (a ZIP library on the desktop, something else in the browser) is up to the
 // implementation.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ public:
     virtual ~ZipArchive() = default;
     // Adds an entry named `name`; entries are written in the order they are added.
     virtual void Add(const std::string& name, EntryContent content, Packing packing) = 0;
+    // Says the archive will hardly grow past `bytes`: one made in memory takes room for it at once.
+    virtual void Expect(std::size_t bytes) { (void)bytes; }
     // The archive's bytes, every entry dated `time` (seconds since 1970, UTC). Throws what a
     // content function threw, or AppError where the archive cannot be made.
     virtual std::string Finish(std::int64_t time) = 0;
