@@ -1,8 +1,6 @@
 #include "app/MainWindow.h"
 
 #include <QComboBox>
-#include <QListView>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 
@@ -66,18 +64,7 @@ void MainWindow::Run(Handler&& handler) {
 }
 
 void MainWindow::Wire() {
-    auto on = [this](QPushButton* button, auto handler) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
-    };
-    on(toolbar_->Button(Tool::Add), [this] { queuePane_->AddFromDialog(); });
-    on(toolbar_->Button(Tool::QuickSave), [this] {
-        DisposalRun run;
-        commands_.QuickSave(Rules(), Options(), &run);
-        if (run.ChosenBackupFolder && *run.ChosenBackupFolder) KeepBackupFolder(**run.ChosenBackupFolder);
-    });
-    on(toolbar_->Button(Tool::Save), [this] { commands_.SaveAs(Rules(), Options()); });
-    on(toolbar_->Button(Tool::ProcessQueue), [this] { queuePane_->ProcessQueue(); });
-    on(toolbar_->Button(Tool::About), [this] { ShowAbout(); });
+    connect(toolbar_, &Toolbar::asked, this, [this](Tool tool) { Run([&] { ToolAsked(tool); }); });
 
     connect(previews_->Tabs(), &QTabBar::currentChanged, this,
             [this](int tab) { Run([&] { TabChosen(static_cast<Tab>(tab)); }); });
@@ -99,7 +86,7 @@ void MainWindow::Created() {
     };
     dropIntake_ = new QtDropIntake(
         dropTarget_, [this](const std::function<void()>& call) { Run(call); }, this);
-    dropIntake_->Register(queuePane_->List());
+    queuePane_->TakeDropsThrough(*dropIntake_);
     dropIntake_->Register(previews_->PaneOf(Pane::Source));
     RefuseDrops(previews_->PaneOf(Pane::Converted));
     PlaceSettingsPage();
@@ -200,6 +187,25 @@ void MainWindow::DividerMoved() {
 }
 
 // --- Commands ---
+
+void MainWindow::ToolAsked(Tool tool) {
+    switch (tool) {
+    case Tool::Add:
+        return queuePane_->AddFromDialog();
+    case Tool::QuickSave: {
+        DisposalRun run;
+        commands_.QuickSave(Rules(), Options(), &run);
+        if (run.ChosenBackupFolder && *run.ChosenBackupFolder) KeepBackupFolder(**run.ChosenBackupFolder);
+        return;
+    }
+    case Tool::Save:
+        return commands_.SaveAs(Rules(), Options());
+    case Tool::ProcessQueue:
+        return queuePane_->ProcessQueue();
+    case Tool::About:
+        return ShowAbout();
+    }
+}
 
 void MainWindow::TabChosen(Tab tab) {
     settingsPage_->hide();

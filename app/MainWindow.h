@@ -29,6 +29,7 @@ class TitleBar;
 class Toolbar;
 class WindowChrome;
 enum class Tab;
+enum class Tool;
 
 class MainWindow : public QWidget, public QtDialogs {
 public:
@@ -84,6 +85,7 @@ private:
     void Created();
     void FirstShown();
 
+    void ToolAsked(Tool tool);
     void ShowAbout();
     void KeepBackupFolder(const std::string& folder);
 

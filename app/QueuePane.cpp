@@ -9,6 +9,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/OptionControls.h"
+#include "app/QtDropIntake.h"
 #include "app/QueueView.h"
 #include "app/StyledCheckBox.h"
 #include "app/WidgetFactory.h"
@@ -30,6 +31,7 @@ QueuePane::QueuePane(DocumentState& document, DocumentCommands& commands, Option
     options_.Create(OptionGroup::Queue, this);
 
     list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("queueList"));
     model_ = new QueueListModel(queue_, list_);
     list_->setModel(model_);
     list_->setItemDelegate(new QueueRowDelegate([this]() -> const std::string& { return document_.CurrentFile; },
@@ -45,9 +47,12 @@ QueuePane::QueuePane(DocumentState& document, DocumentCommands& commands, Option
     anchors_.Anchor(list_, kAllSides);
 
     menu_ = new QMenu(window);
+    menu_->setObjectName(QStringLiteral("queueMenu"));
     CreateMenu();
     Wire();
 }
+
+void QueuePane::TakeDropsThrough(QtDropIntake& intake) { intake.Register(list_); }
 
 void QueuePane::CreateMenu() {
     auto add = [this](QueueItem item, const char* caption, QKeySequence shortcut = {}) {

@@ -19,6 +19,7 @@ class QMenu;
 namespace tessaline {
 
 class OptionControls;
+class QtDropIntake;
 class QueueListModel;
 
 // The menu's items, in the order it shows them.
@@ -31,9 +32,8 @@ public:
               QWidget* window);
 
     FileQueue& Entries() { return queue_; }
-    QListView* List() const { return list_; }
-    QMenu* Menu() const { return menu_; }
-    QAction* Item(QueueItem item) const { return items_[static_cast<std::size_t>(item)]; }
+    // Files dropped onto the list come through `intake`.
+    void TakeDropsThrough(QtDropIntake& intake);
 
     // Shows the queue as it now is (the current-file mark follows the document).
     void Redraw();
@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAction* Item(QueueItem item) const { return items_[static_cast<std::size_t>(item)]; }
     void CreateMenu();
     void Wire();
 

@@ -27,9 +27,6 @@ public:
     // What the bar shows of it.
     QString ShownStatusLine() const;
 
-    // Closes the window.
-    QPushButton* CloseBox() const { return closeBox_; }
-
     void Place(const QRect& region);
 
 protected:

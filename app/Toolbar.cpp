@@ -30,6 +30,7 @@ Toolbar::Toolbar(QWidget* window) : QWidget(window) {
         button->setIcon(GlyphPixmap(design.Picture));
         button->setIconSize({16, 16});
         buttons_[static_cast<std::size_t>(design.Command)] = button;
+        connect(button, &QPushButton::clicked, this, [this, tool = design.Command] { emit asked(tool); });
     }
     anchors_.Anchor(Button(Tool::About), kTop | kRight);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The toolbar under the title bar: the five commands, each a button with its glyph.
+// The toolbar under the title bar: the five commands, each a button with its glyph. A press
+// is told as the command asked for.
 
 #include <QWidget>
 #include <array>
@@ -13,14 +14,18 @@ namespace tessaline {
 enum class Tool { Add, QuickSave, Save, ProcessQueue, About };
 
 class Toolbar : public QWidget {
+    Q_OBJECT
 public:
     explicit Toolbar(QWidget* window);
 
-    QPushButton* Button(Tool tool) const { return buttons_[static_cast<std::size_t>(tool)]; }
-
     void Place(const QRect& region);
 
+signals:
+    void asked(Tool tool);
+
 private:
+    QPushButton* Button(Tool tool) const { return buttons_[static_cast<std::size_t>(tool)]; }
+
     std::array<QPushButton*, 5> buttons_;
     AnchorLayout anchors_;
 };

@@ -136,8 +136,8 @@ TEST_F(WindowTest, OnTheSettingsTabTabFromTheQueueReachesTheSettingsNotTheCovere
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto tabFromQueue = [&] {
-        form.Queue().List()->setFocus();
-        QTest::keyClick(form.Queue().List(), Qt::Key_Tab);
+        QueueList(form)->setFocus();
+        QTest::keyClick(QueueList(form), Qt::Key_Tab);
         return QApplication::focusWidget();
     };
     form.Previews().Tabs()->setCurrentIndex(2);
@@ -306,7 +306,7 @@ TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview)
     QTest::mousePress(form.Divider(), Qt::LeftButton, {}, QPoint(1, 10));
     QTest::mouseMove(form.Divider(), QPoint(51, 10));
     EXPECT_EQ(form.Queue().width(), 227);
-    EXPECT_EQ(form.Queue().List()->width(), 227);
+    EXPECT_EQ(QueueList(form)->width(), 227);
     EXPECT_EQ(form.Previews().x(), 230);
     EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
                                                 form.Previews().PaneOf(Pane::Source)->size()));
@@ -320,8 +320,8 @@ TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview)
 
 TEST_F(WindowTest, ResizingStretchesTheAnchoredControls) {
     form.resize(800, 600);
-    EXPECT_EQ(form.Title().CloseBox()->geometry(), QRect(777, 5, 16, 16));
-    EXPECT_EQ(form.Tools().Button(Tool::About)->x(), 714);
+    EXPECT_EQ(CloseBox(form)->geometry(), QRect(777, 5, 16, 16));
+    EXPECT_EQ(ToolButton(form, Tool::About)->x(), 714);
     EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->size(), QSize(401 + 210, 312 + 183));
     EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
                                                 form.Previews().PaneOf(Pane::Source)->size()));
@@ -331,7 +331,7 @@ TEST_F(WindowTest, ResizingStretchesTheAnchoredControls) {
 
 TEST_F(WindowTest, TheCloseBoxClosesTheWindow) {
     form.show();
-    QTest::mouseClick(form.Title().CloseBox(), Qt::LeftButton);
+    QTest::mouseClick(CloseBox(form), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -33,20 +33,20 @@ protected:
         }
         dialogs.OpenNames = {paths};
         form.Controls().CheckBox("ChkAutoOpen")->setChecked(false);
-        QTest::mouseClick(form.Tools().Button(Tool::Add), Qt::LeftButton);
+        QTest::mouseClick(ToolButton(form, Tool::Add), Qt::LeftButton);
         ASSERT_EQ(form.Queue().Entries().Paths(), paths);
         ASSERT_EQ(Model().rowCount(), 3);
     }
 
-    QAbstractItemModel& Model() { return *form.Queue().List()->model(); }
-    QItemSelectionModel& Selection() { return *form.Queue().List()->selectionModel(); }
+    QAbstractItemModel& Model() { return *QueueList(form)->model(); }
+    QItemSelectionModel& Selection() { return *QueueList(form)->selectionModel(); }
     void Select(std::initializer_list<int> rows, int current) {
         Selection().clearSelection();
         for (int row : rows) Selection().select(Model().index(row, 0), QItemSelectionModel::Select);
         Selection().setCurrentIndex(Model().index(current, 0), QItemSelectionModel::NoUpdate);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(form.Queue().List(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(QueueList(form), static_cast<Qt::Key>(key), modifiers);
     }
     void Untick(StyledCheckBox* box) {
         if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton);
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(QueueWindowTest, RowsAreEighteenPixelsHigh) {
-    EXPECT_EQ(form.Queue().List()->visualRect(Model().index(1, 0)).height(), kQueueRowHeight);
+    EXPECT_EQ(QueueList(form)->visualRect(Model().index(1, 0)).height(), kQueueRowHeight);
 }
 
 // The picture at the start of a row: the mark of the current file differs from a plain sheet.
@@ -70,15 +70,15 @@ TEST_F(QueueWindowTest, TheCurrentFilesRowsCarryTheMarkAndItMovesWithTheNextOpen
     form.RedrawQueue();
     Select({}, 1);
     Key(Qt::Key_Return);
-    const QImage plain = RowMark(form.Queue().List(), 0);
-    const QImage marked = RowMark(form.Queue().List(), 1);
+    const QImage plain = RowMark(QueueList(form), 0);
+    const QImage marked = RowMark(QueueList(form), 1);
     EXPECT_NE(plain, marked);
-    EXPECT_EQ(RowMark(form.Queue().List(), 3), marked);
+    EXPECT_EQ(RowMark(QueueList(form), 3), marked);
 
     Select({}, 0);
     Key(Qt::Key_Return);
-    EXPECT_EQ(RowMark(form.Queue().List(), 0), marked);
-    EXPECT_EQ(RowMark(form.Queue().List(), 1), plain);
+    EXPECT_EQ(RowMark(QueueList(form), 0), marked);
+    EXPECT_EQ(RowMark(QueueList(form), 1), plain);
 }
 
 TEST_F(QueueWindowTest, ACp949NameIsShownReadableOpensByItsBytesAndCarriesTheMark) {
@@ -90,11 +90,11 @@ TEST_F(QueueWindowTest, ACp949NameIsShownReadableOpensByItsBytesAndCarriesTheMar
     form.RedrawQueue();
     const int row = static_cast<int>(form.Queue().Entries().Size()) - 1;
     EXPECT_TRUE(Model().index(row, 0).data().toString().endsWith(QStringLiteral("/가.txt (CP949)")));
-    const QImage plain = RowMark(form.Queue().List(), row);
+    const QImage plain = RowMark(QueueList(form), row);
     Select({}, row);
     Key(Qt::Key_Return);
     EXPECT_EQ(form.Document().CurrentFile, cp949Name);
-    EXPECT_NE(RowMark(form.Queue().List(), row), plain);
+    EXPECT_NE(RowMark(QueueList(form), row), plain);
 }
 
 TEST_F(QueueWindowTest, TheKeysRunTheirCommands) {
@@ -143,7 +143,7 @@ TEST_F(QueueWindowTest, ABackupFolderChosenInTheQueueOrTheBatchBecomesTheSetting
     fs::create_directory(another);
     form.Controls().Edit("EdtBackupFolder")->setText("");
     dialogs.Folders = {another};
-    QTest::mouseClick(form.Tools().Button(Tool::ProcessQueue), Qt::LeftButton);
+    QTest::mouseClick(ToolButton(form, Tool::ProcessQueue), Qt::LeftButton);
     EXPECT_TRUE(fs::exists(another + "/c.txt"));
     EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text().toStdString(), another);
 }
@@ -160,13 +160,13 @@ TEST_F(QueueWindowTest, SelectingOpensOnlyWhileQuickOpenIsOn) {
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QPoint row0 = form.Queue().List()->visualRect(Model().index(0, 0)).center();
-    QTest::mouseClick(form.Queue().List()->viewport(), Qt::LeftButton, {}, row0);
+    const QPoint row0 = QueueList(form)->visualRect(Model().index(0, 0)).center();
+    QTest::mouseClick(QueueList(form)->viewport(), Qt::LeftButton, {}, row0);
     EXPECT_EQ(Selection().currentIndex().row(), 0);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]); // a click only selects
     // The list's own word that it saw a double click: two synthetic clicks would be one only
     // when their times fall close enough together.
-    emit form.Queue().List()->doubleClicked(Model().index(0, 0));
+    emit QueueList(form)->doubleClicked(Model().index(0, 0));
     EXPECT_EQ(form.Document().CurrentFile, paths[0]);
 }
 
@@ -174,31 +174,31 @@ TEST_F(QueueWindowTest, TheRightButtonOpensTheMenuAndLeavesTheSelection) {
     Untick(form.Controls().CheckBox("ChkFastOpen"));
     form.Queue().FollowQuickOpen();
     Select({0}, 0);
-    QTest::mousePress(form.Queue().List()->viewport(), Qt::RightButton, {},
-                      form.Queue().List()->visualRect(Model().index(2, 0)).center());
-    EXPECT_TRUE(form.Queue().Menu()->isVisible());
-    form.Queue().Menu()->hide();
+    QTest::mousePress(QueueList(form)->viewport(), Qt::RightButton, {},
+                      QueueList(form)->visualRect(Model().index(2, 0)).center());
+    EXPECT_TRUE(QueueMenu(form)->isVisible());
+    QueueMenu(form)->hide();
     EXPECT_EQ(form.Queue().Entries().SelectedPaths(), std::vector<std::string>{paths[0]});
     EXPECT_EQ(Selection().currentIndex().row(), 0);
 
-    EXPECT_EQ(form.Queue().Menu()->defaultAction(), form.Queue().Item(QueueItem::Open));
-    EXPECT_EQ(form.Queue().Item(QueueItem::Open)->shortcut().toString(QKeySequence::NativeText), "Enter");
-    EXPECT_EQ(form.Queue().Item(QueueItem::Remove)->shortcut().toString(QKeySequence::NativeText), "Del");
-    EXPECT_TRUE(form.Queue().Item(QueueItem::ShortenNames)->isCheckable() &&
-                form.Queue().Item(QueueItem::ShortenNames)->isChecked());
+    EXPECT_EQ(QueueMenu(form)->defaultAction(), QueueAction(form, QueueItem::Open));
+    EXPECT_EQ(QueueAction(form, QueueItem::Open)->shortcut().toString(QKeySequence::NativeText), "Enter");
+    EXPECT_EQ(QueueAction(form, QueueItem::Remove)->shortcut().toString(QKeySequence::NativeText), "Del");
+    EXPECT_TRUE(QueueAction(form, QueueItem::ShortenNames)->isCheckable() &&
+                QueueAction(form, QueueItem::ShortenNames)->isChecked());
 
     Selection().clearSelection();
     form.Queue().Entries().Clear();
     form.RedrawQueue();
-    QTest::mousePress(form.Queue().List()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(form.Queue().Menu()->isVisible());
+    QTest::mousePress(QueueList(form)->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(QueueMenu(form)->isVisible());
 }
 
 TEST_F(QueueWindowTest, MenuItemsMoveRemoveAndTidy) {
     Untick(form.Controls().CheckBox("ChkFastOpen"));
     form.Queue().FollowQuickOpen();
     Select({0}, 0);
-    form.Queue().Item(QueueItem::MoveDown)->trigger();
+    QueueAction(form, QueueItem::MoveDown)->trigger();
     EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{paths[1], paths[0], paths[2]}));
     EXPECT_EQ(Selection().currentIndex().row(), 1);
     EXPECT_TRUE(Selection().isRowSelected(1, {}));
@@ -207,7 +207,7 @@ TEST_F(QueueWindowTest, MenuItemsMoveRemoveAndTidy) {
     Untick(form.Controls().CheckBox("ChkAutoDelQueue"));
     form.RedrawQueue();
     EXPECT_EQ(form.Queue().Entries().Size(), 3u); // kept until tidied
-    form.Queue().Item(QueueItem::TidyMissing)->trigger();
+    QueueAction(form, QueueItem::TidyMissing)->trigger();
     EXPECT_EQ(form.Queue().Entries().Size(), 2u);
     EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("존재하지 않는 파일을 목록에서 정리하였습니다"));
 }
@@ -232,11 +232,11 @@ TEST_F(QueueWindowTest, AQueueCommandRedrawsTheListOnce) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const QueueItem item :
          {QueueItem::Open, QueueItem::MoveDown, QueueItem::Remove, QueueItem::TidyMissing, QueueItem::QuickSave}) {
-        SCOPED_TRACE(form.Queue().Item(item)->text().toStdString());
+        SCOPED_TRACE(QueueAction(form, item)->text().toStdString());
         Select({0}, 0);
-        form.Queue().List()->viewport()->repaint(); // paints what the selection left to paint
-        PaintCounter counter(form.Queue().List()->viewport());
-        form.Queue().Item(item)->trigger();
+        QueueList(form)->viewport()->repaint(); // paints what the selection left to paint
+        PaintCounter counter(QueueList(form)->viewport());
+        QueueAction(form, item)->trigger();
         EXPECT_EQ(counter.Paints, 1);
     }
 }
@@ -245,14 +245,14 @@ TEST_F(QueueWindowTest, ARedrawDropsEntriesOfMissingFilesWhenTidyingIsOn) {
     ASSERT_TRUE(form.Controls().CheckBox("ChkAutoDelQueue")->isChecked());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     fs::remove(paths[1]);
-    form.Queue().List()->viewport()->repaint(); // any repaint, not only one the program asks for
+    QueueList(form)->viewport()->repaint(); // any repaint, not only one the program asks for
     EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{paths[0], paths[2]}));
     EXPECT_EQ(Model().rowCount(), 2);
 }
 
 TEST_F(QueueWindowTest, ProcessQueueConvertsAndSavesEveryFile) {
     Untick(form.Controls().CheckBox("ChkDelOriginal"));
-    QTest::mouseClick(form.Tools().Button(Tool::ProcessQueue), Qt::LeftButton);
+    QTest::mouseClick(ToolButton(form, Tool::ProcessQueue), Qt::LeftButton);
     for (const char* name : {"[#]a.txt", "[#]b.txt", "[#]c.txt"}) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_EQ(form.Title().StatusLine().toStdString(), Status("3 개 파일 변환 저장 완료"));
     EXPECT_EQ(form.Queue().Entries().Size(), 0u); // tidied at the end
@@ -264,7 +264,7 @@ TEST_F(QueueWindowTest, JoiningAsksForANameAndReportsInABox) {
     form.Queue().FollowQuickOpen();
     Select({0, 2}, 0);
     dialogs.Texts = {std::string("[합침]a.txt")};
-    form.Queue().Item(QueueItem::JoinSelected)->trigger();
+    QueueAction(form, QueueItem::JoinSelected)->trigger();
     ASSERT_EQ(dialogs.Prompts.size(), 1u);
     EXPECT_EQ(dialogs.Prompts[0],
               "파일 이어붙이기|파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.|[합침]a.txt");
@@ -296,7 +296,7 @@ TEST_F(QueueWindowTest, FilesAndFoldersDroppedOnTheQueueOrTheSourcePreviewAreQue
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     WriteBytes(folder / "sub/d.txt", "d\r\n");
     form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
-    EXPECT_TRUE(DropFilesAt(form, form.Queue().List()->viewport(), {folder / "sub"}));
+    EXPECT_TRUE(DropFilesAt(form, QueueList(form)->viewport(), {folder / "sub"}));
     EXPECT_EQ(form.Queue().Entries().Paths().back(), folder / "sub/d.txt");
     EXPECT_EQ(form.Document().CurrentFile, ""); // a folder first opens nothing
 
@@ -307,14 +307,14 @@ TEST_F(QueueWindowTest, FilesAndFoldersDroppedOnTheQueueOrTheSourcePreviewAreQue
     QTest::mouseClick(form.Previews().Tabs(), Qt::LeftButton, {}, form.Previews().Tabs()->tabRect(1).center());
     ASSERT_TRUE(form.Previews().PaneOf(Pane::Converted)->isVisible());
     EXPECT_FALSE(DropFilesAt(form, form.Previews().PaneOf(Pane::Converted)->viewport(), {paths[2]}));
-    EXPECT_FALSE(DropFilesAt(form, form.Tools().Button(Tool::Save), {paths[2]}));
+    EXPECT_FALSE(DropFilesAt(form, ToolButton(form, Tool::Save), {paths[2]}));
     EXPECT_EQ(form.Queue().Entries().Size(), 5u);
 }
 
 TEST_F(QueueWindowTest, AddingOpensTheFirstChosenFileWhenAsked) {
     form.Controls().CheckBox("ChkAutoOpen")->setChecked(true);
     dialogs.OpenNames = {{paths[2], paths[0]}};
-    QTest::mouseClick(form.Tools().Button(Tool::Add), Qt::LeftButton);
+    QTest::mouseClick(ToolButton(form, Tool::Add), Qt::LeftButton);
     EXPECT_EQ(form.Queue().Entries().Size(), 5u);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
     EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isVisible());

@@ -36,7 +36,7 @@ protected:
 TEST_F(SavingTest, SaveWritesTheConversionUnderTheChosenName) {
     const std::string chosen = folder / "chosen";
     dialogs.SaveNames = {chosen};
-    Click(form.Tools().Button(Tool::Save));
+    Click(ToolButton(form, Tool::Save));
     EXPECT_EQ(ReadBytes(chosen), Converted());
     EXPECT_EQ(form.Title().StatusLine().toStdString(), Status(chosen + " 저장 완료"));
     EXPECT_TRUE(fs::exists(original));
@@ -44,7 +44,7 @@ TEST_F(SavingTest, SaveWritesTheConversionUnderTheChosenName) {
 
 TEST_F(SavingTest, CancelledSaveWritesAndConvertsNothing) {
     dialogs.SaveNames = {std::nullopt};
-    Click(form.Tools().Button(Tool::Save));
+    Click(ToolButton(form, Tool::Save));
     EXPECT_FALSE(form.Document().ResultValid);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
@@ -53,7 +53,7 @@ TEST_F(SavingTest, SaveTakesTheRulesAsTheControlsShowThem) {
     Click(form.Controls().CheckBox("ChkDot"));
     const std::string chosen = folder / "b.txt";
     dialogs.SaveNames = {chosen};
-    Click(form.Tools().Button(Tool::Save));
+    Click(ToolButton(form, Tool::Save));
     ReflowOptions rules;
     rules.Dot = true;
     EXPECT_EQ(ReadBytes(chosen), Converted(rules));
@@ -61,7 +61,7 @@ TEST_F(SavingTest, SaveTakesTheRulesAsTheControlsShowThem) {
 }
 
 TEST_F(SavingTest, QuickSaveWritesThePrefixedCopyAndDeletesTheOriginal) {
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
     EXPECT_FALSE(fs::exists(original));
 }
@@ -69,7 +69,7 @@ TEST_F(SavingTest, QuickSaveWritesThePrefixedCopyAndDeletesTheOriginal) {
 TEST_F(SavingTest, QuickSaveFollowsThePrefixAndTheDeleteSwitch) {
     form.Controls().Edit("EdtFileHeader")->setText("정리-");
     Click(form.Controls().CheckBox("ChkDelOriginal"));
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(folder / "정리-a.txt"), Converted());
     EXPECT_EQ(ReadBytes(original), source);
 }
@@ -79,7 +79,7 @@ TEST_F(SavingTest, QuickSaveMovesTheOriginalIntoTheBackupFolder) {
     fs::create_directory(backup);
     dialogs.Folders = {backup};
     Click(form.Controls().CheckBox("ChkBackup"));
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
     EXPECT_FALSE(fs::exists(original));
 }
@@ -90,13 +90,13 @@ TEST_F(SavingTest, QuickSaveWithoutABackupFolderOffersTheChooserAndKeepsTheChoic
     form.Controls().CheckBox("ChkBackup")->setChecked(true); // as a settings file may leave it
 
     dialogs.Folders = {std::nullopt};
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(original), source); // no folder: the original stays
     EXPECT_EQ(form.Title().StatusLine().toStdString(),
               Status(folder / "[#]a.txt" + " 저장 완료, 원본 보존: 백업폴더가 지정되지 않음"));
 
     dialogs.Folders = {backup};
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
     EXPECT_EQ(form.Controls().Edit("EdtBackupFolder")->text().toStdString(), backup);
     EXPECT_EQ(dialogs.FolderCaptions.size(), 2u);
@@ -113,12 +113,12 @@ TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {
     const std::string unreachable = folder / "missing/x.txt";
     dialogs.SaveNames = {unreachable};
     const QString before = form.Title().StatusLine();
-    Click(form.Tools().Button(Tool::Save));
+    Click(ToolButton(form, Tool::Save));
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     EXPECT_EQ(dialogs.Errors[0], "Cannot create file \"" + unreachable + "\". No such file or directory.");
     dialogs.Errors.clear();
 
-    Click(form.Tools().Button(Tool::QuickSave));
+    Click(ToolButton(form, Tool::QuickSave));
     EXPECT_TRUE(fs::exists(folder / "[#]a.txt"));
 }
 
@@ -127,7 +127,7 @@ TEST_F(SavingTest, TheEncodingListsChooseHowFilesAreReadAndSaved) {
     form.Controls().Choice("CmbResultEncoding")->setCurrentIndex(2);
     const std::string chosen = folder / "utf8.txt";
     dialogs.SaveNames = {chosen};
-    Click(form.Tools().Button(Tool::Save));
+    Click(ToolButton(form, Tool::Save));
     EXPECT_EQ(ReadBytes(chosen), cp949::ToUtf8(Converted()));
 
     // "원본: UTF-8": the same bytes read as UTF-8 are not whole, and the status line says so.

@@ -106,7 +106,7 @@ TEST_F(SettingsWindowTest, AnUnreadableFileLeavesTheDefaultsAndTheStartCompletes
     // Quick-open is armed as after any start: selecting an entry opens it.
     form.Queue().Entries().Append(novel);
     form.Queue().Redraw();
-    QListView& list = *form.Queue().List();
+    QListView& list = *QueueList(form);
     list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(form.Document().CurrentFile, novel);
 }

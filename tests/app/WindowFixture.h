@@ -42,6 +42,25 @@ public:
     }
 };
 
+// The controls the tests press, found among the children of the part that owns them: no part
+// hands its controls out.
+inline QPushButton* ToolButton(const MainWindow& form, Tool tool) {
+    // The toolbar makes its buttons in the order of Tool.
+    return form.Tools().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).at(static_cast<int>(tool));
+}
+inline QPushButton* CloseBox(const MainWindow& form) { return form.Title().findChild<QPushButton*>(); }
+inline QListView* QueueList(const MainWindow& form) {
+    return form.Queue().findChild<QListView*>(QStringLiteral("queueList"));
+}
+inline QMenu* QueueMenu(const MainWindow& form) { return form.findChild<QMenu*>(QStringLiteral("queueMenu")); }
+inline QAction* QueueAction(const MainWindow& form, QueueItem item) {
+    // The menu shows its items in the order of QueueItem, with separators between.
+    QList<QAction*> items;
+    for (QAction* action : QueueMenu(form)->actions())
+        if (!action->isSeparator()) items.append(action);
+    return items.at(static_cast<int>(item));
+}
+
 // The real window with scripted dialogs.
 using RecordingForm = ScriptedDialogs<RecordingWindow>;
 
