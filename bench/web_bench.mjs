@@ -119,6 +119,9 @@ const firstScreen = await page.evaluate(async () => {
   return { ...times, painted: performance.now() - start,
     lines: document.querySelectorAll('#result .shown div, #original .shown div').length };
 });
+// Shown, with both texts' lines found: the page holds the original and the result.
+await new Promise((resolve) => setTimeout(resolve, 5000));
+const showing = browserResident(browser.process().pid);
 const largeNative = nativeSeconds(large, []) * 1000;
 const size = fs.statSync(large).size;
 figures.push({ what: '50 MB, default rules', page_ms: Math.round(conversion.ms), native_ms: Math.round(largeNative),
@@ -127,8 +130,9 @@ console.table(figures);
 console.log(`50 MB: first screen after choosing the converted file: result ${Math.round(firstScreen.result)} ms, ` +
   `original ${Math.round(firstScreen.original)} ms, both painted ${Math.round(firstScreen.painted)} ms ` +
   `(${firstScreen.lines} lines laid out)`);
-console.log(`50 MB: browser memory ${(baseline / 2 ** 20).toFixed(0)} MB before, peak ${(conversion.peak / 2 ** 20).toFixed(0)} MB ` +
-  `while converting: ${((conversion.peak - baseline) / size).toFixed(2)}x the file (${(size / 2 ** 20).toFixed(1)} MB) above the page at rest`);
+const aboveRest = (bytes) => `${((bytes - baseline) / size).toFixed(2)}x the file`;
+console.log(`50 MB: browser memory ${(baseline / 2 ** 20).toFixed(0)} MB at rest; above it, peak while converting ` +
+  `${aboveRest(conversion.peak)}, showing the file ${aboveRest(showing)} (file ${(size / 2 ** 20).toFixed(1)} MB)`);
 console.log(`tessaline.html: ${fs.statSync(pagePath).size} bytes`);
 await browser.close();
 fs.rmSync(work, { recursive: true, force: true });

@@ -44,13 +44,18 @@ class ScreenList {
     this.shown = element.appendChild(document.createElement('div'));
     this.shown.className = 'shown';
     element.addEventListener('scroll', () => this.draw());
-    new ResizeObserver(() => this.draw()).observe(element);
+    // A pane of another height has another scroll range: the row at the top stays.
+    new ResizeObserver(() => {
+      this.showLength(this.top);
+      this.draw();
+    }).observe(element);
   }
 
   // Shows the list's rows anew, from the top.
   restart() {
     this.rowHeight = parseFloat(getComputedStyle(this.shown).lineHeight) || 20;
     this.anchor = null;
+    this.top = 0;
     this.element.scrollTop = 0;
     this.draw();
     this.showLength(0);
@@ -72,7 +77,7 @@ class ScreenList {
   }
 
   draw() {
-    const at = this.topRow();
+    const at = (this.top = this.topRow());
     const rows = this.total();
     const first = Math.floor(at);
     const height = this.element.clientHeight;
@@ -513,6 +518,12 @@ async function readBytes(blob) {
   }
 }
 
+// The moment a pane first shows the chosen file, for the benchmark; only the last is kept.
+function marked(name) {
+  performance.clearMarks(name);
+  performance.mark(name);
+}
+
 async function showChosen() {
   const entry = chosen;
   if (!entry || entry.state !== 'done') return;
@@ -520,21 +531,21 @@ async function showChosen() {
   // A book shows its text; a text file, its own bytes.
   if (entry.info.format === 'epub') resultView.setBytes(entry.text, 'UTF-8');
   else resultView.setBytes(entry.bytes, entry.info.resultEncoding);
-  performance.mark('result shown');
+  marked('result shown');
   chapterList.setChapters(entry.info.chapters, (line) => resultView.scrollToRow(line));
   // The head first, enough for a screen, so that a large file shows before it is read whole.
   const head = entry.file.size > kHeadBytes ? await readBytes(entry.file.slice(0, kHeadBytes)) : null;
   if (chosen !== entry) return;
   if (head) {
     originalView.setBytes(head, entry.info.encoding, entry.file.size);
-    performance.mark('original shown');
+    marked('original shown');
   }
   const whole = await readBytes(entry.file);
   if (chosen !== entry) return;
   if (!whole) originalView.setBytes(new TextEncoder().encode('(원본을 다시 읽을 수 없습니다)'), 'UTF-8');
   else if (head) originalView.extend(whole);
   else originalView.setBytes(whole, entry.info.encoding);
-  if (!head) performance.mark('original shown');
+  if (!head) marked('original shown');
 }
 
 // --- Downloads -----------------------------------------------------------------------------
