@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QScreen>
-#include <QTabBar>
 
 #include "app/AboutContent.h"
 #include "app/CommandGuard.h"
@@ -66,8 +65,7 @@ void MainWindow::Run(Handler&& handler) {
 void MainWindow::Wire() {
     connect(toolbar_, &Toolbar::asked, this, [this](Tool tool) { Run([&] { ToolAsked(tool); }); });
 
-    connect(previews_->Tabs(), &QTabBar::currentChanged, this,
-            [this](int tab) { Run([&] { TabChosen(static_cast<Tab>(tab)); }); });
+    connect(previews_, &PreviewArea::tabChosen, this, [this](Tab tab) { Run([&] { TabChosen(tab); }); });
     connect(queuePane_, &QueuePane::backupFolderChosen, this, &MainWindow::KeepBackupFolder);
     connect(divider_, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
     connect(divider_, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
@@ -87,8 +85,7 @@ void MainWindow::Created() {
     dropIntake_ = new QtDropIntake(
         dropTarget_, [this](const std::function<void()>& call) { Run(call); }, this);
     queuePane_->TakeDropsThrough(*dropIntake_);
-    dropIntake_->Register(previews_->PaneOf(Pane::Source));
-    RefuseDrops(previews_->PaneOf(Pane::Converted));
+    previews_->TakeDropsThrough(*dropIntake_);
     PlaceSettingsPage();
     setMinimumSize(size());
     document_.SourceText.clear();
@@ -145,7 +142,7 @@ void MainWindow::ShowTxt(const std::string& text, Pane pane) {
     previews_->ShowTxt(text, pane, Options().ChkFastPreview, lasting);
 }
 
-void MainWindow::SelectSourceTab() { previews_->Tabs()->setCurrentIndex(static_cast<int>(Tab::Source)); }
+void MainWindow::SelectSourceTab() { previews_->SelectTab(Tab::Source); }
 
 void MainWindow::ShowStatus(std::string_view message) { tessaline::ShowStatus(*this, message); }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/PreviewText.h"
+#include "app/QtDropIntake.h"
 #include "app/WidgetFactory.h"
 #include "app/WindowGeometry.h"
 #include "documents/StatusLine.h"
@@ -52,6 +53,7 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
             .arg(look::kTabStrip.name(), look::kGold.name(), look::kInk.name(), look::kPreview.name()));
     tabs_->setGeometry(1, 1, design.PreviewArea.width() - 2, 25);
     anchors_.Anchor(tabs_, kTopLeft | kRight);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { emit tabChosen(static_cast<Tab>(tab)); });
 
     for (TextViewer*& pane : panes_) {
         pane = MakePane(this);
@@ -60,6 +62,13 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
     PaneOf(Pane::Converted)->hide();
     const QRect pane = PaneOf(Pane::Source)->geometry();
     paneMargins_ = QMargins(pane.left(), pane.top(), width() - pane.right() - 1, height() - pane.bottom() - 1);
+}
+
+void PreviewArea::SelectTab(Tab tab) { tabs_->setCurrentIndex(static_cast<int>(tab)); }
+
+void PreviewArea::TakeDropsThrough(QtDropIntake& intake) {
+    intake.Register(PaneOf(Pane::Source));
+    RefuseDrops(PaneOf(Pane::Converted));
 }
 
 void PreviewArea::Place(const QRect& region) {

@@ -1,7 +1,8 @@
 #pragma once
 // The preview area: the tab strip ("원본", "변환", "설정") over the two read-only panes for the
 // source and the converted text. Filling a pane reports on the status line, and a pane that
-// already holds the whole text is not filled again.
+// already holds the whole text is not filled again. A tab chosen is told to the window, before
+// the strip shows it.
 
 #include <QFrame>
 #include <QMargins>
@@ -17,14 +18,19 @@ class QTabBar;
 
 namespace tessaline {
 
+class QtDropIntake;
+
 enum class Tab { Source = 0, Converted = 1, Settings = 2 };
 
 class PreviewArea : public QFrame {
+    Q_OBJECT
 public:
     PreviewArea(Shell& shell, QWidget* window);
 
-    QTabBar* Tabs() const { return tabs_; }
-    TextViewer* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
+    // Turns the strip to `tab`, which is told as if it had been clicked.
+    void SelectTab(Tab tab);
+    // Files dropped onto the source pane come through `intake`; the converted pane takes none.
+    void TakeDropsThrough(QtDropIntake& intake);
 
     // Shows a CP949 text in its pane and makes that pane the visible one; an empty text changes
     // nothing. With `fastPreview` a long text shows only its beginning. A `lasting` text (the
@@ -44,7 +50,12 @@ public:
 
     void Place(const QRect& region);
 
+signals:
+    void tabChosen(Tab tab);
+
 private:
+    TextViewer* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
+
     Shell& shell_;
     QTabBar* tabs_;
     std::array<TextViewer*, 2> panes_;

@@ -134,7 +134,8 @@ int main(int argc, char* argv[]) {
     document.SourceText = tessaline::bench::MakeSerialisedNovel(static_cast<std::size_t>(megabytes * 1e6));
     const double textBytes = static_cast<double>(document.SourceText.size());
     const std::string& text = document.SourceText;
-    tessaline::TextViewer* pane = form.Previews().PaneOf(Pane::Source);
+    // The area's first pane is the source's.
+    tessaline::TextViewer* pane = form.Previews().findChild<tessaline::TextViewer*>();
     PaintWaiter panePainted(pane->viewport());
     auto empty = [&] { form.Previews().Empty(); };
     auto fastPreview = [&](bool on) { form.Controls().CheckBox("ChkFastPreview")->setChecked(on); };

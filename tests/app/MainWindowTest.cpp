@@ -37,10 +37,10 @@ TEST_F(WindowTest, StartsAtTheDesignSizeWithTheSourceTabAndTheBareTitle) {
     EXPECT_EQ(form.size(), QSize(590, 417));
     EXPECT_EQ(form.minimumSize(), QSize(590, 417));
     EXPECT_EQ(form.Title().StatusLine(), QString::fromStdString(Status()));
-    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 0);
-    EXPECT_EQ(form.Previews().Tabs()->tabText(1), QString("변환"));
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_EQ(PreviewTabs(form)->currentIndex(), 0);
+    EXPECT_EQ(PreviewTabs(form)->tabText(1), QString("변환"));
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_TRUE(PreviewPane(form, Pane::Converted)->isHidden());
     EXPECT_TRUE(form.Settings().isHidden());
     EXPECT_EQ(form.Settings().geometry(), QRect(182, 90, 401, 312));
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
@@ -79,7 +79,7 @@ TEST_F(WindowTest, PreviewsShowTheCharactersCp949Lacks) {
     for (const auto& [path, shown] : {std::pair{first, "가 😀 ｢é｣\n"}, std::pair{second, "가 🙂 ｢ü｣\n"}}) {
         ASSERT_TRUE(form.Commands().LoadTxt(path));
         form.ShowTxt(form.Document().SourceText, Pane::Source);
-        EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().toStdString(), shown);
+        EXPECT_EQ(PreviewPane(form, Pane::Source)->PlainText().toStdString(), shown);
     }
 }
 
@@ -96,7 +96,7 @@ protected:
     }
     void Select(int tab) {
         form.Statuses.clear();
-        form.Previews().Tabs()->setCurrentIndex(tab);
+        PreviewTabs(form)->setCurrentIndex(tab);
     }
 };
 
@@ -104,15 +104,15 @@ TEST_F(TabTest, ConvertedTabConvertsOnceAndShowsTheResult) {
     Select(1);
     EXPECT_TRUE(Contains(form.Statuses, kConverting));
     EXPECT_TRUE(form.Document().ResultValid);
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->isHidden());
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->PlainText().isEmpty());
+    EXPECT_TRUE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Converted)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Converted)->PlainText().isEmpty());
 
     Select(0);
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->isHidden());
     Select(1);
     EXPECT_TRUE(form.Statuses.empty()) << "neither converted nor refilled again";
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Converted)->isHidden());
 }
 
 TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
@@ -120,8 +120,8 @@ TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     Select(2);
     EXPECT_FALSE(form.Settings().isHidden());
     EXPECT_FALSE(form.Document().ResultValid);
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->PlainText().isEmpty());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->PlainText().isEmpty());
+    EXPECT_TRUE(PreviewPane(form, Pane::Source)->PlainText().isEmpty());
+    EXPECT_TRUE(PreviewPane(form, Pane::Converted)->PlainText().isEmpty());
 
     Select(1);
     EXPECT_TRUE(form.Settings().isHidden());
@@ -129,7 +129,7 @@ TEST_F(TabTest, SettingsTabShowsThePageEmptiesThePanesAndForcesANewConversion) {
     Select(2);
     Select(0);
     EXPECT_TRUE(Contains(form.Statuses, kFilling)) << "the source pane is filled again";
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->PlainText().isEmpty());
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->PlainText().isEmpty());
 }
 
 TEST_F(WindowTest, OnTheSettingsTabTabFromTheQueueReachesTheSettingsNotTheCoveredPreview) {
@@ -140,21 +140,21 @@ TEST_F(WindowTest, OnTheSettingsTabTabFromTheQueueReachesTheSettingsNotTheCovere
         QTest::keyClick(QueueList(form), Qt::Key_Tab);
         return QApplication::focusWidget();
     };
-    form.Previews().Tabs()->setCurrentIndex(2);
+    PreviewTabs(form)->setCurrentIndex(2);
     QWidget* reached = tabFromQueue();
     ASSERT_NE(reached, nullptr);
     EXPECT_TRUE(form.Settings().isAncestorOf(reached)) << reached->metaObject()->className();
 
-    form.Previews().Tabs()->setCurrentIndex(0);
-    EXPECT_EQ(tabFromQueue(), form.Previews().PaneOf(Pane::Source));
+    PreviewTabs(form)->setCurrentIndex(0);
+    EXPECT_EQ(tabFromQueue(), PreviewPane(form, Pane::Source));
 }
 
 TEST_F(WindowTest, ConvertedTabWithoutADocumentLeavesThePreviousPaneAndSaysNothing) {
     form.Statuses.clear();
-    form.Previews().Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 1);
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    PreviewTabs(form)->setCurrentIndex(1);
+    EXPECT_EQ(PreviewTabs(form)->currentIndex(), 1);
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_TRUE(PreviewPane(form, Pane::Converted)->isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
 
@@ -184,14 +184,13 @@ TEST_F(PreviewTest, TheLimitIsShownWholeAndOneByteMoreIsCut) {
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (소요시간은 파일 크기에 비례)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (소요시간 : "))) << form.Statuses[1];
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().size(), 102400);
+    EXPECT_EQ(PreviewPane(form, Pane::Source)->PlainText().size(), 102400);
 
     Show(std::string(102401, 'x'), Pane::Source);
     ASSERT_EQ(form.Statuses.size(), 2u);
     EXPECT_EQ(form.Statuses[0], Status("화면 구현중... (앞부분 최대 100kb만!)"));
     EXPECT_TRUE(form.Statuses[1].starts_with(Status("화면 구현 완료 (앞부분 잘라보기, 소요시간 : ")));
-    EXPECT_TRUE(form.Previews()
-                    .PaneOf(Pane::Source)
+    EXPECT_TRUE(PreviewPane(form, Pane::Source)
                     ->PlainText()
                     .endsWith(QString("x....\n***(설정에 따라 빠른 미리보기를 위해 이후 0kb 생략됨)***")));
 }
@@ -199,7 +198,7 @@ TEST_F(PreviewTest, TheLimitIsShownWholeAndOneByteMoreIsCut) {
 TEST_F(PreviewTest, WithoutTheFastPreviewALongTextIsShownWhole) {
     form.Controls().CheckBox("ChkFastPreview")->setChecked(false);
     Show(std::string(3'000'000, 'x'), Pane::Source);
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText().size(), 3'000'000);
+    EXPECT_EQ(PreviewPane(form, Pane::Source)->PlainText().size(), 3'000'000);
 }
 
 TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
@@ -208,13 +207,13 @@ TEST_F(PreviewTest, AnUnchangedTextOnlySwitchesPanesButACutOneIsFilledAgain) {
     Show(source, Pane::Source);
     Show(result, Pane::Converted);
     EXPECT_TRUE(Filled());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->PlainText(), QString("원문\n"));
+    EXPECT_TRUE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_EQ(PreviewPane(form, Pane::Source)->PlainText(), QString("원문\n"));
 
     Show(source, Pane::Source);
     EXPECT_FALSE(Filled());
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_TRUE(PreviewPane(form, Pane::Converted)->isHidden());
 
     const std::string longText(200'000, 'y');
     Show(longText, Pane::Source);
@@ -228,7 +227,7 @@ TEST_F(PreviewTest, TheDocumentsTextsAreShownWhereTheyAreWithTheCharactersCp949L
     WriteBytes(path, "\xE0\xB8\x81 가\nline\n"); // Thai ko kai, then Hangul
     ASSERT_TRUE(form.Commands().LoadTxt(path));
     Show(form.Document().SourceText, Pane::Source);
-    TextViewer* pane = form.Previews().PaneOf(Pane::Source);
+    TextViewer* pane = PreviewPane(form, Pane::Source);
     EXPECT_TRUE(pane->Shows(form.Document().SourceText)) << "no copy of the document's text";
     EXPECT_EQ(pane->PlainText(), QString::fromUtf8("\xE0\xB8\x81 가\nline\n"));
 }
@@ -236,8 +235,8 @@ TEST_F(PreviewTest, TheDocumentsTextsAreShownWhereTheyAreWithTheCharactersCp949L
 TEST_F(PreviewTest, AnEmptyTextSwitchesNothing) {
     Show(K("원문⏎"), Pane::Source);
     Show("", Pane::Converted);
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->isHidden());
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Converted)->isHidden());
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->isHidden());
+    EXPECT_TRUE(PreviewPane(form, Pane::Converted)->isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
 
@@ -245,12 +244,12 @@ TEST_F(WindowTest, WordWrapClickSwitchesBothPanesAndReportsWhileItWorks) {
     form.Statuses.clear();
     QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
     EXPECT_EQ(form.Statuses, (std::vector<std::string>{Status("워드랩 변경 적용중..."), Status()}));
-    for (TextViewer* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
+    for (TextViewer* pane : {PreviewPane(form, Pane::Source), PreviewPane(form, Pane::Converted)}) {
         EXPECT_TRUE(pane->WordWrap());
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
     QTest::mouseClick(form.Controls().CheckBox("ChkWordwrap"), Qt::LeftButton);
-    for (TextViewer* pane : {form.Previews().PaneOf(Pane::Source), form.Previews().PaneOf(Pane::Converted)}) {
+    for (TextViewer* pane : {PreviewPane(form, Pane::Source), PreviewPane(form, Pane::Converted)}) {
         EXPECT_FALSE(pane->WordWrap());
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
@@ -308,8 +307,8 @@ TEST_F(WindowTest, TheDividerRelaysOutLiveAndKeepsTheSettingsPageOverThePreview)
     EXPECT_EQ(form.Queue().width(), 227);
     EXPECT_EQ(QueueList(form)->width(), 227);
     EXPECT_EQ(form.Previews().x(), 230);
-    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
-                                                form.Previews().PaneOf(Pane::Source)->size()));
+    EXPECT_EQ(form.Settings().geometry(), QRect(PreviewPane(form, Pane::Source)->mapTo(&form, QPoint(0, 0)),
+                                                PreviewPane(form, Pane::Source)->size()));
     // The page's own controls follow it: the buttons keep to its right edge.
     EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(),
               form.Settings().rect().bottomRight() - QPoint(2, 2));
@@ -322,9 +321,9 @@ TEST_F(WindowTest, ResizingStretchesTheAnchoredControls) {
     form.resize(800, 600);
     EXPECT_EQ(CloseBox(form)->geometry(), QRect(777, 5, 16, 16));
     EXPECT_EQ(ToolButton(form, Tool::About)->x(), 714);
-    EXPECT_EQ(form.Previews().PaneOf(Pane::Source)->size(), QSize(401 + 210, 312 + 183));
-    EXPECT_EQ(form.Settings().geometry(), QRect(form.Previews().PaneOf(Pane::Source)->mapTo(&form, QPoint(0, 0)),
-                                                form.Previews().PaneOf(Pane::Source)->size()));
+    EXPECT_EQ(PreviewPane(form, Pane::Source)->size(), QSize(401 + 210, 312 + 183));
+    EXPECT_EQ(form.Settings().geometry(), QRect(PreviewPane(form, Pane::Source)->mapTo(&form, QPoint(0, 0)),
+                                                PreviewPane(form, Pane::Source)->size()));
     EXPECT_EQ(form.Settings().SaveButton()->geometry().bottomRight(),
               form.Settings().rect().bottomRight() - QPoint(2, 2));
 }

@@ -153,7 +153,7 @@ TEST_F(QueueWindowTest, SelectingOpensOnlyWhileQuickOpenIsOn) {
     form.Queue().FollowQuickOpen();
     Selection().setCurrentIndex(Model().index(2, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
-    EXPECT_EQ(form.Previews().Tabs()->currentIndex(), 0);
+    EXPECT_EQ(PreviewTabs(form)->currentIndex(), 0);
 
     Untick(form.Controls().CheckBox("ChkFastOpen"));
     Selection().setCurrentIndex(Model().index(1, 0), QItemSelectionModel::ClearAndSelect);
@@ -300,13 +300,13 @@ TEST_F(QueueWindowTest, FilesAndFoldersDroppedOnTheQueueOrTheSourcePreviewAreQue
     EXPECT_EQ(form.Queue().Entries().Paths().back(), folder / "sub/d.txt");
     EXPECT_EQ(form.Document().CurrentFile, ""); // a folder first opens nothing
 
-    EXPECT_TRUE(DropFilesAt(form, form.Previews().PaneOf(Pane::Source)->viewport(), {paths[1]}));
+    EXPECT_TRUE(DropFilesAt(form, PreviewPane(form, Pane::Source)->viewport(), {paths[1]}));
     EXPECT_EQ(form.Document().CurrentFile, paths[1]);
     EXPECT_EQ(form.Queue().Entries().Size(), 5u);
 
-    QTest::mouseClick(form.Previews().Tabs(), Qt::LeftButton, {}, form.Previews().Tabs()->tabRect(1).center());
-    ASSERT_TRUE(form.Previews().PaneOf(Pane::Converted)->isVisible());
-    EXPECT_FALSE(DropFilesAt(form, form.Previews().PaneOf(Pane::Converted)->viewport(), {paths[2]}));
+    QTest::mouseClick(PreviewTabs(form), Qt::LeftButton, {}, PreviewTabs(form)->tabRect(1).center());
+    ASSERT_TRUE(PreviewPane(form, Pane::Converted)->isVisible());
+    EXPECT_FALSE(DropFilesAt(form, PreviewPane(form, Pane::Converted)->viewport(), {paths[2]}));
     EXPECT_FALSE(DropFilesAt(form, ToolButton(form, Tool::Save), {paths[2]}));
     EXPECT_EQ(form.Queue().Entries().Size(), 5u);
 }
@@ -317,7 +317,7 @@ TEST_F(QueueWindowTest, AddingOpensTheFirstChosenFileWhenAsked) {
     QTest::mouseClick(ToolButton(form, Tool::Add), Qt::LeftButton);
     EXPECT_EQ(form.Queue().Entries().Size(), 5u);
     EXPECT_EQ(form.Document().CurrentFile, paths[2]);
-    EXPECT_TRUE(form.Previews().PaneOf(Pane::Source)->isVisible());
+    EXPECT_TRUE(PreviewPane(form, Pane::Source)->isVisible());
 }
 
 } // namespace

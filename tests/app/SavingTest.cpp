@@ -104,7 +104,7 @@ TEST_F(SavingTest, QuickSaveWithoutABackupFolderOffersTheChooserAndKeepsTheChoic
 
 TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
     Click(form.Controls().CheckBox("ChkAutoSave"));
-    form.Previews().Tabs()->setCurrentIndex(1);
+    PreviewTabs(form)->setCurrentIndex(1);
     EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
     EXPECT_FALSE(fs::exists(original));
 }

@@ -51,7 +51,7 @@ TEST_F(SettingsWindowTest, TheFirstShowingLoadsTheFileWithoutClickReactions) {
     EXPECT_EQ(form.size(), QSize(590, 900));
     EXPECT_TRUE(form.Controls().CheckBox("ChkDot")->isChecked());
     EXPECT_TRUE(form.Controls().CheckBox("ChkWordwrap")->isChecked());
-    EXPECT_FALSE(form.Previews().PaneOf(Pane::Source)->WordWrap()); // the box only, not its reaction
+    EXPECT_FALSE(PreviewPane(form, Pane::Source)->WordWrap()); // the box only, not its reaction
     EXPECT_TRUE(form.Controls().CheckBox("ChkBackup")->isChecked());
     EXPECT_TRUE(form.FolderCaptions.empty()); // no folder chooser for the stored backup box
     EXPECT_EQ(form.Controls().Edit("EdtFileHeader")->text(), "");

@@ -61,6 +61,12 @@ inline QAction* QueueAction(const MainWindow& form, QueueItem item) {
     return items.at(static_cast<int>(item));
 }
 
+inline QTabBar* PreviewTabs(const MainWindow& form) { return form.Previews().findChild<QTabBar*>(); }
+inline TextViewer* PreviewPane(const MainWindow& form, Pane pane) {
+    // The area makes its panes in the order of Pane.
+    return form.Previews().findChildren<TextViewer*>(Qt::FindDirectChildrenOnly).at(static_cast<int>(pane));
+}
+
 // The real window with scripted dialogs.
 using RecordingForm = ScriptedDialogs<RecordingWindow>;
 
