@@ -89,15 +89,22 @@ void StartAt(QFileDialog& dialog, const std::string& path) {
 
 } // namespace
 
-std::optional<std::string> QtDialogs::AskSaveFileName(const FileFilter& filter, const std::string& proposed) {
+std::optional<SaveChoice> QtDialogs::AskSaveFileName(const std::vector<FileFilter>& types, std::size_t offered,
+                                                     const std::string& proposed) {
+    QStringList filters;
+    for (const FileFilter& type : types) filters.append(FilterText(type));
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(FilterText(filter));
+    dialog.setNameFilters(filters);
+    if (offered < types.size()) dialog.selectNameFilter(filters[static_cast<qsizetype>(offered)]);
+    // Named after the type is chosen: choosing a type gives the name its extension, which would
+    // cut the mark off a CP949 name.
     StartAt(dialog, proposed.empty() ? lastSaveName_ : proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     lastSaveName_ = NativePath(dialog.selectedFiles().front());
-    return lastSaveName_;
+    const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+    return SaveChoice{lastSaveName_, type < 0 ? offered : static_cast<std::size_t>(type)};
 }
 
 std::optional<std::string> QtDialogs::AskFolder(const std::string& caption) {

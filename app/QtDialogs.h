@@ -11,7 +11,8 @@ inline constexpr const char* kApplicationTitle = "Tessaline 2";
 class QtDialogs : public Shell {
 public:
     // Starts with the name chosen the last time; does not ask before replacing a file.
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter, const std::string& proposed) override;
+    std::optional<SaveChoice> AskSaveFileName(const std::vector<FileFilter>& types, std::size_t offered,
+                                              const std::string& proposed) override;
     std::optional<std::string> AskFolder(const std::string& caption) override;
     Answer AskYesNoCancel(const std::string& title, const std::string& question) override;
     // Starts with the first file chosen the last time.

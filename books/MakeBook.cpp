@@ -33,8 +33,8 @@ std::int64_t BookTime(const std::vector<std::string>& paths) {
     return newest.value_or(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName,
-                     std::int64_t time, const BookRequest& request, ZipArchive& archive) {
+std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
+                     const BookRequest& request, ZipArchive& archive) {
     const bool joined = texts.size() > 1;
     std::vector<Chapter> chapters;
     for (const BookText& text : texts) {

@@ -46,7 +46,7 @@ std::int64_t BookTime(const std::vector<std::string>& paths);
 // are joined in order, each a chapter titled by its name's episode where it holds no titles of
 // its own. Title and author, unless `request` gives them, come from `bookName` (a file name as
 // shown, UTF-8; nothing: "Untitled"). The texts need to live only during the call.
-std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName,
-                     std::int64_t time, const BookRequest& request, ZipArchive& archive);
+std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
+                     const BookRequest& request, ZipArchive& archive);
 
 } // namespace tessaline::books

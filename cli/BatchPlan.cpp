@@ -59,13 +59,6 @@ AppError UntakenError(const UntakenEntry& entry) {
 
 } // namespace
 
-std::string WithExtension(const std::string& name, const std::string& extension) {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? name.substr(0, dot) : name) + extension;
-}
-
 BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir,
                     const std::string& extension) {
     BatchPlan plan;

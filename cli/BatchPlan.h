@@ -38,7 +38,4 @@ struct BatchPlan {
 BatchPlan PlanBatch(const std::vector<std::string>& inputs, bool recursive, const std::string& outDir,
                     const std::string& extension = {});
 
-// `name` with its extension (".txt", ".TXT", none) replaced by `extension`.
-std::string WithExtension(const std::string& name, const std::string& extension);
-
 } // namespace tessaline::cli

@@ -1,18 +1,22 @@
 #include "documents/DocumentCommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
-#include "paths/Paths.h"
+#include "books/LibzipArchive.h"
 #include "documents/QuickSaveControls.h"
 #include "documents/SmartModeNote.h"
-#include "textfile/ReadingNotes.h"
 #include "documents/StatusLine.h"
-#include "textfile/DocumentFile.h"
+#include "paths/Paths.h"
+#include "reflow/Pipeline.h"
+#include "system/AppError.h"
 #include "system/Files.h"
 #include "system/Trash.h"
+#include "textfile/DocumentFile.h"
+#include "textfile/ReadingNotes.h"
 #include "textfile/ShownNames.h"
-#include "reflow/Pipeline.h"
 
 namespace tessaline {
 namespace {
@@ -25,6 +29,8 @@ constexpr const char* kNoBackupFolder = "백업폴더가 지정되지 않음";
 constexpr const char* kDeleteFailed = "삭제 실패";
 constexpr const char* kTrashFailed = "휴지통으로 옮기기 실패";
 constexpr const char* kMoveFailed = "백업폴더로 옮기기 실패";
+// After the book's name, before the reason.
+constexpr const char* kBookNotSaved = "전자책 저장 실패";
 
 std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " (" + reason + ")"; }
 
@@ -38,7 +44,26 @@ std::string Deleted(const std::string& original, const ProgramOptions& options) 
     return outcome ? std::string() : Failed(kDeleteFailed, outcome.Reason());
 }
 
+// The name a book's title is read from: a CP949 name decoded, without the mark that says so.
+std::string BookNameOf(const std::string& path) {
+    std::string name = ShownName(FileNameOf(path));
+    if (name.ends_with(kCp949NameMark)) name.resize(name.size() - kCp949NameMark.size());
+    return name;
+}
+
 } // namespace
+
+bool NamesBook(const std::string& path, bool chosen) {
+    const std::string name = FileNameOf(path);
+    auto endsWith = [&name](std::string_view extension) {
+        return name.size() > extension.size() &&
+               std::equal(extension.rbegin(), extension.rend(), name.rbegin(),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (endsWith(".epub")) return true;
+    if (endsWith(".txt")) return false;
+    return chosen;
+}
 
 std::string ReplaceQuestion(const std::string& name) { return name + " 파일이 이미 있습니다. 덮어씌울까요?"; }
 
@@ -103,27 +128,81 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     return encoded.Replaced;
 }
 
+void DocumentCommands::SaveDocumentBook(const std::string& text, const std::string& path) {
+    const std::string name = BookNameOf(doc_.CurrentFile.empty() ? path : doc_.CurrentFile);
+    std::vector<std::string> read;
+    if (!doc_.CurrentFile.empty()) read.push_back(doc_.CurrentFile);
+    SaveBook({{text, &doc_.Characters, name}}, path, name, books::BookTime(read));
+}
+
+void DocumentCommands::SaveBook(const std::vector<books::BookText>& texts, const std::string& path,
+                                const std::optional<std::string>& bookName, std::int64_t time) {
+    try {
+        books::LibzipArchive archive(books::kBookDeflateLevel);
+        std::string book = books::MakeBook(texts, bookName, time, {}, archive);
+        files::WriteFile(path, book, files::Durability::OnDisk, files::WrittenBytes::Released);
+    } catch (const std::exception& error) {
+        ShowStatus(shell_, ShownPath(path) + " " + kBookNotSaved + " (" + ErrorMessage(error) + ")");
+        throw;
+    }
+    ShowStatus(shell_, ShownPath(path) + " 저장 완료");
+}
+
+void DocumentCommands::SaveJoinedBook(const std::vector<JoinedFile>& joined, const std::string& path,
+                                      const ReflowOptions& rules) {
+    std::vector<std::string> converted(joined.size());
+    std::vector<books::BookText> texts;
+    std::vector<std::string> read;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        const std::size_t begin = std::min(joined[i].Begin, doc_.SourceText.size());
+        const std::size_t end = i + 1 < joined.size() ? joined[i + 1].Begin - 2 : doc_.SourceText.size();
+        tessaline::ConvertText(
+            doc_.SourceText.substr(begin, std::max(end, begin) - begin), rules,
+            [this](const std::string& progress) { ShowStatus(shell_, progress); }, converted[i]);
+        texts.push_back({converted[i], &doc_.Characters, BookNameOf(joined[i].Path)});
+        read.push_back(joined[i].Path);
+    }
+    // The mark of a proposed name is no author, as "[작가] 제목" would read it.
+    std::string name = BookNameOf(path);
+    if (name.starts_with(kJoinedPrefix) && name.size() > std::strlen(kJoinedPrefix))
+        name.erase(0, std::strlen(kJoinedPrefix));
+    SaveBook(texts, path, name, books::BookTime(read));
+}
+
+std::size_t DocumentCommands::SaveResult(const std::string& text, const std::string& path, bool book) {
+    if (!book) return SaveString(text, path);
+    SaveDocumentBook(text, path);
+    return 0;
+}
+
 void DocumentCommands::SaveAs(const ReflowOptions& rules, const ProgramOptions& options) {
     if (doc_.SourceText.empty()) return;
+    const std::vector<FileFilter> types = {{kTextFileFilterDescription, kTextFileFilterPattern},
+                                           {kBookFilterDescription, kBookFilterPattern}};
+    const std::size_t bookType = 1;
+    std::size_t offered = options.CmbResultFormat == ResultFormat::Epub ? bookType : 0;
     std::string proposed = doc_.CurrentFile.empty() ? std::string() : QuickSaveTarget(options);
-    std::optional<std::string> path;
+    std::optional<SaveChoice> choice;
     for (;;) {
-        path = shell_.AskSaveFileName({kTextFileFilterDescription, kTextFileFilterPattern}, proposed);
-        if (!path || !files::IsFile(*path)) break;
+        choice = shell_.AskSaveFileName(types, offered, proposed);
+        if (!choice || !files::IsFile(choice->Path)) break;
         // No: another name; Cancel: no saving at all.
-        const Answer answer = shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(ShownName(FileNameOf(*path))));
+        const Answer answer =
+            shell_.AskYesNoCancel(kConfirmTitle, ReplaceQuestion(ShownName(FileNameOf(choice->Path))));
         if (answer == Answer::Yes) break;
         if (answer == Answer::Cancel) return;
-        proposed = *path;
+        proposed = choice->Path;
+        offered = choice->Type;
     }
-    if (!path) return;
-    SaveString(CurrentResult(rules), *path);
+    if (!choice) return;
+    SaveResult(CurrentResult(rules), choice->Path, NamesBook(choice->Path, choice->Type == bookType));
 }
 
 void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run) {
     if (doc_.SourceText.empty()) return;
     const std::string target = QuickSaveTarget(options);
-    const std::size_t replaced = SaveString(CurrentResult(rules), target);
+    const std::size_t replaced =
+        SaveResult(CurrentResult(rules), target, options.CmbResultFormat == ResultFormat::Epub);
     if (!options.ChkDelOriginal) return;
     DisposalRun single;
     DisposalRun& thisRun = run ? *run : single;
@@ -135,7 +214,10 @@ void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOption
 }
 
 std::string DocumentCommands::QuickSaveTarget(const ProgramOptions& options) const {
-    return FolderPartOf(doc_.CurrentFile) + PrefixedName(options.EdtFileHeader, FileNameOf(doc_.CurrentFile));
+    const std::string name = FileNameOf(doc_.CurrentFile);
+    return FolderPartOf(doc_.CurrentFile) +
+           PrefixedName(options.EdtFileHeader,
+                        options.CmbResultFormat == ResultFormat::Epub ? WithExtension(name, ".epub") : name);
 }
 
 std::optional<std::string> DocumentCommands::BackupFolder(const ProgramOptions& options, DisposalRun& run) {

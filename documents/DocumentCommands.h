@@ -2,20 +2,31 @@
 // Opening, appending, converting and saving the one document. A command that fails throws
 // AppError with the program's message; what it did before the failure stays done.
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "books/MakeBook.h"
 #include "documents/Document.h"
-#include "textfile/ReadingNotes.h"
 #include "documents/Shell.h"
 #include "options/ProgramOptions.h"
 #include "reflow/ReflowOptions.h"
+#include "textfile/ReadingNotes.h"
 
 namespace tessaline {
 
 inline constexpr const char* kTextFileFilterDescription = "텍스트 파일";
 inline constexpr const char* kTextFileFilterPattern = "*.txt";
+inline constexpr const char* kBookFilterDescription = "전자책 파일";
+inline constexpr const char* kBookFilterPattern = "*.epub";
+
+// What the name proposed for a joined file begins with.
+inline constexpr const char* kJoinedPrefix = "[합침]";
+
+// Whether a file of this name is to be an e-book: by its extension, else by `chosen`.
+bool NamesBook(const std::string& path, bool chosen);
 
 // What one command (a Quick Save, or a whole batch) keeps while it disposes of originals.
 struct DisposalRun {
@@ -66,15 +77,36 @@ public:
     // in the encoding written and were written as "?".
     std::size_t SaveString(const std::string& text, const std::string& path);
 
-    // "Save...": asks for a name (and before replacing a file), converts if needed, writes.
-    // The dialog starts in the opened file's folder with the name Quick Save would give.
+    // Writes the book of `text` (a text of this document) to `path`, titled after the opened
+    // file (or `path` when nothing was opened); see SaveBook.
+    void SaveDocumentBook(const std::string& text, const std::string& path);
+
+    // Writes the book of `texts` to `path`, replacing any file there only once the book is whole,
+    // and reports it on the status line. A book that cannot be made or written is reported there
+    // with the reason, and the error thrown.
+    void SaveBook(const std::vector<books::BookText>& texts, const std::string& path,
+                  const std::optional<std::string>& bookName, std::int64_t time);
+
+    // One file of a joined document: where its text begins in the source text, and its path.
+    struct JoinedFile {
+        std::size_t Begin = 0;
+        std::string Path;
+    };
+    // Writes the book of a document joined from `files`, each file converted by itself and a
+    // chapter where it holds no titles of its own; titled after `path` less a leading "[합침]".
+    void SaveJoinedBook(const std::vector<JoinedFile>& files, const std::string& path, const ReflowOptions& rules);
+
+    // "Save...": asks for a name and a type, text or e-book (and before replacing a file),
+    // converts if needed, writes. The dialog starts in the opened file's folder with the name
+    // Quick Save would give, and with the type of "결과 형식".
     void SaveAs(const ReflowOptions& rules, const ProgramOptions& options);
 
-    // "Quick Save": writes beside the opened file under the prefixed name, then deletes the
+    // "Quick Save": writes beside the opened file under the prefixed name (as an e-book named
+    // ".epub" when "결과 형식" says so), then deletes the
     // opened file (into the desktop's trash unless the options say for good) or moves it into
     // the backup folder as the options say, but only while it is still the file that was
-    // opened, its text was read whole and written without a "?" in place of a character. An original that stays although it was to go is reported on the status
-    // line and counted in `run`.
+    // opened, its text was read whole and written without a "?" in place of a character. An original that stays
+    // although it was to go is reported on the status line and counted in `run`.
     void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
 
 private:
@@ -84,6 +116,8 @@ private:
     std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run);
     std::optional<std::string> BackupFolder(const ProgramOptions& options, DisposalRun& run);
     std::string QuickSaveTarget(const ProgramOptions& options) const;
+    // Writes `text` as a book or as text; how many characters were written as "?".
+    std::size_t SaveResult(const std::string& text, const std::string& path, bool book);
 
     DocumentState& doc_;
     Shell& shell_;

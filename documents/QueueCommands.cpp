@@ -6,16 +6,15 @@
 #include "documents/StatusLine.h"
 #include "paths/Paths.h"
 #include "paths/TextFileSearch.h"
+#include "reflow/Pipeline.h"
 #include "system/Files.h"
 #include "textfile/ShownNames.h"
-#include "reflow/Pipeline.h"
 
 namespace tessaline {
 namespace {
 
 constexpr const char* kJoinTitle = "파일 이어붙이기";
 constexpr const char* kJoinPrompt = "파일명을 입력해주세요.\r\n첫번째 파일과 같은 폴더에 저장됩니다.";
-constexpr const char* kJoinProposedPrefix = "[합침]";
 constexpr const char* kJoinDone = "파일 이어붙이기 완료!";
 constexpr const char* kJoinCancelled = "파일 이어붙이기 취소됨";
 constexpr const char* kJoinOntoSource = "이어붙이는 파일과 같은 이름으로는 저장할 수 없습니다";
@@ -180,20 +179,27 @@ void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOption
 
 void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOptions& options) {
     const std::vector<std::string> selected = queue_.SelectedPaths();
+    // Where each file's text begins, so that a book can make each file a chapter.
+    std::vector<DocumentCommands::JoinedFile> joined;
     for (std::size_t i = 0; i < selected.size(); ++i) {
         if (i == 0) {
             // Joining onto whatever was open before would name and place the result after
             // another file: a first entry that cannot be opened ends the join.
             if (!commands_.LoadTxt(selected[i])) throw files::CannotOpenError(selected[i], ENOENT);
+            joined.push_back({0, selected[i]});
             continue;
         }
+        const std::size_t begin = doc_.SourceText.size() + 2;
         commands_.LoadAndAddTxt(selected[i]);
+        joined.push_back({begin, selected[i]});
         if (!options.ChkHideOnBatch) shell_.ShowTxt(doc_.SourceText, Pane::Source);
     }
 
     // The box shows the name as the queue does and gives its bytes back: each part of what is
     // typed is read as a shown name, so a proposal left as it is names the proposed bytes.
-    std::string shown = ShownName(PrefixedName(kJoinProposedPrefix, FileNameOf(doc_.CurrentFile)));
+    std::string proposed = FileNameOf(doc_.CurrentFile);
+    if (options.CmbResultFormat == ResultFormat::Epub) proposed = WithExtension(proposed, ".epub");
+    std::string shown = ShownName(PrefixedName(kJoinedPrefix, proposed));
     std::string target;
     for (;;) {
         const auto name = shell_.AskText(kJoinTitle, kJoinPrompt, shown);
@@ -221,7 +227,13 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
     }
     static const std::string kEmptyConversion; // of an empty document, not an earlier result
     const bool empty = !commands_.ConvertText(rules);
-    commands_.SaveString(empty ? kEmptyConversion : doc_.ResultText, target);
+    const std::string& result = empty ? kEmptyConversion : doc_.ResultText;
+    // The extension typed decides between text and book; without one, "결과 형식" does.
+    if (!NamesBook(target, options.CmbResultFormat == ResultFormat::Epub)) commands_.SaveString(result, target);
+    else if (joined.size() > 1)
+        commands_.SaveJoinedBook(joined, target, rules);
+    else
+        commands_.SaveDocumentBook(result, target);
     shell_.ShowInformation(kJoinDone);
 }
 

@@ -4,6 +4,7 @@
 // dialogs from QtDialogs; tests script the dialogs and record the rest. All texts and paths
 // are UTF-8.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@ namespace tessaline {
 struct FileFilter {
     std::string Description;
     std::string Pattern;
+};
+
+// What the save-file dialog answered: the path and which of the offered types was chosen.
+struct SaveChoice {
+    std::string Path;
+    std::size_t Type = 0; // index into the types offered
 };
 
 enum class Answer { Yes, No, Cancel };
@@ -32,10 +39,11 @@ public:
     // Asks the file queue to redraw itself (its current-file mark follows the document).
     virtual void RedrawQueue() = 0;
 
-    // The save-file dialog; nothing when cancelled. It starts with `proposed` (a full path),
-    // or, when that is empty, with the name chosen the last time it was used. It does not ask
-    // before replacing a file.
-    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter, const std::string& proposed) = 0;
+    // The save-file dialog offering `types`, `offered` chosen at first; nothing when cancelled.
+    // It starts with `proposed` (a full path), or, when that is empty, with the name chosen the
+    // last time it was used. It does not ask before replacing a file.
+    virtual std::optional<SaveChoice> AskSaveFileName(const std::vector<FileFilter>& types, std::size_t offered,
+                                                      const std::string& proposed) = 0;
 
     // The folder chooser; nothing when cancelled. The path has no final "/" (but "/" itself).
     virtual std::optional<std::string> AskFolder(const std::string& caption) = 0;

@@ -120,8 +120,29 @@ TEST(QtDialogs, SaveProposesACp949NameReadableAndWritesItsBytesWhereProposed) {
             EXPECT_EQ(field->text().toStdString(), c.field);
             TypeNames(dialog, QString::fromStdString(c.folder), field->text());
         });
-        EXPECT_EQ(dialogs.AskSaveFileName({"텍스트 파일", "*.txt"}, c.proposed), c.proposed);
+        const auto choice = dialogs.AskSaveFileName({{"텍스트 파일", "*.txt"}}, 0, c.proposed);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->Path, c.proposed);
     }
+}
+
+// The type offered is chosen at first; the one the user picks is what the answer says, and the
+// dialog gives the name its extension.
+TEST(QtDialogs, SaveAnswersWithTheTypeChosen) {
+    TempFolder folder;
+    Dialogs dialogs;
+    WhenFileDialogOpens([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.selectedNameFilter().toStdString(), "텍스트 파일 (*.txt)");
+        dialog.selectNameFilter(QStringLiteral("전자책 파일 (*.epub)"));
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        TypeNames(dialog, QString::fromStdString(folder.Path()), field->text());
+    });
+    const auto choice =
+        dialogs.AskSaveFileName({{"텍스트 파일", "*.txt"}, {"전자책 파일", "*.epub"}}, 0, folder / "a.txt");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Path, folder / "a.epub");
+    EXPECT_EQ(choice->Type, 1u);
 }
 
 } // namespace

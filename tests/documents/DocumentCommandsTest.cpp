@@ -159,7 +159,7 @@ TEST_F(Documents, SaveAsAsksFirstAndConvertsOnlyAfterwards) {
     const std::size_t statusesBefore = shell_.StatusLines.size();
     shell_.SaveNames = {std::nullopt};
     commands_.SaveAs(rules_, options_);
-    EXPECT_EQ(shell_.SaveFilters, std::vector<std::string>{"텍스트 파일|*.txt"});
+    EXPECT_EQ(shell_.SaveFilters, std::vector<std::string>{"텍스트 파일|*.txt;전자책 파일|*.epub"});
     EXPECT_FALSE(doc_.ResultValid);
     EXPECT_EQ(shell_.StatusLines.size(), statusesBefore);
 

@@ -12,7 +12,7 @@ TEST(ScriptedShell, EveryUnscriptedQuestionThrows) {
     test::ScriptedShell shell;
     const FileFilter filter{"텍스트 파일", "*.txt"};
     const std::function<void()> questions[] = {
-        [&] { shell.AskSaveFileName(filter, ""); }, [&] { shell.AskOpenFileNames(filter); },
+        [&] { shell.AskSaveFileName({filter}, 0, ""); }, [&] { shell.AskOpenFileNames(filter); },
         [&] { shell.AskFolder("폴더"); },           [&] { shell.AskYesNoCancel("제목", "질문"); },
         [&] { shell.AskText("제목", "입력", ""); },
     };

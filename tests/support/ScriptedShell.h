@@ -24,13 +24,15 @@ public:
 
     // Script: what the next dialogs answer (nothing = cancelled).
     std::deque<std::optional<std::string>> SaveNames;
+    std::deque<std::size_t> SaveTypes; // the type chosen with each name; none scripted: the one offered
     std::deque<std::optional<std::string>> Folders;
     std::deque<Answer> Answers;
     std::deque<std::vector<std::string>> OpenNames;
     std::deque<std::optional<std::string>> Texts;
 
     // Record.
-    std::vector<std::string> SaveFilters; // description|pattern
+    std::vector<std::string> SaveFilters; // the types offered, each description|pattern, joined by ";"
+    std::vector<std::size_t> SaveOffered; // which type each save-file dialog offered first
     std::vector<std::string> SaveProposals; // the path each save-file dialog started with
     std::vector<std::string> OpenFilters; // description|pattern
     std::vector<std::string> FolderCaptions;
@@ -39,10 +41,22 @@ public:
     std::vector<std::string> Information;
     std::vector<std::string> Errors;
 
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter, const std::string& proposed) override {
-        SaveFilters.push_back(filter.Description + "|" + filter.Pattern);
+    std::optional<SaveChoice> AskSaveFileName(const std::vector<FileFilter>& types, std::size_t offered,
+                                              const std::string& proposed) override {
+        std::string offeredTypes;
+        for (const FileFilter& type : types)
+            offeredTypes += (offeredTypes.empty() ? "" : ";") + type.Description + "|" + type.Pattern;
+        SaveFilters.push_back(offeredTypes);
+        SaveOffered.push_back(offered);
         SaveProposals.push_back(proposed);
-        return Next(SaveNames, "save-file dialog");
+        std::optional<std::string> name = Next(SaveNames, "save-file dialog");
+        std::size_t type = offered;
+        if (!SaveTypes.empty()) {
+            type = SaveTypes.front();
+            SaveTypes.pop_front();
+        }
+        if (!name) return std::nullopt;
+        return SaveChoice{*name, type};
     }
     std::optional<std::string> AskFolder(const std::string& caption) override {
         FolderCaptions.push_back(caption);
