@@ -94,7 +94,7 @@ public:
     Place ScrolledBy(long long rows);
 
     // Calls visit(line, layout, y, firstRow) for each line on screen from the top, where y is
-    // where the line's first row on screen starts, `xOffset` pixels scrolled sideways.
+    // where the line's first row on screen starts.
     template <typename Visit>
     void ForEachOnScreen(Visit visit) {
         const std::size_t count = LineCount();
