@@ -50,7 +50,16 @@ DosStamp DosStampOf(std::int64_t seconds) {
             static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2))};
 }
 
-void StoredZip::Add(std::string_view name, std::string_view data) {
+std::string ZipEntryName(std::string_view name) {
+    std::string entry(name);
+    // A file's name may hold control characters; ZIP readers refuse them in a UTF-8 name.
+    for (char& c : entry)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return entry;
+}
+
+void StoredZip::Add(std::string_view shownName, std::string_view data) {
+    const std::string name = ZipEntryName(shownName);
     if (body_.size() + directory_.size() + 2 * (name.size() + 46) + data.size() + 22 > kMostBytes ||
         entries_ == 0xFFFF)
         throw AppError("ZIP 파일이 너무 큽니다 (4GB까지)");

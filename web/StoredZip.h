@@ -13,7 +13,8 @@ public:
     // Every entry is dated `dosDate`/`dosTime` (MS-DOS format, local time).
     StoredZip(std::uint16_t dosDate, std::uint16_t dosTime) : date_(dosDate), time_(dosTime) {}
 
-    // `name` is UTF-8 and marked so. Throws AppError when the archive would pass 4 GB.
+    // `name` is UTF-8 and marked so, written as ZipEntryName gives it. Throws AppError when
+    // the archive would pass 4 GB.
     void Add(std::string_view name, std::string_view data);
 
     // The archive; the object is empty afterwards.
@@ -26,6 +27,9 @@ private:
     std::uint16_t time_;
     std::uint32_t entries_ = 0;
 };
+
+// The name an entry named `name` gets: control characters become "_".
+std::string ZipEntryName(std::string_view name);
 
 std::uint32_t Crc32(std::string_view data);
 
