@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "books/TitleShape.h"
+#include "system/Beside.h"
 #include "textfile/Cp949.h"
 
 namespace tessaline::books {
@@ -44,11 +46,11 @@ bool LongerThanTitles(std::string_view text) {
     return false;
 }
 
-std::vector<Candidate> Candidates(std::string_view text) {
+// The candidates among the lines that start in [begin, stop).
+std::vector<Candidate> CandidatesBetween(std::string_view text, std::size_t begin, std::size_t stop) {
     std::vector<Candidate> found;
     std::u32string characters;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
+    while (begin < stop) {
         const void* nl = std::memchr(text.data() + begin, '\n', text.size() - begin);
         const std::size_t next = nl ? static_cast<const char*>(nl) - text.data() + 1 : text.size();
         std::size_t end = nl ? next - 1 : text.size();
@@ -63,6 +65,17 @@ std::vector<Candidate> Candidates(std::string_view text) {
         begin = next;
     }
     return found;
+}
+
+// Every line is judged by itself, so a large book's two halves are read on two cores.
+std::vector<Candidate> Candidates(std::string_view text) {
+    const std::size_t half = HalfAfterLineBreak(text);
+    if (half == 0) return CandidatesBetween(text, 0, text.size());
+    std::vector<Candidate> first, second;
+    RunBeside([&] { second = CandidatesBetween(text, half, text.size()); },
+              [&] { first = CandidatesBetween(text, 0, half); });
+    first.insert(first.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+    return first;
 }
 
 // What one step between two titles of a series costs: nothing when the number goes up by one.

@@ -5,6 +5,7 @@
 
 #include "books/ChapterFinder.h"
 #include "books/TitleShape.h"
+#include "system/Beside.h"
 #include "textfile/Cp949.h"
 #include "support/Korean.h"
 
@@ -119,6 +120,25 @@ TEST(ChapterFinder, HeadingsSpanTheTitleWithoutIndentOrTrailingSpaces) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(text.substr(found[0].Begin, found[0].End - found[0].Begin), K("1화"));
     EXPECT_EQ(text.substr(found[1].Begin, found[1].End - found[1].Begin), K("2화"));
+}
+
+// A book past 4 MiB is read in two halves: on one core and on two, whatever the machine, every
+// title is found once, those at the cut too.
+TEST(ChapterFinder, ALargeBookReadsTheSameOnTwoCores) {
+    std::vector<std::string> lines;
+    for (int episode = 1; episode <= 800; ++episode) {
+        lines.push_back(std::to_string(episode) + "화");
+        for (int paragraph = 0; paragraph < 150; ++paragraph) lines.push_back(paragraph % 3 ? kProse : kDialogue);
+    }
+    const std::string text = Book(lines);
+    ASSERT_GT(text.size(), 4u << 20);
+    std::vector<std::string> want;
+    for (int episode = 1; episode <= 800; ++episode) want.push_back("1:" + std::to_string(episode) + "화");
+    for (const bool twoCores : {false, true}) {
+        ForceSecondCoreForTests(twoCores);
+        EXPECT_EQ(Found(text), want) << "two cores " << twoCores;
+    }
+    ForceSecondCoreForTests(std::nullopt);
 }
 
 } // namespace
