@@ -1,6 +1,7 @@
 // Reading any bytes as a document and writing it back: a file read in pieces gives what its whole
 // bytes decode to, a document text ends every line with CR LF, and a text read whole comes back
-// the same from every form it can be written in without a "?".
+// the same from every form it can be written in without a "?". The same bytes as a file name show
+// as a text that gives them back.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include "Check.h"
 #include "system/AppError.h"
 #include "textfile/DocumentFile.h"
+#include "textfile/ShownNames.h"
 
 namespace {
 
@@ -82,5 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(reread.Facts.ReadWhole());
         FUZZ_CHECK(DocumentTextToUtf8(reread.Text, again) == shown);
     }
+
+    const std::string name = bytes.substr(0, 4096);
+    FUZZ_CHECK(NameOfShown(ShownName(name)) == name);
+    const std::string joined = PrefixedName("[합침]", name);
+    FUZZ_CHECK(NameOfShown(ShownName(joined)) == joined);
     return 0;
 }
