@@ -66,6 +66,8 @@ void MainWindow::Wire() {
     connect(toolbar_, &Toolbar::asked, this, [this](Tool tool) { Run([&] { ToolAsked(tool); }); });
 
     connect(previews_, &PreviewArea::tabChosen, this, [this](Tab tab) { Run([&] { TabChosen(tab); }); });
+    connect(previews_, &PreviewArea::chapterChosen, this,
+            [this](std::size_t line) { Run([&] { ShowChapter(line); }); });
     connect(queuePane_, &QueuePane::backupFolderChosen, this, &MainWindow::KeepBackupFolder);
     connect(divider_, &DividerHandle::pressed, this, [this] { queueWidthAtPress_ = queueWidth_; });
     connect(divider_, &DividerHandle::dragged, this, [this](int deltaX) { Run([&] { DividerDragged(deltaX); }); });
@@ -216,6 +218,11 @@ void MainWindow::TabChosen(Tab tab) {
         // Still invalid only for an empty document, which shows nothing.
         if (document_.ResultValid) ShowTxt(document_.ResultText, Pane::Converted);
         break;
+    case Tab::Contents:
+        commands_.ConvertForViewing(Rules(), Options());
+        previews_->ShowContents(document_.ResultValid ? books::ListChapters(document_.ResultText, document_.Characters)
+                                                      : std::vector<books::ChapterEntry>());
+        break;
     case Tab::Settings:
         settingsPage_->show();
         settingsPage_->raise();
@@ -224,6 +231,11 @@ void MainWindow::TabChosen(Tab tab) {
         previews_->Empty();
         break;
     }
+}
+
+void MainWindow::ShowChapter(std::size_t line) {
+    previews_->SelectTab(Tab::Converted);
+    if (document_.ResultValid) previews_->ShowLine(document_.ResultText, Pane::Converted, line, true);
 }
 
 // A backup folder chosen because none was set becomes the setting, as with its button, so

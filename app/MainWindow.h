@@ -64,6 +64,8 @@ public:
 
     // Before the tab strip shows `tab`, whether clicked or chosen by a command.
     void TabChosen(Tab tab);
+    // A chapter chosen in the table of contents: the converted text, from its title's line.
+    void ShowChapter(std::size_t line);
 
     // Files and folders named on the command line: added to the queue as if they had been
     // dropped onto it (the first one opened when it is a file and "바로 열기" is on); names of

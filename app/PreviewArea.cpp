@@ -3,6 +3,7 @@
 #include <QTabBar>
 #include <chrono>
 
+#include "app/ContentsView.h"
 #include "app/PreviewText.h"
 #include "app/QtDropIntake.h"
 #include "app/WidgetFactory.h"
@@ -40,7 +41,7 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->setCursor(Qt::ArrowCursor);
-    for (const char* caption : {"원본", "변환", "설정"}) tabs_->addTab(QString::fromUtf8(caption));
+    for (const char* caption : {"원본", "변환", "설정", "목차"}) tabs_->addTab(QString::fromUtf8(caption));
     SetColours(tabs_, look::kTabStrip);
     tabs_->setStyleSheet(
         QStringLiteral("QTabBar { background: %1; }"
@@ -53,7 +54,10 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
             .arg(look::kTabStrip.name(), look::kGold.name(), look::kInk.name(), look::kPreview.name()));
     tabs_->setGeometry(1, 1, design.PreviewArea.width() - 2, 25);
     anchors_.Anchor(tabs_, kTopLeft | kRight);
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { emit tabChosen(static_cast<Tab>(tab)); });
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
+        contents_->setVisible(static_cast<Tab>(tab) == Tab::Contents);
+        emit tabChosen(static_cast<Tab>(tab));
+    });
 
     for (TextViewer*& pane : panes_) {
         pane = MakePane(this);
@@ -61,6 +65,12 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
     }
     PaneOf(Pane::Converted)->hide();
     const QRect pane = PaneOf(Pane::Source)->geometry();
+    // Over the panes, which keep what they show for when the strip turns back to them.
+    contents_ = new ContentsView(this);
+    contents_->setGeometry(pane);
+    contents_->hide();
+    anchors_.Anchor(contents_, kAllSides);
+    connect(contents_, &ContentsView::chapterChosen, this, &PreviewArea::chapterChosen);
     paneMargins_ = QMargins(pane.left(), pane.top(), width() - pane.right() - 1, height() - pane.bottom() - 1);
 }
 
@@ -69,6 +79,7 @@ void PreviewArea::SelectTab(Tab tab) { tabs_->setCurrentIndex(static_cast<int>(t
 void PreviewArea::TakeDropsThrough(QtDropIntake& intake) {
     intake.Register(PaneOf(Pane::Source));
     RefuseDrops(PaneOf(Pane::Converted));
+    RefuseDrops(contents_);
 }
 
 void PreviewArea::Place(const QRect& region) {
@@ -110,6 +121,15 @@ void PreviewArea::ShowTxt(const std::string& text, Pane pane, bool fastPreview, 
     ShowStatus(shell_, PreviewDoneStatus(preview.Cut(), elapsed));
 }
 
+void PreviewArea::ShowLine(const std::string& text, Pane pane, std::size_t line, bool lasting) {
+    const auto index = static_cast<std::size_t>(pane);
+    // A cut preview ends in a line cut short and the note's line.
+    if (!whole_[index] && line + 2 >= panes_[index]->LineCount()) ShowTxt(text, pane, false, lasting);
+    panes_[index]->ScrollToLine(line);
+}
+
+void PreviewArea::ShowContents(const std::vector<books::ChapterEntry>& chapters) { contents_->Show(chapters); }
+
 void PreviewArea::Empty() {
     for (TextViewer* pane : panes_) pane->Clear();
     whole_ = {};
@@ -117,6 +137,7 @@ void PreviewArea::Empty() {
 
 void PreviewArea::SetCovered(bool covered) {
     for (TextViewer* pane : panes_) pane->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+    contents_->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void PreviewArea::ApplyWordwrap(bool wrap) {

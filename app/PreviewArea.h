@@ -1,16 +1,18 @@
 #pragma once
-// The preview area: the tab strip ("원본", "변환", "설정") over the two read-only panes for the
-// source and the converted text. Filling a pane reports on the status line, and a pane that
-// already holds the whole text is not filled again. A tab chosen is told to the window, before
-// the strip shows it.
+// The preview area: the tab strip ("원본", "변환", "설정", "목차") over the two read-only panes for
+// the source and the converted text, and the converted text's table of contents. Filling a pane
+// reports on the status line, and a pane that already holds the whole text is not filled again.
+// A tab chosen is told to the window, before the strip shows it.
 
 #include <QFrame>
 #include <QMargins>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/AnchorLayout.h"
 #include "app/TextViewer.h"
+#include "books/ChapterList.h"
 #include "documents/Shell.h"
 #include "textfile/PrivateCharacters.h"
 
@@ -18,9 +20,10 @@ class QTabBar;
 
 namespace tessaline {
 
+class ContentsView;
 class QtDropIntake;
 
-enum class Tab { Source = 0, Converted = 1, Settings = 2 };
+enum class Tab { Source = 0, Converted = 1, Settings = 2, Contents = 3 };
 
 class PreviewArea : public QFrame {
     Q_OBJECT
@@ -36,6 +39,11 @@ public:
     // nothing. With `fastPreview` a long text shows only its beginning. A `lasting` text (the
     // document's own, alive as long as the window) is shown where it is; any other is copied.
     void ShowTxt(const std::string& text, Pane pane, bool fastPreview, bool lasting);
+    // Puts line `line` of `text`, shown in its pane, at the pane's top; a cut preview without
+    // that line gives way to the whole text.
+    void ShowLine(const std::string& text, Pane pane, std::size_t line, bool lasting);
+    // Fills the table of contents, which the tab "목차" shows over the panes.
+    void ShowContents(const std::vector<books::ChapterEntry>& chapters);
     // Empties both panes, so that the next ShowTxt fills its pane again.
     void Empty();
     // While the settings page lies over the panes, Tab does not reach them.
@@ -52,6 +60,8 @@ public:
 
 signals:
     void tabChosen(Tab tab);
+    // A chapter of the table of contents was chosen: the line its title stands on.
+    void chapterChosen(std::size_t line);
 
 private:
     TextViewer* PaneOf(Pane pane) const { return panes_[static_cast<std::size_t>(pane)]; }
@@ -59,6 +69,7 @@ private:
     Shell& shell_;
     QTabBar* tabs_;
     std::array<TextViewer*, 2> panes_;
+    ContentsView* contents_;
     // Whether each pane shows a whole text, not a cut one with its note, and the table it was
     // shown with: the same bytes may stand for other characters now.
     std::array<bool, 2> whole_{};

@@ -108,6 +108,8 @@ void TextViewer::ScrollToStart() { SetTop({}); }
 
 void TextViewer::ScrollToEnd() { SetTop(cache_.LastTop()); }
 
+void TextViewer::ScrollToLine(std::size_t line) { SetTop({line, 0}); }
+
 void TextViewer::scrollContentsBy(int, int) {
     if (syncingBars_) return;
     const auto line = static_cast<std::size_t>(verticalScrollBar()->value());

@@ -46,6 +46,8 @@ public:
     void ScrollRows(long long rows);
     void ScrollToStart();
     void ScrollToEnd();
+    // Puts `line` at the top, or as near as the end of the text lets it.
+    void ScrollToLine(std::size_t line);
 
     // Everything shown, each line break as "\n".
     QString PlainText() const { return cache_.PlainText(); }

@@ -66,28 +66,6 @@ std::string Utf8Of(std::string_view text, const PrivateCharacters* characters) {
     return DocumentTextToUtf8(text, characters ? *characters : none);
 }
 
-// The first words of a text, for naming a part of a book without titles.
-std::string FirstWords(std::string_view text, const PrivateCharacters& characters) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Line line = LineAt(text, at);
-        at = line.End;
-        const std::string_view trimmed = TrimmedLine(line.Text);
-        if (trimmed.empty()) continue;
-        std::string utf8 = Utf8Of(trimmed, &characters);
-        // Cut by characters: count UTF-8 lead bytes.
-        std::size_t count = 0, cut = 0;
-        for (; cut < utf8.size(); ++cut)
-            if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80 && count++ == kFirstWordsCharacters) break;
-        if (cut < utf8.size()) {
-            utf8.resize(cut);
-            if (const auto space = utf8.rfind(' '); space != std::string::npos && space > utf8.size() / 2)
-                utf8.resize(space);
-            utf8 += "\xE2\x80\xA6"; // …
-        }
-        return utf8;
-    }
-    return {};
-}
 
 // Where a text of `size` bytes from `from` is cut so that no piece exceeds kMostFileBytes: after a
 // line break.
@@ -563,6 +541,28 @@ std::string ImageName(const std::string& mediaType) {
 }
 
 } // namespace
+
+std::string FirstWords(std::string_view text, const PrivateCharacters& characters) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Line line = LineAt(text, at);
+        at = line.End;
+        const std::string_view trimmed = TrimmedLine(line.Text);
+        if (trimmed.empty()) continue;
+        std::string utf8 = Utf8Of(trimmed, &characters);
+        // Cut by characters: count UTF-8 lead bytes.
+        std::size_t count = 0, cut = 0;
+        for (; cut < utf8.size(); ++cut)
+            if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80 && count++ == kFirstWordsCharacters) break;
+        if (cut < utf8.size()) {
+            utf8.resize(cut);
+            if (const auto space = utf8.rfind(' '); space != std::string::npos && space > utf8.size() / 2)
+                utf8.resize(space);
+            utf8 += "\xE2\x80\xA6"; // …
+        }
+        return utf8;
+    }
+    return {};
+}
 
 std::optional<std::string> ImageMediaType(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xD8\xFF")) return "image/jpeg";

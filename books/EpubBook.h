@@ -46,6 +46,10 @@ struct Chapter {
 void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const PrivateCharacters& characters,
                  const std::optional<std::string>& untitledTitle = std::nullopt);
 
+// The first words of a text (UTF-8, at most a few dozen characters, "…" where cut): what names a
+// part of a book without titles, or shows where a chapter begins.
+std::string FirstWords(std::string_view text, const PrivateCharacters& characters);
+
 // Writes the book into `archive` and returns the archive's bytes.
 std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& info, ZipArchive& archive);
 

@@ -163,7 +163,7 @@ TEST_F(TabTest, SelectingTheSelectedTabRunsNothingAndOtherValuesOnlyHideTheSetti
     EXPECT_TRUE(form.Statuses.empty());
 
     Select(2);
-    form.TabChosen(static_cast<Tab>(3));
+    form.TabChosen(static_cast<Tab>(4));
     EXPECT_TRUE(form.Settings().isHidden());
     EXPECT_TRUE(form.Statuses.empty());
 }
