@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const EncodedText written = EncodeDocumentText(text, characters, form);
         if (!whole.Facts.ReadWhole() || written.Replaced != 0) continue;
         const bool cp949 = form.Encoding == TextEncoding::Cp949;
-        // A CP949 text whose first characters have the bytes of a mark reads as marked.
-        if (cp949 && StartsWithMark(written.Bytes)) continue;
+        // Written without a mark, a text that opens with the bytes of one (a CP949 text's first
+        // characters, or U+FEFF left by a doubled mark) reads as marked.
+        if (!form.Mark && StartsWithMark(written.Bytes)) continue;
         PrivateCharacters again;
         const DocumentRead reread =
             DecodeDocumentText(written.Bytes, cp949 ? EncodingChoice::Cp949 : EncodingChoice::Utf8, again);
