@@ -6,11 +6,20 @@ let engine = null;
 let current = null; // the conversion under way, which progress texts belong to
 const encoder = new TextEncoder();
 
-const ready = TessalineEngine({
-  onProgress: (text) => postMessage({ type: 'progress', id: current, text }),
-}).then((module) => {
-  engine = module;
-  const options = JSON.parse(module.UTF8ToString(module._tessaline_options()));
+// WebAssembly memory never shrinks: an engine that grew this large for one file is replaced by
+// a fresh one, so that the memory goes back once the file is done.
+const kKeptMemory = 64 << 20;
+
+function startEngine() {
+  return TessalineEngine({
+    onProgress: (text) => postMessage({ type: 'progress', id: current, text }),
+  }).then((module) => {
+    engine = module;
+  });
+}
+
+let ready = startEngine().then(() => {
+  const options = JSON.parse(engine.UTF8ToString(engine._tessaline_options()));
   postMessage({ type: 'ready', options });
 });
 
@@ -93,5 +102,9 @@ onmessage = (event) => {
       reply = { type: 'failed', id: event.data.id, message: '변환하지 못했습니다: ' + error.message };
     }
     postMessage(reply, [reply.bytes, reply.text].filter(Boolean).map((bytes) => bytes.buffer));
+    if (engine.HEAPU8.length > kKeptMemory) {
+      engine = null;
+      ready = startEngine();
+    }
   });
 };
