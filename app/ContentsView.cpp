@@ -23,7 +23,6 @@ ContentsView::ContentsView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(true);
-    setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -52,6 +51,8 @@ void ContentsView::Show(const std::vector<books::ChapterEntry>& chapters) {
         open.emplace_back(chapter.Level, item);
     }
     addTopLevelItems(top);
+    // Room for the branches only where something nests.
+    setRootIsDecorated(topLevelItemCount() < static_cast<int>(chapters.size()));
     expandAll();
 }
 

@@ -128,7 +128,12 @@ void PreviewArea::ShowLine(const std::string& text, Pane pane, std::size_t line,
     panes_[index]->ScrollToLine(line);
 }
 
-void PreviewArea::ShowContents(const std::vector<books::ChapterEntry>& chapters) { contents_->Show(chapters); }
+void PreviewArea::ShowContents(const std::vector<books::ChapterEntry>& chapters) {
+    contents_->Show(chapters);
+    // What the conversion last reported would stay otherwise.
+    ShowStatus(shell_, chapters.empty() ? std::string("찾은 목차가 없습니다")
+                                        : "목차 " + std::to_string(chapters.size()) + "개");
+}
 
 void PreviewArea::Empty() {
     for (TextViewer* pane : panes_) pane->Clear();

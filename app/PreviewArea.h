@@ -42,7 +42,8 @@ public:
     // Puts line `line` of `text`, shown in its pane, at the pane's top; a cut preview without
     // that line gives way to the whole text.
     void ShowLine(const std::string& text, Pane pane, std::size_t line, bool lasting);
-    // Fills the table of contents, which the tab "목차" shows over the panes.
+    // Fills the table of contents, which the tab "목차" shows over the panes, and says how many
+    // chapters it lists.
     void ShowContents(const std::vector<books::ChapterEntry>& chapters);
     // Empties both panes, so that the next ShowTxt fills its pane again.
     void Empty();

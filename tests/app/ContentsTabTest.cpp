@@ -61,6 +61,7 @@ TEST_F(ContentsTab, ListsTheChaptersOfTheConvertedTextByLevel) {
     EXPECT_EQ(PreviewTabs(form)->tabText(static_cast<int>(Tab::Contents)), QString("목차"));
     EXPECT_TRUE(form.Document().ResultValid);
     EXPECT_FALSE(View()->isHidden());
+    EXPECT_EQ(form.Statuses.back(), Status("목차 5개"));
     // A part's own text is none: its first episode follows at once.
     EXPECT_EQ(Entries(), (std::vector<std::string>{"제1부 시작|", "  1화|첫 화의 첫 문장이다.",
                                                    "  2화|그는 문을 열고 나갔다. 바람이 차가웠다.", "제2부|",
@@ -111,6 +112,7 @@ TEST_F(ContentsTab, AChapterBeyondACutPreviewBringsTheWholeText) {
 TEST_F(ContentsTab, WithoutADocumentOrTitlesTheListIsEmpty) {
     PreviewTabs(form)->setCurrentIndex(static_cast<int>(Tab::Contents));
     EXPECT_EQ(View()->topLevelItemCount(), 0);
+    EXPECT_EQ(form.Statuses.back(), Status("찾은 목차가 없습니다"));
     Open(Serial({kProse, kProse}));
     PreviewTabs(form)->setCurrentIndex(static_cast<int>(Tab::Source));
     PreviewTabs(form)->setCurrentIndex(static_cast<int>(Tab::Contents));
