@@ -293,6 +293,8 @@ try {
   const gone = await page.$$eval('#files tbody tr[data-state=failed] .failed', (cells) => cells.map((c) => c.textContent));
   check(gone.length === 1 && gone[0] === '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)',
     'message for a file gone: ' + gone.join(', '));
+  const goneRow = await page.$eval('#files tbody tr[data-state=failed]', (row) => [row.cells[1].textContent, row.cells[3].textContent]);
+  check(goneRow.join('') === '', 'a file gone keeps the encoding and chapters of its last reading: ' + goneRow);
 
   const foreign = requests.filter((url) => !(url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) &&
     !url.startsWith('http://127.0.0.1:9/'));

@@ -455,7 +455,7 @@ async function convertWaiting() {
     if (reply.type === 'done') {
       Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, text: reply.text });
     } else {
-      Object.assign(entry, { state: 'failed', message: reply.message, bytes: null });
+      Object.assign(entry, { state: 'failed', message: reply.message, info: null, bytes: null, text: null });
     }
     drawRow(entry);
     if (entry === chosen) showChosen();
@@ -526,6 +526,8 @@ function marked(name) {
 
 async function showChosen() {
   const entry = chosen;
+  // A file that failed has nothing to show; one being converted again keeps its last result.
+  if (entry && entry.state === 'failed') $('#viewer').hidden = true;
   if (!entry || entry.state !== 'done') return;
   $('#viewer').hidden = false;
   // A book shows its text; a text file, its own bytes.
