@@ -6,61 +6,46 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <future>
 #include <new>
-#include <thread>
 #include <vector>
 #include <optional>
 
+#include "books/PackedEntries.h"
 #include "system/AppError.h"
+#include "system/Beside.h"
 
 namespace tessaline::books {
 namespace {
 
-// Makes the entries' bytes in order, the next one on a second core while libzip compresses the
-// one before: at most two entries' bytes exist at a time.
-class EntryMaker {
-public:
-    explicit EntryMaker(std::vector<const EntryContent*> contents)
-        : contents_(std::move(contents)), ahead_(contents_.size()), aside_(std::thread::hardware_concurrency() > 1) {}
-
-    std::string Make(std::size_t index) {
-        if (aside_ && index + 1 < contents_.size() && !ahead_[index + 1].valid())
-            ahead_[index + 1] = std::async(std::launch::async, *contents_[index + 1]);
-        if (ahead_[index].valid()) return ahead_[index].get();
-        return (*contents_[index])();
-    }
-
-private:
-    std::vector<const EntryContent*> contents_;
-    std::vector<std::future<std::string>> ahead_;
-    bool aside_;
-};
-
-// What a content function makes, read by libzip as it writes the entry; the bytes exist only
-// while libzip reads them.
+// An entry's data, made and deflated ahead, read by libzip as it writes the entry; the bytes
+// exist only while libzip reads them.
 struct ContentSource {
-    EntryMaker* Maker;
+    detail::EntryPacker* Packer;
     std::size_t Index;
+    bool Deflated;
     std::exception_ptr* Failure;
     std::time_t Time;
-    std::string Bytes;
+    detail::PackedEntry Packed;
     bool Ready = false;
-    std::optional<std::size_t> Size; // known once made: libzip asks again after it has read them
+    // Known once made: libzip asks again after it has read them.
+    std::optional<std::uint64_t> Size, PackedSize;
+    std::uint32_t Crc = 0;
     std::size_t Read = 0;
     zip_error_t Error;
 
     bool Made() {
         if (Ready) return true;
         try {
-            Bytes = Maker->Make(Index);
+            Packed = Packer->Take(Index);
         } catch (...) {
             *Failure = std::current_exception();
             zip_error_set(&Error, ZIP_ER_READ, 0);
             return false;
         }
         Ready = true;
-        Size = Bytes.size();
+        Size = Packed.Size;
+        PackedSize = Packed.Bytes.size();
+        Crc = Packed.Crc;
         return true;
     }
 };
@@ -73,24 +58,29 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
         source->Read = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const std::size_t n = std::min<std::size_t>(length, source->Bytes.size() - source->Read);
-        std::memcpy(data, source->Bytes.data() + source->Read, n);
+        const std::string& bytes = source->Packed.Bytes;
+        const std::size_t n = std::min<std::size_t>(length, bytes.size() - source->Read);
+        std::memcpy(data, bytes.data() + source->Read, n);
         source->Read += n;
         return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE:
-        std::string().swap(source->Bytes);
+        std::string().swap(source->Packed.Bytes); // an assignment would keep the room
         source->Ready = false;
         return 0;
     case ZIP_SOURCE_STAT: {
-        // libzip asks for the size just before it writes the entry: an entry of unknown size
-        // would get a ZIP64 field, which the mimetype entry must not have.
+        // libzip asks for the sizes just before it writes the entry: an entry of unknown size
+        // would get a ZIP64 field, which the mimetype entry must not have. Data said to be
+        // deflated already, with its CRC, is copied as it is.
         if (!source->Size && !source->Made()) return -1;
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
         st->size = *source->Size;
+        st->comp_size = *source->PackedSize;
+        st->comp_method = source->Deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        st->crc = source->Crc;
         st->mtime = source->Time;
-        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
@@ -243,13 +233,14 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     std::exception_ptr failure;
     zip_uint16_t dosTime, dosDate;
     DosTime(time, dosTime, dosDate);
-    std::vector<const EntryContent*> contents;
-    for (const Entry& entry : entries_) contents.push_back(&entry.Content);
-    EntryMaker maker(std::move(contents));
+    std::vector<detail::EntryJob> jobs;
+    for (const Entry& entry : entries_) jobs.push_back({&entry.Content, entry.How == Packing::Deflated});
+    // Two workers pack while this thread hands libzip what they packed.
+    detail::EntryPacker packer(std::move(jobs), level_, HasSecondCore() ? 2 : 0);
     for (std::size_t number = 0; number < entries_.size(); ++number) {
         const Entry& entry = entries_[number];
-        auto* state =
-            new ContentSource{&maker, number, &failure, static_cast<std::time_t>(time), {}, false, {}, 0, {}};
+        auto* state = new ContentSource{&packer, number, entry.How == Packing::Deflated, &failure,
+                                        static_cast<std::time_t>(time), {}, false, {}, {}, 0, 0, {}};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
         if (!source) {
