@@ -7,8 +7,8 @@
 #include <ctime>
 #include <exception>
 #include <new>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include "books/PackedEntries.h"
 #include "system/AppError.h"

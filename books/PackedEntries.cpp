@@ -21,8 +21,7 @@ AppError DeflateError() { return AppError("Cannot make the book. %s", {"Deflatin
 
 // As the ZIP library deflates (raw, the largest window and memory level, default strategy), so
 // that a book's bytes do not depend on who deflated it. One stream and one scratch buffer serve
-// every entry: a fresh stream's half megabyte for each of thousands of pages left the memory of
-// the threads that made them in pieces.
+// every entry, rather than a fresh half-megabyte stream for each of a book's thousands of pages.
 Deflater::Deflater(int level) {
     if (deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
         throw DeflateError();
