@@ -10,15 +10,16 @@ int HexValue(char c) {
     return -1;
 }
 
-// Whether "\xHH" starts at `at`.
-bool EscapeAt(std::string_view text, std::size_t at) {
-    return at + 3 < text.size() && text[at] == '\\' && text[at + 1] == 'x' && HexValue(text[at + 2]) >= 0 &&
-           HexValue(text[at + 3]) >= 0;
+// Whether `head` and two hexadecimal digits start at `at`.
+bool EscapeAt(std::string_view text, std::size_t at, std::string_view head) {
+    const std::size_t digits = at + head.size();
+    return text.substr(at, head.size()) == head && digits + 1 < text.size() && HexValue(text[digits]) >= 0 &&
+           HexValue(text[digits + 1]) >= 0;
 }
 
-void AppendEscaped(unsigned char byte, std::string& out) {
+void AppendEscaped(unsigned char byte, std::string_view head, std::string& out) {
     constexpr char kDigits[] = "0123456789ABCDEF";
-    out += "\\x";
+    out += head;
     out += kDigits[byte >> 4];
     out += kDigits[byte & 0x0F];
 }
@@ -59,14 +60,15 @@ Step Decode(std::string_view text, std::size_t at) {
 
 namespace tessaline::utf8 {
 
-std::string Visible(std::string_view bytes) {
+std::string EscapedBytes(std::string_view bytes, std::string_view head, EscapeAlso also) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const Step step = Decode(bytes, i);
         const bool control = step.CodePoint && (*step.CodePoint < 0x20 || *step.CodePoint == 0x7F);
-        if (!step.CodePoint || control || EscapeAt(bytes, i)) {
-            for (std::size_t k = 0; k < step.Length; ++k) AppendEscaped(static_cast<unsigned char>(bytes[i + k]), out);
+        if (!step.CodePoint || control || EscapeAt(bytes, i, head) || (also && also(bytes, i))) {
+            for (std::size_t k = 0; k < step.Length; ++k)
+                AppendEscaped(static_cast<unsigned char>(bytes[i + k]), head, out);
         } else {
             out.append(bytes.substr(i, step.Length));
         }
@@ -75,18 +77,23 @@ std::string Visible(std::string_view bytes) {
     return out;
 }
 
-std::string FromVisible(std::string_view text) {
+std::string UnescapedBytes(std::string_view text, std::string_view head) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (EscapeAt(text, i)) {
-            out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
-            i += 4;
+        if (EscapeAt(text, i, head)) {
+            const std::size_t digits = i + head.size();
+            out += static_cast<char>(HexValue(text[digits]) * 16 + HexValue(text[digits + 1]));
+            i = digits + 2;
         } else {
             out += text[i++];
         }
     }
     return out;
 }
+
+std::string Visible(std::string_view bytes) { return EscapedBytes(bytes, "\\x"); }
+
+std::string FromVisible(std::string_view text) { return UnescapedBytes(text, "\\x"); }
 
 } // namespace tessaline::utf8

@@ -52,6 +52,16 @@ inline void Append(char32_t cp, std::string& out) {
     out.append(bytes, length);
 }
 
+// Says whether the piece at `at` of `bytes` must be escaped although it is UTF-8.
+using EscapeAlso = bool (*)(std::string_view bytes, std::size_t at);
+
+// Any bytes as valid UTF-8 text: every byte that is not part of a UTF-8 character, of a control
+// character, of a piece where `head` and two hexadecimal digits would read as an escape, or of a
+// piece `also` names, is written as `head` and its two upper-case hexadecimal digits.
+// UnescapedBytes with the same head gives the bytes back.
+std::string EscapedBytes(std::string_view bytes, std::string_view head, EscapeAlso also = nullptr);
+std::string UnescapedBytes(std::string_view text, std::string_view head);
+
 // How a name made of any bytes is shown: valid UTF-8 as it is, while every byte that is not part
 // of a UTF-8 character, every control character, and a backslash that would read as such an
 // escape are written "\xHH" (two upper-case hexadecimal digits). The result is valid UTF-8 and

@@ -11,27 +11,6 @@ namespace {
 
 constexpr std::string_view kEscapeHead = "\xEF\xBC\xBC" "x"; // "＼x"
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// Whether "＼xHH" starts at `at`.
-bool EscapeAt(std::string_view text, std::size_t at) {
-    const std::size_t digits = at + kEscapeHead.size();
-    return text.substr(at, kEscapeHead.size()) == kEscapeHead && digits + 1 < text.size() &&
-           HexValue(text[digits]) >= 0 && HexValue(text[digits + 1]) >= 0;
-}
-
-void AppendEscaped(unsigned char byte, std::string& out) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    out += kEscapeHead;
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0x0F];
-}
-
 constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 bool IsUtf8(std::string_view name) {
@@ -64,38 +43,14 @@ std::optional<std::string> Cp949Text(std::string_view name) {
     return text;
 }
 
-// UTF-8 as it is, everything else escaped byte by byte.
+// UTF-8 as it is, everything else escaped byte by byte; a mark at the end would read back as
+// the mark of a CP949 name.
 std::string Escaped(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        const utf8::Step step = utf8::Decode(name, i);
-        // A spelt-out escape or a mark at the end would read back as other bytes.
-        const bool readsAsOther = EscapeAt(name, i) || name.substr(i) == kCp949NameMark;
-        if (!step.CodePoint || IsControl(*step.CodePoint) || readsAsOther) {
-            for (std::size_t k = 0; k < step.Length; ++k) AppendEscaped(static_cast<unsigned char>(name[i + k]), out);
-        } else {
-            out.append(name.substr(i, step.Length));
-        }
-        i += step.Length;
-    }
-    return out;
+    return utf8::EscapedBytes(name, kEscapeHead,
+                              [](std::string_view bytes, std::size_t at) { return bytes.substr(at) == kCp949NameMark; });
 }
 
-std::string Unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (EscapeAt(text, i)) {
-            const std::size_t digits = i + kEscapeHead.size();
-            out += static_cast<char>(HexValue(text[digits]) * 16 + HexValue(text[digits + 1]));
-            i = digits + 2;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
+std::string Unescaped(std::string_view text) { return utf8::UnescapedBytes(text, kEscapeHead); }
 
 // The name's CP949 reading when that is how it is shown.
 std::optional<std::string> Cp949Reading(std::string_view name) {
