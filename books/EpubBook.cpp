@@ -100,15 +100,27 @@ std::string Timestamp(std::int64_t time) {
     return text;
 }
 
-// A name for the book that is the same for the same title, author and text.
+// A name for the book that is the same for the same title, author and text. The whole text
+// passes through here before the first page is made, so it is read eight bytes at a step.
 std::string Identifier(const std::vector<Chapter>& chapters, const BookInfo& info) {
     std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x84222325cbf29ce4ULL;
+    auto step = [&](std::uint64_t word) {
+        a = (a ^ word) * 0x9e3779b97f4a7c15ULL;
+        a ^= a >> 29;
+        b = (b + word) * 0xbf58476d1ce4e5b9ULL;
+        b ^= b >> 31;
+    };
     auto mix = [&](std::string_view bytes) {
-        for (const char c : bytes) {
-            a = (a ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-            b = (b ^ static_cast<unsigned char>(c)) * 0x00000100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+        std::size_t at = 0;
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at, 8); // little-endian on every build
+            step(word);
         }
-        a = (a ^ 0xFF) * 0x100000001b3ULL;
+        std::uint64_t tail = 0;
+        if (at < bytes.size()) std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+        step(tail);
+        step(bytes.size()); // where one part ends and the next begins
     };
     mix(info.Title);
     mix(info.Author);

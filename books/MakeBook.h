@@ -15,8 +15,8 @@
 
 namespace tessaline::books {
 
-// Deflate level of a book's text, chosen with the e-book benchmark: on a 50 MB serial, level 6
-// took 1.4 times as long as level 1 end to end for a book 12 per cent smaller, and time is what
+// Deflate level of a book's text, chosen with the e-book benchmark: on a 50 MB serial, the writer
+// took 1.2 times as long at level 6 as at level 1 for a book 7 per cent smaller, and time is what
 // a reader waits for.
 inline constexpr int kBookDeflateLevel = 1;
 

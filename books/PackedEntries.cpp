@@ -1,6 +1,6 @@
 #include "books/PackedEntries.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <optional>
@@ -19,54 +19,28 @@ AppError DeflateError() { return AppError("Cannot make the book. %s", {"Deflatin
 
 } // namespace
 
-// As the ZIP library deflates (raw, the largest window and memory level, default strategy), so
-// that a book's bytes do not depend on who deflated it. One stream and one scratch buffer serve
-// every entry, rather than a fresh half-megabyte stream for each of a book's thousands of pages.
-Deflater::Deflater(int level) {
-    if (deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw DeflateError();
+// libdeflate rather than zlib: at its fastest level it deflates a book's pages in about half
+// zlib's time, into a smaller book, and its CRC-32 is faster too. Its compressor needs the whole
+// input at once, which a page is.
+Deflater::Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+    if (!compressor_) throw DeflateError();
 }
 
-Deflater::~Deflater() { deflateEnd(&stream_); }
+Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
 
 std::string Deflater::operator()(std::string_view data) {
-    if (deflateReset(&stream_) != Z_OK) throw DeflateError();
-    const std::size_t bound = deflateBound(&stream_, static_cast<uLong>(data.size()));
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
     if (scratch_.size() < bound) scratch_.resize(bound);
-    stream_.next_out = reinterpret_cast<Bytef*>(scratch_.data());
-    stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(scratch_.size(), 0xFFFFFFFFu));
-    std::size_t fed = 0;
-    int result = Z_OK;
-    do {
-        const std::size_t piece = std::min<std::size_t>(data.size() - fed, 1u << 30);
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
-        stream_.avail_in = static_cast<uInt>(piece);
-        fed += piece;
-        result = deflate(&stream_, fed == data.size() ? Z_FINISH : Z_NO_FLUSH);
-    } while (result == Z_OK && fed < data.size());
-    if (result != Z_STREAM_END) throw DeflateError();
-    return scratch_.substr(0, stream_.total_out);
+    const std::size_t size = libdeflate_deflate_compress(compressor_, data.data(), data.size(), scratch_.data(), bound);
+    if (size == 0) throw DeflateError();
+    return scratch_.substr(0, size);
 }
-
-namespace {
-
-std::uint32_t Crc32(std::string_view data) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (std::size_t at = 0; at < data.size();) {
-        const std::size_t piece = std::min<std::size_t>(data.size() - at, 1u << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), static_cast<uInt>(piece));
-        at += piece;
-    }
-    return static_cast<std::uint32_t>(crc);
-}
-
-} // namespace
 
 PackedEntry Pack(const EntryContent& content, bool deflate, Deflater& deflater) {
     PackedEntry entry;
     entry.Bytes = content();
     entry.Size = entry.Bytes.size();
-    entry.Crc = Crc32(entry.Bytes);
+    entry.Crc = libdeflate_crc32(0, entry.Bytes.data(), entry.Bytes.size());
     if (deflate) entry.Bytes = deflater(entry.Bytes);
     return entry;
 }

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include <zlib.h>
-
 #include "books/ZipArchive.h"
+
+struct libdeflate_compressor;
 
 namespace tessaline::books::detail {
 
@@ -25,22 +25,22 @@ struct PackedEntry {
     std::uint32_t Crc = 0; // their CRC-32
 };
 
-// Deflates bytes as a ZIP entry's data, at one level, reusing its stream from entry to entry.
+// Deflates bytes as a ZIP entry's data, at one level, reusing its compressor from entry to entry.
 class Deflater {
 public:
-    explicit Deflater(int level); // throws AppError where zlib fails
+    explicit Deflater(int level); // throws AppError where the compressor cannot be had
     ~Deflater();
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
     std::string operator()(std::string_view data);
 
 private:
-    z_stream stream_{};
+    ::libdeflate_compressor* compressor_;
     std::string scratch_;
 };
 
 // Makes `content` and, with `deflate`, deflates it with `deflater`. Throws what `content`
-// threw, or AppError where zlib fails.
+// threw, or AppError where deflating fails.
 PackedEntry Pack(const EntryContent& content, bool deflate, Deflater& deflater);
 
 struct EntryJob {

@@ -9,7 +9,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream lintian
   gettext locales
   python3
-  libzip-dev zlib1g-dev pkgconf epubcheck default-jdk-headless
+  libzip-dev libdeflate-dev zlib1g-dev pkgconf epubcheck default-jdk-headless
   emscripten chromium
 )
 # Node and npm drive the browser page's test; a Node installed otherwise brings its own npm.
