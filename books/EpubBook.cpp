@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "books/ChapterFinder.h"
 #include "books/TitleShape.h"
@@ -607,7 +608,8 @@ void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const Pr
     }
 }
 
-std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& given, ZipArchive& archive) {
+std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& given, ZipArchive& archive,
+                      const PageWritten& written) {
     BookInfo info = given;
     info.Title = XmlSafe(info.Title);
     info.Author = XmlSafe(info.Author);
@@ -664,8 +666,12 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
     else
         archive.Add(root + image, [&] { return CoverSvg(info); }, Packing::Deflated);
     archive.Add(root + "cover.xhtml", [&] { return CoverXhtml(info, image); }, Packing::Deflated);
-    for (const Page& page : pages)
-        archive.Add(root + page.Name, [&page, &info] { return PageXhtml(page, info.Title); }, Packing::Deflated);
+    for (const Page& page : pages) {
+        EntryWritten pageWritten;
+        if (written) pageWritten = [&page, &written] { written(page.Body); };
+        archive.Add(root + page.Name, [&page, &info] { return PageXhtml(page, info.Title); }, Packing::Deflated,
+                    std::move(pageWritten));
+    }
     return archive.Finish(info.Time);
 }
 

@@ -4,6 +4,7 @@
 // contents nested by level, a cover, and the same bytes for the same input.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,12 @@ void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const Pr
 // part of a book without titles, or shows where a chapter begins.
 std::string FirstWords(std::string_view text, const PrivateCharacters& characters);
 
+// Called, in order, with each page's text once the archive holds the page: nothing before the
+// page's end in its text is read again.
+using PageWritten = std::function<void(std::string_view body)>;
+
 // Writes the book into `archive` and returns the archive's bytes.
-std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& info, ZipArchive& archive);
+std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& info, ZipArchive& archive,
+                      const PageWritten& written = {});
 
 } // namespace tessaline::books

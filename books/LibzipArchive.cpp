@@ -23,18 +23,24 @@ struct ContentSource {
     detail::EntryPacker* Packer;
     std::size_t Index;
     bool Deflated;
+    const EntryWritten* Written;
     std::exception_ptr* Failure;
     std::time_t Time;
-    detail::PackedEntry Packed;
+    detail::PackedEntry Packed{};
     bool Ready = false;
     // Known once made: libzip asks again after it has read them.
-    std::optional<std::uint64_t> Size, PackedSize;
+    std::optional<std::uint64_t> Size{}, PackedSize{};
     std::uint32_t Crc = 0;
     std::size_t Read = 0;
-    zip_error_t Error;
+    bool Done = false; // in the archive whole, and what it was made from may be gone
+    zip_error_t Error{};
 
     bool Made() {
         if (Ready) return true;
+        if (Done) {
+            zip_error_set(&Error, ZIP_ER_INTERNAL, 0);
+            return false;
+        }
         try {
             Packed = Packer->Take(Index);
         } catch (...) {
@@ -64,10 +70,22 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
         source->Read += n;
         return static_cast<zip_int64_t>(n);
     }
-    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_CLOSE: {
+        const bool whole = source->Ready && source->Read == source->Packed.Bytes.size();
         std::string().swap(source->Packed.Bytes); // an assignment would keep the room
         source->Ready = false;
+        if (whole && !source->Done && *source->Written) {
+            source->Done = true;
+            try {
+                (*source->Written)();
+            } catch (...) {
+                *source->Failure = std::current_exception();
+                zip_error_set(&source->Error, ZIP_ER_INTERNAL, 0);
+                return -1;
+            }
+        }
         return 0;
+    }
     case ZIP_SOURCE_STAT: {
         // libzip asks for the sizes just before it writes the entry: an entry of unknown size
         // would get a ZIP64 field, which the mimetype entry must not have. Data said to be
@@ -198,8 +216,8 @@ struct ArchiveCloser {
 LibzipArchive::LibzipArchive(int level) : level_(level) {}
 LibzipArchive::~LibzipArchive() = default;
 
-void LibzipArchive::Add(const std::string& name, EntryContent content, Packing packing) {
-    entries_.push_back({name, std::move(content), packing});
+void LibzipArchive::Add(const std::string& name, EntryContent content, Packing packing, EntryWritten written) {
+    entries_.push_back({name, std::move(content), packing, std::move(written)});
 }
 
 std::string LibzipArchive::Finish(std::int64_t time) {
@@ -239,8 +257,12 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     detail::EntryPacker packer(std::move(jobs), level_, HasSecondCore() ? 2 : 0);
     for (std::size_t number = 0; number < entries_.size(); ++number) {
         const Entry& entry = entries_[number];
-        auto* state = new ContentSource{&packer, number, entry.How == Packing::Deflated, &failure,
-                                        static_cast<std::time_t>(time), {}, false, {}, {}, 0, 0, {}};
+        auto* state = new ContentSource{.Packer = &packer,
+                                        .Index = number,
+                                        .Deflated = entry.How == Packing::Deflated,
+                                        .Written = &entry.Written,
+                                        .Failure = &failure,
+                                        .Time = static_cast<std::time_t>(time)};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive.Archive, ReadContent, state);
         if (!source) {

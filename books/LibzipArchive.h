@@ -14,7 +14,8 @@ public:
     explicit LibzipArchive(int level);
     ~LibzipArchive() override;
 
-    void Add(const std::string& name, EntryContent content, Packing packing) override;
+    using ZipArchive::Add;
+    void Add(const std::string& name, EntryContent content, Packing packing, EntryWritten written) override;
     void Expect(std::size_t bytes) override { expectedSize_ = bytes; }
     std::string Finish(std::int64_t time) override;
 
@@ -23,6 +24,7 @@ private:
         std::string Name;
         EntryContent Content;
         Packing How;
+        EntryWritten Written;
     };
     int level_;
     std::size_t expectedSize_ = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstdint>
 #include <ctime>
 
 #include "books/BookName.h"
 #include "system/AppError.h"
 #include "system/Files.h"
+#include "system/LargePages.h"
 #include "system/Utf8.h"
 
 namespace tessaline::books {
@@ -52,7 +54,15 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
     std::size_t expected = (1u << 20) + (info.Cover ? info.Cover->Bytes.size() : 0);
     for (const BookText& text : texts) expected += 2 * text.Text.size();
     archive.Expect(expected);
-    return WriteEpub(chapters, info, archive);
+    const PageWritten giveBack = [&texts](std::string_view body) {
+        const auto at = reinterpret_cast<std::uintptr_t>(body.data());
+        for (const BookText& text : texts) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(text.Text.data());
+            if (text.Disposable && at >= begin && at + body.size() <= begin + text.Text.size())
+                pages::GiveBack(text.Text.data(), body.data() + body.size());
+        }
+    };
+    return WriteEpub(chapters, info, archive, giveBack);
 }
 
 } // namespace tessaline::books

@@ -15,9 +15,9 @@
 
 namespace tessaline::books {
 
-// Deflate level of a book's text, chosen with the e-book benchmark: on a 50 MB serial, the writer
-// took 1.2 times as long at level 6 as at level 1 for a book 7 per cent smaller, and time is what
-// a reader waits for.
+// Deflate level of a book's text, chosen with the e-book benchmark: on a 50 MB serial, level 3
+// made the whole conversion 1.1 times as long for a book 5 per cent smaller, level 6 the writer
+// 1.2 times as long for 7 per cent, and time is what a reader waits for.
 inline constexpr int kBookDeflateLevel = 1;
 
 // One converted text of a book.
@@ -25,6 +25,10 @@ struct BookText {
     std::string_view Text; // converted document text (CP949, CR LF)
     const PrivateCharacters* Characters = nullptr; // its characters beyond CP949
     std::string Name; // its file's name as shown (UTF-8); names a joined text's chapter
+    // The caller has no more use for the text: its memory goes back to the system as the book
+    // takes it in, so that a large book is never held beside its whole text. It reads as zeros
+    // afterwards.
+    bool Disposable = false;
 };
 
 // What the user says of the book; what is not said comes from the names.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tessaline::books {
 
@@ -14,13 +15,21 @@ namespace tessaline::books {
 // before it is compressed.
 using EntryContent = std::function<std::string()>;
 
+// Called once an entry's bytes are in the archive whole: its content is never made again, so
+// what it was made from may go.
+using EntryWritten = std::function<void()>;
+
 enum class Packing { Stored, Deflated };
 
 class ZipArchive {
 public:
     virtual ~ZipArchive() = default;
-    // Adds an entry named `name`; entries are written in the order they are added.
-    virtual void Add(const std::string& name, EntryContent content, Packing packing) = 0;
+    // Adds an entry named `name`; entries are written in the order they are added. `written`,
+    // where given, is called on the thread that calls Finish.
+    virtual void Add(const std::string& name, EntryContent content, Packing packing, EntryWritten written) = 0;
+    void Add(const std::string& name, EntryContent content, Packing packing) {
+        Add(name, std::move(content), packing, {});
+    }
     // Says the archive will hardly grow past `bytes`: one made in memory takes room for it at once.
     virtual void Expect(std::size_t bytes) { (void)bytes; }
     // The archive's bytes, every entry dated `time` (seconds since 1970, UTC). Throws what a

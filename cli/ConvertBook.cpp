@@ -32,7 +32,7 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     for (const std::string& input : inputs) {
         texts.push_back(std::make_unique<ConvertedText>());
         ReadAndConvert(input, rules, encoding, progress, notes, in, *texts.back());
-        parts.push_back({texts.back()->Read.Text, &texts.back()->Characters, ShownName(input)});
+        parts.push_back({texts.back()->Read.Text, &texts.back()->Characters, ShownName(input), true});
         if (input != kStandardStream) readFiles.push_back(input);
     }
 

@@ -21,8 +21,11 @@ using namespace tessaline;
 // Keeps the entries as they are made, in memory, without a ZIP library.
 class EntryList final : public books::ZipArchive {
 public:
-    void Add(const std::string& name, books::EntryContent content, books::Packing) override {
+    using books::ZipArchive::Add;
+    void Add(const std::string& name, books::EntryContent content, books::Packing,
+             books::EntryWritten written) override {
         entries_.emplace_back(name, content());
+        if (written) written();
     }
     std::string Finish(std::int64_t) override { return {}; }
     const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }

@@ -113,7 +113,7 @@ bool WriteFully(int fd, std::string_view bytes) {
 // memory (whole large pages only, so that none is split).
 bool WritePieces(int fd, std::string_view bytes, Durability durability, WrittenBytes after) {
     constexpr std::size_t kPiece = 8u << 20;
-    std::uintptr_t released = pages::LargePageUp(bytes.data());
+    const char* released = bytes.data();
     off_t written = 0;
     while (!bytes.empty()) {
         const std::string_view piece = bytes.substr(0, kPiece);
@@ -122,10 +122,9 @@ bool WritePieces(int fd, std::string_view bytes, Durability durability, WrittenB
         if (durability == Durability::OnDisk)
             ::sync_file_range(fd, written, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE); // only a hint
 #endif
-        const std::uintptr_t end = pages::LargePageDown(piece.data() + piece.size());
-        if (after == WrittenBytes::Released && end > released) {
-            ::madvise(reinterpret_cast<void*>(released), end - released, MADV_DONTNEED);
-            released = end;
+        if (after == WrittenBytes::Released) {
+            // From the start, not from the last piece: a large page across two pieces goes too.
+            pages::GiveBack(released, piece.data() + piece.size());
         }
         written += static_cast<off_t>(piece.size());
         bytes.remove_prefix(piece.size());

@@ -33,6 +33,20 @@ inline void AdviseLarge(void* data, std::size_t bytes) {
 #endif
 }
 
+// Gives the memory under the whole large pages of [begin, end) back to the system: the caller
+// has no more use for those bytes, which read as zeros afterwards. Whole large pages only, so
+// that none is split.
+inline void GiveBack(const void* begin, const void* end) {
+#ifdef __linux__
+    const std::uintptr_t from = LargePageUp(begin);
+    const std::uintptr_t to = LargePageDown(end);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
 // `buffer` becomes empty, with room for `size` bytes in fresh memory advised for large pages.
 inline void ReserveLarge(std::string& buffer, std::size_t size) {
     buffer = std::string();

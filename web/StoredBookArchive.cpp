@@ -6,16 +6,18 @@
 
 namespace tessaline::web {
 
-void StoredBookArchive::Add(const std::string& name, books::EntryContent content, books::Packing) {
-    entries_.emplace_back(name, std::move(content));
+void StoredBookArchive::Add(const std::string& name, books::EntryContent content, books::Packing,
+                            books::EntryWritten written) {
+    entries_.push_back({name, std::move(content), std::move(written)});
 }
 
 std::string StoredBookArchive::Finish(std::int64_t time) {
     const DosStamp stamp = DosStampOf(time);
     StoredZip zip(stamp.Date, stamp.Time);
-    for (auto& [name, content] : entries_) {
-        zip.Add(name, content());
-        content = {};
+    for (Entry& entry : entries_) {
+        zip.Add(entry.Name, entry.Content());
+        entry.Content = {};
+        if (entry.Written) entry.Written();
     }
     entries_.clear();
     return zip.Finish();

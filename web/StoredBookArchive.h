@@ -2,7 +2,7 @@
 // The book's ZIP container in the browser: every entry stored, which EPUB readers all take,
 // so the page needs no compression library.
 
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "books/ZipArchive.h"
@@ -11,11 +11,18 @@ namespace tessaline::web {
 
 class StoredBookArchive : public books::ZipArchive {
 public:
-    void Add(const std::string& name, books::EntryContent content, books::Packing packing) override;
+    using books::ZipArchive::Add;
+    void Add(const std::string& name, books::EntryContent content, books::Packing packing,
+             books::EntryWritten written) override;
     std::string Finish(std::int64_t time) override;
 
 private:
-    std::vector<std::pair<std::string, books::EntryContent>> entries_;
+    struct Entry {
+        std::string Name;
+        books::EntryContent Content;
+        books::EntryWritten Written;
+    };
+    std::vector<Entry> entries_;
 };
 
 } // namespace tessaline::web

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include "books/BookName.h"
 #include "books/EpubBook.h"
 #include "books/LibzipArchive.h"
+#include "books/MakeBook.h"
 #include "books/XmlWriter.h"
 #include "support/EpubReader.h"
 #include "support/Korean.h"
@@ -155,6 +157,29 @@ TEST(EpubBook, CoverIsTheImageGivenOrOneDrawnFromTitleAndAuthor) {
     EXPECT_FALSE(given.Files.contains("OEBPS/cover.svg"));
     EXPECT_EQ(ImageMediaType("GIF89a..."), "image/gif");
     EXPECT_EQ(ImageMediaType("<svg"), std::nullopt);
+}
+
+// A text the converter has no more use for goes back to the system page by page as the book
+// takes it in; the book is the same as one made from a text that is kept.
+TEST(MakeBook, ADisposableTextGoesBackAsTheBookTakesItInAndMakesTheSameBook) {
+    std::string text;
+    for (int episode = 1; text.size() < 12u << 20; ++episode) {
+        text += K(std::to_string(episode) + "화") + "\r\n\r\n";
+        for (int line = 0; line < 60; ++line)
+            text += K("그는 " + std::to_string(episode * 100 + line) + "번째 문을 열고 나갔다. 바람이 차가웠다.") +
+                    "\r\n\r\n";
+    }
+    const PrivateCharacters none;
+    auto make = [&](std::string& copy, bool disposable) {
+        LibzipArchive archive(kBookDeflateLevel);
+        return MakeBook({{copy, &none, "책.txt", disposable}}, std::string("책.txt"), kTime, {}, archive);
+    };
+    std::string kept = text, disposable = text;
+    const std::string book = make(kept, false);
+    EXPECT_EQ(kept, text);
+    EXPECT_EQ(make(disposable, true), book);
+    // All but the large pages at its two ends read as zeros now.
+    EXPECT_GT(std::count(disposable.begin(), disposable.end(), '\0'), static_cast<std::ptrdiff_t>(text.size() / 2));
 }
 
 TEST(XmlWriter, EscapesTextAndAttributes) {
