@@ -23,10 +23,20 @@ namespace {
 
 using namespace tessaline;
 
+// The text's characters but its blanks: ASCII whitespace and the ideographic space (A1 A1),
+// which indents many serials and stands alone on their blank lines.
 std::string WithoutWhitespace(std::string_view text) {
     std::string kept;
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') kept += c;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x81 && byte <= 0xFE && at + 1 < text.size()) {
+            if (!(byte == 0xA1 && static_cast<unsigned char>(text[at + 1]) == 0xA1)) kept.append(text, at, 2);
+            ++at;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            kept += c;
+        }
+    }
     return kept;
 }
 
