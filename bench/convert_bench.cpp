@@ -4,12 +4,9 @@
 //   convert_bench [size in MB] [runs] [converter]
 // Defaults: 100 MB, 5 runs, the converter built beside this benchmark.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,43 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildRun.h"
 #include "bench/NovelText.h"
 
 namespace {
 
-struct Run {
-    double Seconds = 0;
-    double PeakKiB = 0;
-};
+using tessaline::bench::ChildRun;
+using tessaline::bench::RunChild;
 
-// Runs `argv` with its output thrown away; the wall time and the child's peak resident memory.
-Run Time(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    if (pid == 0) {
-        execv(args[0], args.data());
-        std::perror(args[0]);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Run run;
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.PeakKiB = static_cast<double>(usage.ru_maxrss);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "convert_bench: %s failed\n", args[0]);
-        std::exit(1);
-    }
-    return run;
-}
+constexpr const char* kName = "convert_bench";
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -83,13 +52,13 @@ int main(int argc, char** argv) {
     }
 
     // One untimed round of each, so that both start with the input cached and an output to replace.
-    Time({"/bin/cp", input, copied});
-    Time({converter, input, "-o", converted});
+    RunChild({"/bin/cp", input, copied}, kName);
+    RunChild({converter, input, "-o", converted}, kName);
     std::vector<double> cp, convert, ratio;
     double peakKiB = 0;
     for (int run = 0; run < runs; ++run) {
-        cp.push_back(Time({"/bin/cp", input, copied}).Seconds);
-        const Run conversion = Time({converter, input, "-o", converted});
+        cp.push_back(RunChild({"/bin/cp", input, copied}, kName).Seconds);
+        const ChildRun conversion = RunChild({converter, input, "-o", converted}, kName);
         convert.push_back(conversion.Seconds);
         ratio.push_back(conversion.Seconds / cp.back());
         peakKiB = std::max(peakKiB, conversion.PeakKiB);

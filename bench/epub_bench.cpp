@@ -4,8 +4,6 @@
 //   epub_bench [size in MB] [runs] [converter]
 // Defaults: 50 MB, 3 runs, the converter built beside this benchmark.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,37 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildRun.h"
 #include "bench/NovelText.h"
 #include "books/EpubBook.h"
 #include "books/LibzipArchive.h"
 
 namespace {
 
-struct Run {
-    double Seconds = 0;
-    double PeakMB = 0;
-};
+using tessaline::bench::ChildRun;
+using tessaline::bench::RunChild;
 
-Run Time(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "epub_bench: %s failed\n", args[0]);
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
+constexpr const char* kName = "epub_bench";
 
 double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
@@ -92,17 +70,17 @@ int main(int argc, char** argv) {
         std::ofstream(input, std::ios::binary).write(novel.data(), static_cast<std::streamsize>(novel.size()));
     }
 
-    Time({converter, "--smart", input, "-o", text});
-    Time({converter, "--smart", input, "-o", book});
+    RunChild({converter, "--smart", input, "-o", text}, kName);
+    RunChild({converter, "--smart", input, "-o", book}, kName);
     std::vector<double> txt, epub;
     double txtPeak = 0, epubPeak = 0;
     for (int run = 0; run < runs; ++run) {
-        const Run t = Time({converter, "--smart", input, "-o", text});
-        const Run e = Time({converter, "--smart", input, "-o", book});
+        const ChildRun t = RunChild({converter, "--smart", input, "-o", text}, kName);
+        const ChildRun e = RunChild({converter, "--smart", input, "-o", book}, kName);
         txt.push_back(t.Seconds);
         epub.push_back(e.Seconds);
-        txtPeak = std::max(txtPeak, t.PeakMB);
-        epubPeak = std::max(epubPeak, e.PeakMB);
+        txtPeak = std::max(txtPeak, t.PeakKiB / 1024.0);
+        epubPeak = std::max(epubPeak, e.PeakKiB / 1024.0);
     }
     const double bookMB = static_cast<double>(fs::file_size(book)) / 1e6 * 1.048576;
     std::printf("epub_bench: %s --smart on a %.1f MB generated serial, %d runs alternating\n", converter.c_str(),

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTabBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
