@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "textfile/ShownNames.h"
+
 namespace tessaline::books {
 namespace {
 
@@ -70,6 +72,12 @@ TitleAndAuthor Made(std::string_view title, std::string_view author, std::string
 }
 
 } // namespace
+
+std::string BookNameOf(std::string_view fileName) {
+    std::string name = ShownName(fileName);
+    if (name.ends_with(kCp949NameMark)) name.resize(name.size() - kCp949NameMark.size());
+    return name;
+}
 
 TitleAndAuthor TitleAndAuthorOf(std::string_view fileName) {
     const std::string_view stem = Stem(fileName);

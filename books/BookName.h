@@ -7,6 +7,10 @@
 
 namespace tessaline::books {
 
+// A file's name (its bytes, without the folder) as a book reads it: UTF-8 as it is, a CP949 name
+// decoded, without the mark a list of files shows after such a name.
+std::string BookNameOf(std::string_view fileName);
+
 struct TitleAndAuthor {
     std::string Title; // never empty
     std::string Author; // empty when the name does not say

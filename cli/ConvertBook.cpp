@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "books/BookName.h"
 #include "books/LibzipArchive.h"
 #include "paths/Paths.h"
 #include "system/AppError.h"
@@ -12,8 +13,8 @@
 namespace tessaline::cli {
 namespace {
 
-// The name a title is read from: shown as UTF-8, as a reader would see it.
-std::string ShownName(const std::string& path) { return utf8::Visible(FileNameOf(path)); }
+// The name a title is read from, as the window reads it: a CP949 name decoded.
+std::string NameForTitle(const std::string& path) { return books::BookNameOf(FileNameOf(path)); }
 
 } // namespace
 
@@ -32,13 +33,13 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     for (const std::string& input : inputs) {
         texts.push_back(std::make_unique<ConvertedText>());
         ReadAndConvert(input, rules, encoding, progress, notes, in, *texts.back());
-        parts.push_back({texts.back()->Read.Text, &texts.back()->Characters, ShownName(input), true});
+        parts.push_back({texts.back()->Read.Text, &texts.back()->Characters, NameForTitle(input), true});
         if (input != kStandardStream) readFiles.push_back(input);
     }
 
     const std::string& nameSource = inputs.size() > 1 || inputs.front() == kStandardStream ? output : inputs.front();
     std::optional<std::string> bookName;
-    if (nameSource != kStandardStream) bookName = ShownName(nameSource);
+    if (nameSource != kStandardStream) bookName = NameForTitle(nameSource);
     books::LibzipArchive archive(books::kBookDeflateLevel);
     std::string book = books::MakeBook(parts, bookName, books::BookTime(readFiles), request, archive);
     parts.clear();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "books/BookName.h"
 #include "books/LibzipArchive.h"
 #include "documents/QuickSaveControls.h"
 #include "documents/SmartModeNote.h"
@@ -45,11 +46,7 @@ std::string Deleted(const std::string& original, const ProgramOptions& options) 
 }
 
 // The name a book's title is read from: a CP949 name decoded, without the mark that says so.
-std::string BookNameOf(const std::string& path) {
-    std::string name = ShownName(FileNameOf(path));
-    if (name.ends_with(kCp949NameMark)) name.resize(name.size() - kCp949NameMark.size());
-    return name;
-}
+std::string BookNameOf(const std::string& path) { return books::BookNameOf(FileNameOf(path)); }
 
 } // namespace
 

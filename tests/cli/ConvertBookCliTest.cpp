@@ -97,6 +97,16 @@ TEST_F(ConvertBookCli, OutDirMakesOneBookPerInput) {
     EXPECT_EQ(Metadata(test::ReadEpub(Read(Path("out/나.epub"))), "dc:title"), "나");
 }
 
+// Names unpacked from archives made on Korean Windows are CP949: the book's title and author
+// are read from the decoded name, as the window reads them.
+TEST_F(ConvertBookCli, ACp949FileNameGivesTheTitleAndAuthorItSays) {
+    const std::string input = Write(K("달빛 서고 - 한가람.txt"), Book({"1화", kProse}));
+    ASSERT_EQ(Run({input, "-o", Path("book.epub")}), 0) << err_.str();
+    const test::ReadBook book = test::ReadEpub(Read(Path("book.epub")));
+    EXPECT_EQ(Metadata(book, "dc:title"), "달빛 서고");
+    EXPECT_EQ(Metadata(book, "dc:creator"), "한가람");
+}
+
 // The command line's choice first: --format, then an output named ".epub" or ".txt".
 TEST_F(ConvertBookCli, ASettingsFilesResultFormatAppliesWhereTheCommandLineSaysNothing) {
     const std::string input = Write("in/가.txt", Book({"1화", kProse}));
