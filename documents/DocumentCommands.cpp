@@ -156,7 +156,8 @@ void DocumentCommands::SaveJoinedBook(const std::vector<JoinedFile>& joined, con
         tessaline::ConvertText(
             doc_.SourceText.substr(begin, std::max(end, begin) - begin), rules,
             [this](const std::string& progress) { ShowStatus(shell_, progress); }, converted[i]);
-        texts.push_back({converted[i], &doc_.Characters, BookNameOf(joined[i].Path)});
+        // Converted for the book alone: their memory goes back as the book takes them in.
+        texts.push_back({converted[i], &doc_.Characters, BookNameOf(joined[i].Path), true});
         read.push_back(joined[i].Path);
     }
     // The mark of a proposed name is no author, as "[작가] 제목" would read it.
