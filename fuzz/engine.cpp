@@ -152,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReflowOptions options = DrawOptions(in);
     const std::vector<PieceWalk> walks = DrawWalks(in);
     const std::size_t from = in.ConsumeIntegral<std::uint16_t>();
-    // Now and then a text large enough for two cores: the walks cut where the engine cuts.
-    const bool large = in.ConsumeIntegralInRange<int>(0, 255) == 0;
+    // Now and then a text large enough for two cores: the walks cut where the engine cuts. One
+    // input in 4096, since one such input takes as long as a thousand others.
+    const bool large = in.ConsumeIntegralInRange<int>(0, 4095) == 0;
     std::string text = in.ConsumeRemainingBytesAsString();
     if (large && !text.empty()) {
         const std::string unit = text + "\r\n";
