@@ -157,8 +157,9 @@ private:
             CopyLine(line, inner.End, line.ContentEnd);
             return;
         }
+        // A last line without a line break ends its paragraph as any other line does.
         std::size_t end = line.End;
-        if (options_.LineEndSpace && line.HasBreak)
+        if (options_.LineEndSpace)
             while (end > line.ContentEnd && view_[end - 1] == ' ') --end;
         Copy(view_.data() + line.ContentEnd, end - line.ContentEnd);
     }

@@ -196,6 +196,23 @@ TEST(SmartReflow, AMiddleDotAtAParagraphsEdgeLeavesNoSpaceThere) {
               K("  가나 다⏎"));
 }
 
+// A text cut from a page or typed into the window often ends without a line break.
+TEST(SmartReflow, TheTextsLastLineIsTrimmedWithoutABreakToo) {
+    const struct {
+        const char* source;
+        bool trimmed;
+        const char* expected;
+    } cases[] = {
+        {"가나다.⏎⏎라마바.  ", true, "가나다.⏎라마바."},
+        {"?  ", true, "?"},
+        {"가나다.⏎⏎라마바. ", false, "가나다.⏎라마바. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(Convert(K(c.source), Smart([&](auto& o) { o.LineEndSpace = c.trimmed; })), K(c.expected));
+    }
+}
+
 TEST(SmartReflow, TitlesStandApartByOneBlankLine) {
     const std::string before = "그는 문을 열었다.", after = "첫 문단이다.", other = "둘째 문단이다.";
     struct {
