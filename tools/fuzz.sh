@@ -42,8 +42,10 @@ run)
   known "$2"
   build
   mkdir -p "$build/corpus/$2" "$build/findings/$2"
+  # The watchdog counts wall time: at the lowest priority on a busy machine, the engine's two-core
+  # inputs (5 MiB under coverage instrumentation, 10-20 s alone) can take minutes without hanging.
   nice -n 19 "$build/fuzz/fuzz_$2" "$build/corpus/$2" "$root/fuzz/corpus/$2" -dict="$root/fuzz/$2.dict" \
-    -max_total_time="$3" -timeout=60 -rss_limit_mb=1024 -print_final_stats=1 \
+    -max_total_time="$3" -timeout=1200 -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$2/"
   ;;
 replay)
