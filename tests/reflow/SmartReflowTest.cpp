@@ -196,7 +196,8 @@ TEST(SmartReflow, AMiddleDotAtAParagraphsEdgeLeavesNoSpaceThere) {
               K("  가나 다⏎"));
 }
 
-// A text cut from a page or typed into the window often ends without a line break.
+// Reading a file ends its last line with a break, but not every text the engine is given comes
+// from a file.
 TEST(SmartReflow, TheTextsLastLineIsTrimmedWithoutABreakToo) {
     const struct {
         const char* source;
