@@ -2,7 +2,11 @@
 #include "reflow/LayoutAnalysis.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <vector>
+
+#include "reflow/LocalWidths.h"
 
 namespace tessaline::detail {
 namespace {
@@ -36,6 +40,22 @@ struct Thresholds {
     // than it are treated as never wrapped.
     std::uint32_t MinWidth = 10;
     std::uint32_t MaxWidth = 400;
+    // Visual widths, in em: the same least, and at most MaxEms.
+    std::uint32_t MaxEms = 100;
+
+    // A font's advances, learnt from neighbouring lines that a proportional wrap filled alike:
+    // their widths differ by less than one character, so the counts of narrow characters they
+    // differ in tell those characters' advances. Pairs whose widths the fit leaves more than
+    // FitTolerance kEm units apart are last lines or titles, left out over FitRounds rounds; the
+    // typical advances weigh as PriorWeight pairs each, so that a class the text barely holds
+    // keeps them. Lines of fewer than MinFitChars characters tell nothing.
+    std::uint32_t FitTolerance = kEm;
+    int FitRounds = 3;
+    double PriorWeight = 8;
+    std::uint32_t MinFitChars = 10;
+    // A proportional font is taken only where it explains the lines better than any count of
+    // characters does by VisualOverCount (chars-proportional against every other layout).
+    Share VisualOverCount{6, 5};
 
     // Blank lines that follow nearly every line are layout: the fewest blank lines (up to
     // MaxBlankBase) found after at least BlankBaseShare of the lines. Separates a blank line
@@ -62,18 +82,14 @@ struct Thresholds {
     Share MinFitsShare{1, 25};
     Share MaxEndsShare{1, 2};
 
-    // A second, narrower hard-wrap width (episodes joined into one file, chars-two-widths): at
-    // least NarrowBelow under the wide one; the lines the wide width leaves short pile up there,
-    // at least MinPile of them and MinPileShare of all short lines, and at least PileOverBelow
-    // of as many as at the PileReach widths just below it (last lines of paragraphs spread).
-    std::uint32_t NarrowBelow = 3;
-    std::int32_t MinPile = 12;
-    Share MinPileShare{2, 10};
-    std::uint32_t PileReach = 4;
-    Share PileOverBelow{3, 4};
-    // Counted in columns or bytes, a line at the narrow width may end one short of it: a wide
-    // character that did not fit went to the next line.
-    std::uint32_t NarrowSlack = 1;
+    // Hard-wrapped at several widths (episodes joined into one file, chars-two-widths; a width
+    // changing by passage or paragraph, chars-widths-by-passage): the lines pile up at each, at
+    // least MinPile pairs of lines in a row and PileOfBest of the highest pile, up to MostWidths
+    // widths; taken where they explain SeveralOverOne as much as the best single width does.
+    std::uint32_t MinPile = 3;
+    Share PileOfBest{1, 10};
+    std::size_t MostWidths = 16;
+    Share SeveralOverOne{5, 4};
 
     // Wrapped text, blank lines as paragraph marks: at least MinShortBlank lines end short (a
     // paragraph's last line) and BlankMarkShare of them are followed by more blank lines than
@@ -131,6 +147,9 @@ struct Thresholds {
 };
 constexpr Thresholds kAt{};
 
+constexpr std::uint32_t MinWidthOf(Metric m) { return m == kVisual ? kAt.MinWidth * kEm : kAt.MinWidth; }
+constexpr std::uint32_t MaxWidthOf(Metric m) { return m == kVisual ? kAt.MaxEms * kEm : kAt.MaxWidth; }
+
 // The parts of the text the analysis reads.
 using Sample = std::vector<std::string_view>;
 Sample SampleOf(std::string_view text, std::size_t whole = kAt.WholeText) {
@@ -153,16 +172,10 @@ std::string_view ContentOf(std::string_view text, const LineShape& line) {
     return text.substr(line.ContentBegin, line.ContentEnd - line.ContentBegin);
 }
 
-// Calls visit(line) for every line of the sample.
-template <typename Visit>
-void ForEachLineOf(const Sample& sample, Visit visit) {
-    for (std::string_view part : sample) ForEachLine(part, visit);
-}
-
 // Calls visit(before, after, blankLines) for every pair of neighbouring non-blank lines, and
-// line(shape) for every non-blank line.
+// line(shape) for every non-blank line; visual widths under `advances`.
 template <typename Visit, typename Line>
-void ForEachGap(const Sample& sample, Visit visit, Line line) {
+void ForEachGap(const Sample& sample, const Advances& advances, Visit visit, Line line) {
     for (std::string_view part : sample) {
         LineShape previous;
         bool havePrevious = false;
@@ -177,32 +190,28 @@ void ForEachGap(const Sample& sample, Visit visit, Line line) {
             previous = shape;
             havePrevious = true;
             blanks = 0;
-        });
+        }, advances);
     }
 }
 template <typename Visit>
-void ForEachGap(const Sample& sample, Visit visit) {
-    ForEachGap(sample, visit, [](const LineShape&) {});
+void ForEachGap(const Sample& sample, const Advances& advances, Visit visit) {
+    ForEachGap(sample, advances, visit, [](const LineShape&) {});
 }
 
-// Widths a wrapped line can have been wrapped at, given the line after it: the line must fit,
-// and the next character (hard wrap) or word (word wrap) must not. An indent may or may not
-// have counted, and spaces at the end may be the wrap's or added (`clean` leaves out the
-// widths at which they would have been added): up to two ranges.
-struct Span {
-    std::uint32_t Low;
-    std::uint32_t High;
-};
+} // namespace
+
 std::array<Span, 2> WrapSpans(const LineShape& line, const LineShape& next, Metric m, bool wordWrap, bool clean) {
     const std::uint32_t unit = wordWrap ? 1 + next.FirstWord[m] : std::max<std::uint32_t>(next.FirstChar[m], 1);
-    const std::uint32_t from = clean && line.Trailing > 0 ? line.Content[m] + line.Trailing : line.Content[m];
-    const std::uint32_t reach = line.Trailing > 0 ? line.Trailing + unit - 1 : unit - 1;
+    const std::uint32_t from = clean && line.Trailing > 0 ? line.Content[m] + line.Tail[m] : line.Content[m];
+    const std::uint32_t reach = line.Trailing > 0 ? line.Tail[m] + unit - 1 : unit - 1;
     const Span bare{from, line.Content[m] + reach};
     if (line.Lead[m] == 0) return {bare, Span{1, 0}};
     const Span led{line.Lead[m] + bare.Low, line.Lead[m] + bare.High};
     if (led.Low <= bare.High + 1) return {Span{bare.Low, led.High}, Span{1, 0}};
     return {bare, led};
 }
+
+namespace {
 
 struct Hypothesis {
     Metric Measure;
@@ -212,6 +221,7 @@ struct Hypothesis {
     std::uint32_t FitsEnds = 0; // of those, lines that end in a mark
     std::uint32_t Clean = 0; // lines that fit without added spaces
     std::uint32_t Over = 0; // lines longer than the width, which no wrap makes
+    std::vector<std::uint32_t> AllWidths; // of a hard wrap at several widths, Width the widest
     std::int64_t Score() const { return std::int64_t{Fits} + Clean - kAt.OverPenalty * Over; }
 };
 
@@ -223,12 +233,13 @@ std::uint32_t NextUnit(const Layout& layout, const LineShape& next) {
 // The content alone ends where a wrap at `Width` would have ended the line.
 bool ContentFull(const Layout& layout, const LineShape& line, const LineShape& next) {
     const Metric m = layout.Measure;
-    return line.Lead[m] + line.Content[m] + NextUnit(layout, next) > layout.Width;
+    return line.Lead[m] + line.Content[m] + NextUnit(layout, next) + SlackOf(m) > layout.Width;
 }
 
 // Full: the line, with the spaces at its end, ends where a wrap would have ended it.
 bool IsFull(const Layout& layout, const LineShape& line, const LineShape& next) {
-    return ContentFull(layout, line, next) || line.Raw(layout.Measure) + NextUnit(layout, next) > layout.Width;
+    return ContentFull(layout, line, next) ||
+           line.Raw(layout.Measure) + NextUnit(layout, next) + SlackOf(layout.Measure) > layout.Width;
 }
 
 // A space that a hard wrap left at the line's end: it fits within the width, or the content
@@ -237,7 +248,7 @@ bool IsFull(const Layout& layout, const LineShape& line, const LineShape& next) 
 bool TrailingFromWrap(const Layout& layout, const LineShape& line, const LineShape& next) {
     const Metric m = layout.Measure;
     const std::uint32_t lead = line.Indent == kOneSpace ? line.Lead[m] : 0;
-    return line.Trailing > 0 && (lead + line.Content[m] + line.Trailing <= layout.Width ||
+    return line.Trailing > 0 && (lead + line.Content[m] + line.Tail[m] <= layout.Width ||
                                  lead + line.Content[m] + NextUnit(layout, next) <= layout.Width);
 }
 
@@ -266,29 +277,242 @@ struct GapCounts {
     MarkRuns Marks; // after short lines
 };
 
+// The advances of a proportional font that make neighbouring wrapped lines equally wide. The
+// wide characters are one em; the four narrow classes are fitted by least squares, each pair
+// of lines saying that the advances of the narrow characters one has more of make up for the
+// wide characters the other has more of. Of a text wrapped by counting characters, every
+// advance comes out one em (or, by columns, half).
+Advances LearnAdvances(const Sample& sample) {
+    constexpr std::size_t kNarrowClasses = kWide; // the classes before kWide
+    struct Pair {
+        std::array<double, kNarrowClasses> Narrow; // class counts, one line less the other
+        double Wide; // wide characters, the other line less this one
+    };
+    std::vector<Pair> pairs;
+    LineShape previous;
+    bool havePrevious = false;
+    std::uint32_t previousBlanks = 0;
+    ForEachGap(sample, kTypicalAdvances, [&](const LineShape& before, const LineShape&, std::uint32_t blanks) {
+        // Two lines in a row, each followed alike: both wraps, as far as the blank lines tell.
+        // A wrap keeps the space it falls on at either edge, and that space fills the line too.
+        auto unindented = [](const LineShape& line) { return line.Indent == kNoIndent || line.Indent == kOneSpace; };
+        auto classes = [](const LineShape& line) {
+            ClassCounts counts = line.ContentClasses;
+            counts[kSpace] += line.Lead[kChars] + line.Trailing;
+            return counts;
+        };
+        if (havePrevious && previousBlanks == blanks && unindented(previous) && unindented(before) &&
+            previous.Content[kChars] >= kAt.MinFitChars && before.Content[kChars] >= kAt.MinFitChars) {
+            const ClassCounts one = classes(previous), other = classes(before);
+            Pair p{};
+            for (std::size_t c = 0; c < kNarrowClasses; ++c) p.Narrow[c] = double(one[c]) - double(other[c]);
+            p.Wide = double(other[kWide]) - double(one[kWide]);
+            pairs.push_back(p);
+        }
+        previous = before;
+        havePrevious = true;
+        previousBlanks = blanks;
+    });
+
+    // Pairs that are no two wraps (a paragraph's last line) would pull a plain fit anywhere:
+    // from each start, a fit keeps only the pairs its advances explain to within one character,
+    // and the fit that explains the most pairs wins.
+    using Fit = std::array<double, kNarrowClasses>;
+    auto explained = [&](const Fit& x, std::vector<bool>& kept) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            double residual = -pairs[i].Wide;
+            for (std::size_t c = 0; c < kNarrowClasses; ++c) residual += pairs[i].Narrow[c] * x[c];
+            kept[i] = std::abs(residual) * kEm <= kAt.FitTolerance;
+            count += kept[i];
+        }
+        return count;
+    };
+    auto refit = [&](const std::vector<bool>& kept) {
+        // Normal equations with the typical advances as a prior: (A'A + wI) x = A'b + w p; the
+        // prior keeps the matrix positive definite.
+        double a[kNarrowClasses][kNarrowClasses + 1] = {};
+        for (std::size_t c = 0; c < kNarrowClasses; ++c) {
+            a[c][c] = kAt.PriorWeight;
+            a[c][kNarrowClasses] = kAt.PriorWeight * double(kTypicalAdvances[c]) / kEm;
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (!kept[i]) continue;
+            for (std::size_t r = 0; r < kNarrowClasses; ++r) {
+                for (std::size_t c = 0; c < kNarrowClasses; ++c) a[r][c] += pairs[i].Narrow[r] * pairs[i].Narrow[c];
+                a[r][kNarrowClasses] += pairs[i].Narrow[r] * pairs[i].Wide;
+            }
+        }
+        for (std::size_t col = 0; col < kNarrowClasses; ++col)
+            for (std::size_t r = col + 1; r < kNarrowClasses; ++r) {
+                const double f = a[r][col] / a[col][col];
+                for (std::size_t c = col; c <= kNarrowClasses; ++c) a[r][c] -= f * a[col][c];
+            }
+        Fit x{};
+        for (std::size_t r = kNarrowClasses; r-- > 0;) {
+            double v = a[r][kNarrowClasses];
+            for (std::size_t c = r + 1; c < kNarrowClasses; ++c) v -= a[r][c] * x[c];
+            x[r] = v / a[r][r];
+        }
+        return x;
+    };
+    Fit typical{}, chars{}, columns{};
+    for (std::size_t c = 0; c < kNarrowClasses; ++c) {
+        typical[c] = double(kTypicalAdvances[c]) / kEm;
+        chars[c] = 1;
+        columns[c] = 0.5;
+    }
+    Fit advance = typical;
+    std::size_t mostExplained = 0;
+    std::vector<bool> kept(pairs.size());
+    for (const Fit& from : {typical, chars, columns}) {
+        Fit x = from;
+        std::size_t count = explained(x, kept);
+        for (int round = 0; round < kAt.FitRounds; ++round) {
+            x = refit(kept);
+            count = explained(x, kept);
+        }
+        if (count > mostExplained) mostExplained = count, advance = x;
+    }
+    Advances learnt = kTypicalAdvances;
+    for (std::size_t c = 0; c < kNarrowClasses; ++c)
+        learnt[c] = static_cast<std::uint32_t>(std::clamp(std::lround(advance[c] * kEm), 1L, long{2 * kEm}));
+    return learnt;
+}
+
+// As ForEachGap, with the layout at the width in force at `before`: visit(before, after,
+// blankLines, local).
+template <typename Visit>
+void ForEachGapAtItsWidth(const Sample& sample, const Layout& layout, Visit visit) {
+    struct Gap {
+        LineShape Before, After;
+        std::uint32_t Blanks;
+    };
+    for (std::string_view part : sample) {
+        LocalWidths widths(layout);
+        std::deque<Gap> pending;
+        auto visitDecided = [&] {
+            for (; widths.Decided() > 0 && !pending.empty(); pending.pop_front())
+                visit(pending.front().Before, pending.front().After, pending.front().Blanks, widths.Take());
+        };
+        LineShape previous;
+        bool havePrevious = false;
+        std::uint32_t blanks = 0;
+        ForEachLine(
+            part,
+            [&](const LineShape& line) {
+                if (line.Blank()) {
+                    ++blanks;
+                    return;
+                }
+                widths.Add(line, blanks, widths.Tracks() && LooksLikeTitle(ContentOf(part, line)));
+                if (havePrevious) pending.push_back({previous, line, blanks});
+                previous = line;
+                havePrevious = true;
+                blanks = 0;
+                visitDecided();
+            },
+            layout.Advance);
+        widths.Finish();
+        visitDecided();
+    }
+}
+
+// The lines that fit the width in force around them as a wrap, and of those the ones that end
+// in a mark.
+struct LocalFits {
+    std::uint32_t Fits = 0;
+    std::uint32_t FitsEnds = 0;
+};
+LocalFits FitsAtLocalWidths(const Sample& sample, const Layout& layout) {
+    LocalFits n;
+    const Metric m = layout.Measure;
+    const std::uint32_t slack = SlackOf(m);
+    ForEachGapAtItsWidth(sample, layout,
+                         [&](const LineShape& before, const LineShape& after, std::uint32_t, const Layout& local) {
+                             const std::array<Span, 2> spans = WrapSpans(before, after, m, false, false);
+                             if (std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+                                     return s.Low <= s.High && s.Low <= local.Width + slack &&
+                                            local.Width <= s.High + slack;
+                                 })) {
+                                 ++n.Fits;
+                                 n.FitsEnds += before.EndsPunctuation;
+                             }
+                         });
+    return n;
+}
+
+// The widths at which hard-wrapped lines pile up, counted as lines in a row that fit, ascending:
+// a pile is higher than the counts beside it (within what one character more or less does to a
+// width in the measure) and holds at least MinPile pairs and a PileOfBest part of the highest
+// pile's; the highest ones.
+std::vector<std::uint32_t> PeakWidths(const std::vector<std::uint32_t>& fitsAt, Metric m) {
+    const std::uint32_t reach = m == kChars ? 0 : m == kVisual ? kEm / 2 : 1;
+    const std::uint32_t highest = *std::max_element(fitsAt.begin(), fitsAt.end());
+    std::vector<std::uint32_t> peaks;
+    for (std::uint32_t w = MinWidthOf(m); w < fitsAt.size(); ++w) {
+        const std::uint32_t f = fitsAt[w];
+        if (f < kAt.MinPile || Below(f, highest, kAt.PileOfBest)) continue;
+        bool peak = true;
+        for (std::uint32_t d = 1; d <= reach && peak; ++d)
+            peak = (w < d || fitsAt[w - d] < f) && (w + d >= fitsAt.size() || fitsAt[w + d] <= f);
+        if (peak) peaks.push_back(w);
+    }
+    if (peaks.size() > kAt.MostWidths) {
+        std::partial_sort(peaks.begin(), peaks.begin() + kAt.MostWidths, peaks.end(),
+                          [&](std::uint32_t a, std::uint32_t b) { return fitsAt[a] > fitsAt[b]; });
+        peaks.resize(kAt.MostWidths);
+        std::sort(peaks.begin(), peaks.end());
+    }
+    return peaks;
+}
+
 void ChooseWrap(const Sample& sample, Layout& layout) {
+    constexpr Metric kMetrics[] = {kChars, kColumns, kBytes, kVisual};
     std::vector<std::uint32_t> cover[kMetricCount][2];
     std::vector<std::uint32_t> coverEnds[kMetricCount][2]; // of those, lines that end in a mark
     std::vector<std::uint32_t> coverClean[kMetricCount][2]; // lines that fit without added spaces
     std::vector<std::uint32_t> lengths[kMetricCount];
-    for (auto* counts : {&cover, &coverEnds, &coverClean})
-        for (auto& perMode : *counts)
-            for (auto& c : perMode) c.assign(kAt.MaxWidth + 2, 0);
-    for (auto& l : lengths) l.assign(kAt.MaxWidth + 2, 0);
+    for (Metric m : kMetrics) {
+        for (auto* counts : {&cover, &coverEnds, &coverClean})
+            for (auto& c : (*counts)[m]) c.assign(MaxWidthOf(m) + 2, 0);
+        lengths[m].assign(MaxWidthOf(m) + 2, 0);
+    }
+    // Two lines in a row that a hard wrap at the width fits: a wrap's pile, where lines that
+    // end paragraphs fit one width now and then, but seldom two in a row.
+    std::vector<std::uint32_t> pairCover[kMetricCount];
+    for (Metric m : kMetrics) pairCover[m].assign(MaxWidthOf(m) + 2, 0);
+    std::array<Span, 2> lastClean[kMetricCount];
+    std::size_t lastAfter = std::string_view::npos; // where the line after the last gap begins
     std::uint32_t gaps = 0, lines = 0;
     std::vector<std::uint32_t> blankRuns(kAt.MaxBlankBase + 1, 0);
 
     ForEachGap(
-        sample,
+        sample, layout.Advance,
         [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
             ++gaps;
             ++blankRuns[std::min(blanks, kAt.MaxBlankBase)];
-            for (Metric m : {kChars, kColumns, kBytes})
+            const bool inARow = lastAfter == before.Begin;
+            lastAfter = after.Begin;
+            for (Metric m : kMetrics) {
+                const std::array<Span, 2> clean = WrapSpans(before, after, m, false, true);
+                if (inARow)
+                    for (const Span& a : clean)
+                        for (const Span& b : lastClean[m]) {
+                            const Span both{std::max(a.Low, b.Low), std::min({a.High, b.High, MaxWidthOf(m)})};
+                            if (a.Low > a.High || b.Low > b.High || both.Low > both.High) continue;
+                            ++pairCover[m][both.Low];
+                            --pairCover[m][both.High + 1];
+                        }
+                lastClean[m] = clean;
+            }
+            for (Metric m : kMetrics)
                 for (int mode = 0; mode < 2; ++mode) {
-                    auto add = [](std::vector<std::uint32_t>& counts, const Span& s) {
-                        if (s.Low > s.High || s.Low > kAt.MaxWidth) return;
+                    const std::uint32_t max = MaxWidthOf(m);
+                    auto add = [max](std::vector<std::uint32_t>& counts, const Span& s) {
+                        if (s.Low > s.High || s.Low > max) return;
                         ++counts[s.Low];
-                        --counts[std::min(s.High, kAt.MaxWidth) + 1];
+                        --counts[std::min(s.High, max) + 1];
                     };
                     for (const Span& s : WrapSpans(before, after, m, mode == 1, false)) {
                         add(cover[m][mode], s);
@@ -299,7 +523,7 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         },
         [&](const LineShape& line) {
             ++lines;
-            for (Metric m : {kChars, kColumns, kBytes}) ++lengths[m][std::min(line.Content[m], kAt.MaxWidth + 1)];
+            for (Metric m : kMetrics) ++lengths[m][std::min(line.Content[m], MaxWidthOf(m) + 1)];
         });
 
     // The blank lines that follow (nearly) every line are layout, not paragraph marks.
@@ -314,33 +538,71 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     // wrapped text.
     const std::uint32_t allowedOver = std::max(kAt.MinOver, lines * kAt.OverShare.Num / kAt.OverShare.Den);
     Hypothesis best[2] = {{kChars, false}, {kChars, true}};
-    for (Metric m : {kChars, kColumns, kBytes}) {
+    Hypothesis visual[2] = {{kVisual, false}, {kVisual, true}};
+    Hypothesis severals[kMetricCount] = {{kChars, false}, {kColumns, false}, {kBytes, false}, {kVisual, false}};
+    for (Metric m : kMetrics) {
+        const std::uint32_t max = MaxWidthOf(m);
         std::uint32_t over = lines - lengths[m][0];
-        std::vector<std::uint32_t> overAt(kAt.MaxWidth + 2, 0); // lines longer than w
-        for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) {
+        std::vector<std::uint32_t> overAt(max + 2, 0); // lines longer than w
+        for (std::uint32_t w = 0; w <= max; ++w) {
             overAt[w] = over;
             over -= lengths[m][w + 1];
         }
         for (int mode = 0; mode < 2; ++mode) {
+            Hypothesis& winner = m == kVisual ? visual[mode] : best[mode];
             std::int64_t fits = 0, ends = 0, clean = 0;
-            for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) {
-                fits += static_cast<std::int32_t>(cover[m][mode][w]);
-                ends += static_cast<std::int32_t>(coverEnds[m][mode][w]);
-                clean += static_cast<std::int32_t>(coverClean[m][mode][w]);
-                if (w < kAt.MinWidth || overAt[w] > allowedOver) continue;
-                const Hypothesis h{m,
-                                   mode == 1,
-                                   w,
-                                   static_cast<std::uint32_t>(fits),
-                                   static_cast<std::uint32_t>(ends),
-                                   static_cast<std::uint32_t>(clean),
-                                   overAt[w]};
-                if (h.Score() > best[mode].Score()) best[mode] = h;
+            std::vector<std::uint32_t> fitsAt(max + 1), endsAt(max + 1), cleanAt(max + 1), pairsAt(max + 1);
+            std::int64_t pairs = 0;
+            for (std::uint32_t w = 0; w <= max; ++w) {
+                pairsAt[w] = static_cast<std::uint32_t>(pairs += static_cast<std::int32_t>(pairCover[m][w]));
+                fitsAt[w] = static_cast<std::uint32_t>(fits += static_cast<std::int32_t>(cover[m][mode][w]));
+                endsAt[w] = static_cast<std::uint32_t>(ends += static_cast<std::int32_t>(coverEnds[m][mode][w]));
+                cleanAt[w] = static_cast<std::uint32_t>(clean += static_cast<std::int32_t>(coverClean[m][mode][w]));
+                if (w < MinWidthOf(m) || overAt[w] > allowedOver) continue;
+                const Hypothesis h{m, mode == 1, w, fitsAt[w], endsAt[w], cleanAt[w], overAt[w]};
+                if (h.Score() > winner.Score()) winner = h;
+            }
+            if (mode == 1) continue;
+            // Hard-wrapped at several widths, each explaining its own lines: at most as many
+            // lines as the piles hold together.
+            Hypothesis& several = severals[m];
+            // The best single width too: the widest lines may be too few to pair up.
+            several.AllWidths = PeakWidths(pairsAt, m);
+            if (winner.Measure == m && winner.Width > 0 &&
+                !std::binary_search(several.AllWidths.begin(), several.AllWidths.end(), winner.Width))
+                several.AllWidths.insert(
+                    std::upper_bound(several.AllWidths.begin(), several.AllWidths.end(), winner.Width),
+                    winner.Width);
+            if (several.AllWidths.size() < 2 || overAt[several.AllWidths.back()] > allowedOver) continue;
+            several.Width = several.AllWidths.back();
+            several.Over = overAt[several.Width];
+            for (std::uint32_t w : several.AllWidths) {
+                several.Fits += fitsAt[w];
+                several.FitsEnds += endsAt[w];
             }
         }
     }
+    // A proportional font only where no count of characters comes near it.
+    for (int mode = 0; mode < 2; ++mode)
+        if (visual[mode].Score() > 0 && Above(visual[mode].Score(), best[mode].Score(), kAt.VisualOverCount))
+            best[mode] = visual[mode];
     // A hard wrap explains the text as well as a word wrap with a narrower margin: prefer it.
-    const Hypothesis& chosen = AtLeast(best[0].Fits, best[1].Fits, kAt.HardOverWord) ? best[0] : best[1];
+    Hypothesis chosen = AtLeast(best[0].Fits, best[1].Fits, kAt.HardOverWord) ? best[0] : best[1];
+    // Several widths, where the lines that fit the width in force around them, one passage
+    // at a width after another, are many more than one width explains (piles that come from
+    // lines of every length in turn, as a word wrap or a proportional font makes, do not).
+    for (Hypothesis& several : severals) {
+        if (several.AllWidths.size() < 2 || !Above(several.Fits, chosen.Fits, kAt.SeveralOverOne)) continue;
+        Layout trial = layout;
+        trial.Wrapped = true;
+        trial.Measure = several.Measure;
+        trial.Width = several.Width;
+        trial.AllWidths = several.AllWidths;
+        const LocalFits fits = FitsAtLocalWidths(sample, trial);
+        several.Fits = fits.Fits;
+        several.FitsEnds = fits.FitsEnds;
+        if (Above(several.Fits, chosen.Fits, kAt.SeveralOverOne)) chosen = several;
+    }
     // Too few lines to tell, or lines that end where their sentences or statements end: not wrapped.
     if (chosen.Fits < kAt.MinFits || Below(chosen.Fits, gaps, kAt.MinFitsShare) ||
         Above(chosen.FitsEnds, chosen.Fits, kAt.MaxEndsShare))
@@ -351,55 +613,17 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     layout.Measure = chosen.Measure;
     layout.WordWrap = chosen.WordWrap;
     layout.Width = chosen.Width;
-}
-
-// A second, narrower hard-wrap width: the lines that the width leaves short pile up at one
-// length, far more than at the lengths just below it.
-void FindNarrowWidth(const Sample& sample, Layout& layout) {
-    if (!layout.Wrapped || layout.WordWrap) return;
-    const Metric m = layout.Measure;
-    std::vector<std::int32_t> cover(kAt.MaxWidth + 2, 0);
-    std::uint32_t shortGaps = 0;
-    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t) {
-        if (IsFull(layout, before, after)) return;
-        ++shortGaps;
-        for (const Span& s : WrapSpans(before, after, m, false, true)) {
-            if (s.Low > s.High || s.Low > kAt.MaxWidth) continue;
-            ++cover[s.Low];
-            --cover[std::min(s.High, kAt.MaxWidth) + 1];
-        }
-    });
-    std::vector<std::int32_t> at(kAt.MaxWidth + 1, 0);
-    std::int32_t running = 0;
-    for (std::uint32_t w = 0; w <= kAt.MaxWidth; ++w) at[w] = running += cover[w];
-    std::uint32_t best = 0;
-    for (std::uint32_t w = kAt.MinWidth; w + kAt.NarrowBelow <= layout.Width; ++w)
-        if (at[w] > at[best]) best = w;
-    if (best == 0 || at[best] < kAt.MinPile || Below(at[best], shortGaps, kAt.MinPileShare)) return;
-    std::int32_t below = 0;
-    for (std::uint32_t d = 1; d <= kAt.PileReach; ++d) below += at[best - d];
-    if (Below(at[best], below, kAt.PileOverBelow)) return; // no pile: lengths of paragraphs' last lines
-    layout.NarrowWidth = best;
-
-    // Which width the text starts with: what its first lines that tell the two apart say.
-    WidthTracker widths(layout);
-    bool decided = false;
-    ForEachLine(sample.front(), [&](const LineShape& line) {
-        if (decided || line.Blank()) return;
-        if (line.Content[layout.Measure] > best) decided = true;
-        else if (widths.After(line).Width == best)
-            layout.StartsNarrow = decided = true;
-    });
+    layout.AllWidths = chosen.AllWidths;
 }
 
 void LearnWrappedMarks(const Sample& sample, Layout& layout) {
     GapCounts n;
-    WidthTracker widths(layout);
-    ForEachGap(sample, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
-        if (IsFull(widths.After(before), before, after)) {
+    ForEachGapAtItsWidth(sample, layout, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks,
+                                             const Layout& local) {
+        if (IsFull(local, before, after)) {
             ++n.Full;
             ++n.FullIndent[after.Indent];
-            if (TrailingFromWrap(layout, before, after) || after.Indent == kOneSpace) ++n.FullEdge;
+            if (TrailingFromWrap(local, before, after) || after.Indent == kOneSpace) ++n.FullEdge;
         } else {
             ++n.Short;
             if (blanks > layout.BlankBase) {
@@ -436,7 +660,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     // opens the chapter, not a paragraph, and would make the rest read as one sentence a line.
     for (std::string_view part : sample)
         ForEachGap(
-            Sample{part},
+            Sample{part}, layout.Advance,
             [&](const LineShape& before, const LineShape& after, std::uint32_t) {
                 if (!StandsApart(ContentOf(part, before))) ++indents[after.Indent];
             },
@@ -447,7 +671,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
         layout.IndentFirm[k] = layout.IndentMarks[k];
     }
     for (std::string_view part : sample)
-        ForEachGap(Sample{part}, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+        ForEachGap(Sample{part}, layout.Advance, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
             // Blank lines that set a title apart mark no paragraph (this mode's own output has them).
             if (StandsApart(ContentOf(part, before)) || StandsApart(ContentOf(part, after))) return;
             ++gaps;
@@ -469,21 +693,6 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
 
 } // namespace
 
-const Layout& WidthTracker::After(const LineShape& line) {
-    if (layout_.NarrowWidth == 0) return layout_;
-    const Metric m = layout_.Measure;
-    const std::uint32_t narrow = layout_.NarrowWidth, slack = m == kChars ? 0 : kAt.NarrowSlack;
-    if (line.Content[m] > narrow) {
-        local_.Width = layout_.Width;
-        lastAtNarrow_ = false;
-    } else {
-        const bool atNarrow = line.Raw(m) + slack >= narrow;
-        if (atNarrow && lastAtNarrow_) local_.Width = narrow;
-        lastAtNarrow_ = atNarrow;
-    }
-    return local_;
-}
-
 bool Layout::Structured() const {
     return BlankMarks || std::any_of(IndentMarks.begin(), IndentMarks.end(), [](bool b) { return b; });
 }
@@ -492,8 +701,8 @@ namespace {
 
 Layout AnalyseSample(const Sample& sample) {
     Layout layout;
+    layout.Advance = LearnAdvances(sample);
     ChooseWrap(sample, layout);
-    FindNarrowWidth(sample, layout);
     if (layout.Wrapped) LearnWrappedMarks(sample, layout);
     else
         LearnUnwrappedMarks(sample, layout);
@@ -534,7 +743,8 @@ BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineS
     if (!IsFull(layout, before, after)) return BreakKind::Paragraph;
     // 6. A line longer than the width was not wrapped, so it is a paragraph of its own.
     const Metric m = layout.Measure;
-    if (before.Content[m] > layout.Width || after.Content[m] > layout.Width) return BreakKind::Paragraph;
+    const std::uint32_t widest = (layout.AllWidths.empty() ? layout.Width : layout.AllWidths.back()) + SlackOf(m);
+    if (before.Content[m] > widest || after.Content[m] > widest) return BreakKind::Paragraph;
     // 7. A next line that opens with a mark that only ends or goes on a sentence continues it.
     const bool trailingEdge = TrailingFromWrap(layout, before, after);
     if (after.StartsClosing) return trailingEdge ? BreakKind::JoinSpace : BreakKind::JoinTight;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "reflow/LineShape.h"
 
@@ -22,12 +23,13 @@ enum class BreakKind : std::uint8_t {
 struct Layout {
     bool Wrapped = false;
     Metric Measure = kChars;
+    Advances Advance = kTypicalAdvances; // the font's, for visual widths
     bool WordWrap = false;
     std::uint32_t Width = 0;
-    // A narrower width that another part of the text was hard-wrapped at (episodes joined
-    // into one file), or 0.
-    std::uint32_t NarrowWidth = 0;
-    bool StartsNarrow = false; // the text's first lines are wrapped at the narrower width
+    // Every width a text hard-wrapped at more than one was wrapped at, ascending (episodes
+    // saved in different places, a width changing by passage or paragraph); Width is the
+    // widest. Empty for a text wrapped at one width.
+    std::vector<std::uint32_t> AllWidths;
     std::uint32_t BlankBase = 0; // blank lines that follow every line
     bool BlankMarks = false; // more blank lines than that mark a paragraph end
     std::uint32_t ParagraphBlanks = 0; // as many as mark most paragraph ends then, or 0
@@ -54,30 +56,26 @@ Layout GlanceAtLayout(std::string_view text);
 BreakKind ClassifyBreak(const Layout& layout, std::string_view text, const LineShape& before, const LineShape& after,
                         std::uint32_t blankLines);
 
-// Which of a text's two widths the lines being read were wrapped at: the wide one from a line
-// longer than the narrow one, the narrow one from two lines in a row that end exactly there.
-class WidthTracker {
-public:
-    explicit WidthTracker(const Layout& layout) : layout_(layout), local_(layout) {
-        if (layout.StartsNarrow) local_.Width = layout.NarrowWidth;
-    }
-
-    // The layout to judge the break after `line` by.
-    const Layout& After(const LineShape& line);
-
-private:
-    const Layout& layout_;
-    Layout local_;
-    bool lastAtNarrow_ = false;
+// Widths a wrapped line can have been wrapped at, given the line after it: the line must fit,
+// and the next character (hard wrap) or word (word wrap) must not. An indent may or may not
+// have counted, and spaces at the end may be the wrap's or added (`clean` leaves out the
+// widths at which they would have been added): up to two ranges, empty where Low > High.
+struct Span {
+    std::uint32_t Low;
+    std::uint32_t High;
 };
+std::array<Span, 2> WrapSpans(const LineShape& line, const LineShape& next, Metric m, bool wordWrap, bool clean);
+
+// How far a visual width may be off the font's real advance: the advances are learnt, not known.
+inline std::uint32_t SlackOf(Metric m) { return m == kVisual ? kEm / 2 : 0; }
 
 // Calls visit(line) for every line of the text in order, the last one without a break too
 // (an empty last line after a final break is not visited).
 template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
+void ForEachLine(std::string_view text, Visit visit, const Advances& advances = kTypicalAdvances) {
     std::size_t at = 0;
     while (at < text.size()) {
-        const LineShape line = ReadLine(text, at);
+        const LineShape line = ReadLine(text, at, advances);
         visit(line);
         at = line.HasBreak ? line.End + 2 : line.End;
     }

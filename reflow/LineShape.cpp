@@ -102,16 +102,41 @@ bool IsTerminal(std::uint16_t c) { return Is(c, kTerminal); }
 bool IsSoftEnding(std::uint16_t c) { return Is(c, kSoftEnding); }
 bool IsPunctuation(std::uint16_t c) { return Is(c, kPunctuation); }
 
+bool IsAlnum(unsigned char b) { return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); }
+
+AdvanceClass AdvanceClassOf(std::uint16_t code) {
+    if (code == ' ' || code == '\t') return kSpace;
+    if (code < 0x80) return IsAlnum(static_cast<unsigned char>(code)) ? kAlnum : kSign;
+    if (code < 0x100) return kSign; // a byte that starts no pair
+    return Narrow(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)) ? kAmbiguous : kWide;
+}
+
 bool IsDigit(std::uint16_t c) { return (c >= '0' && c <= '9') || (c >= Pair(0xA3, 0xB0) && c <= Pair(0xA3, 0xB9)); }
 
 } // namespace
 
 Widths CharWidths(const unsigned char* c, std::size_t size) {
-    if (size == 1) return {1, 1, 1};
-    return {1, Narrow(c[0], c[1]) ? 1u : 2u, 2};
+    if (size == 1) return {1, 1, 1, 0};
+    return {1, Narrow(c[0], c[1]) ? 1u : 2u, 2, 0};
 }
 
-LineShape ReadLine(std::string_view text, std::size_t begin) {
+static std::uint32_t Visual(const ClassCounts& counts, const Advances& advances) {
+    std::uint32_t width = 0;
+    for (std::size_t c = 0; c < kAdvanceClasses; ++c) width += counts[c] * advances[c];
+    return width;
+}
+
+void MeasureVisually(LineShape& line, const Advances& advances) {
+    // The indentation is spaces and tabs, and ideographic spaces, which count two bytes.
+    const std::uint32_t wideLead = line.Lead[kBytes] - line.Lead[kChars];
+    line.Lead[kVisual] = wideLead * advances[kWide] + (line.Lead[kChars] - wideLead) * advances[kSpace];
+    line.Content[kVisual] = Visual(line.ContentClasses, advances);
+    line.Tail[kVisual] = line.Trailing * advances[kSpace];
+    line.FirstChar[kVisual] = advances[line.FirstClass];
+    line.FirstWord[kVisual] = Visual(line.FirstWordClasses, advances);
+}
+
+LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& advances) {
     LineShape line;
     line.Begin = begin;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -152,14 +177,15 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
         std::size_t Size;
     } recent[6] = {};
     std::size_t recentCount = 0;
-    std::uint32_t single = 0, pairs = 0, narrow = 0;
-    std::uint32_t wordSingle = 0, wordPairs = 0, wordNarrow = 0;
+    std::uint32_t single = 0, pairs = 0, narrow = 0, blanks = 0, alnum = 0;
+    std::uint32_t wordSingle = 0, wordPairs = 0, wordNarrow = 0, wordAlnum = 0;
     bool inFirstWord = true;
     std::size_t contentEnd = at;
     if (at < size && !(bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n')) {
         const std::size_t width = IsLeadByte(bytes[at]) && at + 1 < size ? 2 : 1;
-        line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1} : CharWidths(bytes + at, width);
+        line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1, 0} : CharWidths(bytes + at, width);
         const std::uint16_t code = CodeAt(text, at, width);
+        line.FirstClass = line.Lead[kChars] > 0 ? kSpace : AdvanceClassOf(code);
         const std::uint8_t cls = Classes().Of[code];
         line.OpensQuote = (cls & kOpener) != 0;
         line.StartsClosing = (cls & (kTerminal | kContinuing)) != 0 || (cls & (kCloser | kOpener)) == kCloser;
@@ -172,7 +198,8 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
             line.OpensQuote = !alone;
         }
     } else if (line.Lead[kChars] > 0) {
-        line.FirstChar = {1, 1, 1};
+        line.FirstChar = {1, 1, 1, 0};
+        line.FirstClass = kSpace;
     }
     while (at < size) {
         const unsigned char b = bytes[at];
@@ -184,13 +211,15 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
             }
             ++single;
             if (b == ' ' || b == '\t') {
+                ++blanks;
                 if (inFirstWord && contentEnd > line.ContentBegin) {
                     inFirstWord = false;
-                    wordSingle = single - 1, wordPairs = pairs, wordNarrow = narrow;
+                    wordSingle = single - 1, wordPairs = pairs, wordNarrow = narrow, wordAlnum = alnum;
                 }
                 ++at;
                 continue;
             }
+            if (IsAlnum(b)) ++alnum;
         } else if (b >= 0xB0 && b <= 0xC8 && at + 1 < size) {
             // A run of Hangul syllables, wide and never punctuation: only its last one matters
             // for reading the line's end.
@@ -218,13 +247,19 @@ LineShape ReadLine(std::string_view text, std::size_t begin) {
         at += width;
     }
     // The spaces after the content are one-byte characters.
-    const std::uint32_t contentSingle = single - static_cast<std::uint32_t>(at - contentEnd);
-    if (inFirstWord) wordSingle = contentSingle, wordPairs = pairs, wordNarrow = narrow;
-    line.Content = {contentSingle + pairs, contentSingle + 2 * pairs - narrow, contentSingle + 2 * pairs};
-    line.FirstWord = {wordSingle + wordPairs, wordSingle + 2 * wordPairs - wordNarrow, wordSingle + 2 * wordPairs};
+    const std::uint32_t trailing = static_cast<std::uint32_t>(at - contentEnd);
+    const std::uint32_t contentSingle = single - trailing;
+    if (inFirstWord) wordSingle = contentSingle, wordPairs = pairs, wordNarrow = narrow, wordAlnum = alnum;
+    line.Content = {contentSingle + pairs, contentSingle + 2 * pairs - narrow, contentSingle + 2 * pairs, 0};
+    line.FirstWord = {wordSingle + wordPairs, wordSingle + 2 * wordPairs - wordNarrow, wordSingle + 2 * wordPairs, 0};
+    const std::uint32_t contentSpaces = blanks - trailing;
+    line.ContentClasses = {narrow, contentSpaces, alnum, contentSingle - contentSpaces - alnum, pairs - narrow};
+    line.FirstWordClasses = {wordNarrow, 0, wordAlnum, wordSingle - wordAlnum, wordPairs - wordNarrow};
     line.End = at;
     line.ContentEnd = contentEnd;
-    line.Trailing = static_cast<std::uint32_t>(at - contentEnd);
+    line.Trailing = trailing;
+    line.Tail = {trailing, trailing, trailing, 0};
+    MeasureVisually(line, advances);
 
     // The end: closers, then the mark or the syllable before them.
     const std::size_t known = std::min<std::size_t>(recentCount, 6);

@@ -11,9 +11,21 @@
 namespace tessaline::detail {
 
 // Characters; display columns with the East Asian ambiguous characters (quotes, ellipsis,
-// middle dot, Greek, box drawing...) narrow; bytes, which are the columns with those wide.
-enum Metric : std::uint8_t { kChars, kColumns, kBytes, kMetricCount };
+// middle dot, Greek, box drawing...) narrow; bytes, which are the columns with those wide;
+// and the advance in a proportional font (a browser's page, a PDF), in kEm units an em.
+enum Metric : std::uint8_t { kChars, kColumns, kBytes, kVisual, kMetricCount };
 using Widths = std::array<std::uint32_t, kMetricCount>;
+inline constexpr std::uint32_t kEm = 16;
+
+// The kinds of character whose advances differ in a proportional font. A wide character
+// (Hangul, Hanja, full-width forms) is one em; the others are learnt from the text.
+enum AdvanceClass : std::uint8_t { kAmbiguous, kSpace, kAlnum, kSign, kWide, kAdvanceClasses };
+using ClassCounts = std::array<std::uint32_t, kAdvanceClasses>;
+// Each class's advance in kEm units.
+using Advances = std::array<std::uint32_t, kAdvanceClasses>;
+// A typical Korean proportional font: quotes and ellipsis half an em, a space a third, Latin
+// letters and digits about half, ASCII signs a third.
+inline constexpr Advances kTypicalAdvances{8, 5, 9, 5, kEm};
 
 // The widths of the character that starts at `c` (`size` bytes: 1 or 2). Any two-byte pair
 // counts as one wide character, also one at a code point the code page leaves unassigned.
@@ -32,8 +44,14 @@ struct LineShape {
     std::uint32_t Trailing = 0; // spaces and tabs after the content
     Widths Lead{}; // of the indentation
     Widths Content{};
+    Widths Tail{}; // of the spaces and tabs after the content
     Widths FirstChar{}; // of the first character, indentation included
     Widths FirstWord{}; // of the content's first word
+    // What the content, its first word and its first character are made of, for the visual
+    // widths under a font's advances.
+    ClassCounts ContentClasses{};
+    ClassCounts FirstWordClasses{};
+    AdvanceClass FirstClass = kWide;
     bool EndsSentence = false; // . ? ! … (and closing quotes after them)
     bool EndsClosing = false; // a closing quote or bracket without a full stop before it
     bool EndsSoftly = false; // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
@@ -43,12 +61,15 @@ struct LineShape {
     bool HasMiddleDot = false;
 
     bool Blank() const { return ContentBegin == ContentEnd; }
-    std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Trailing; }
+    std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Tail[m]; }
 };
 
-// Reads the line that starts at `begin`. Lines end at a CR LF that stands on a character
-// boundary; a lead byte takes the byte after it whatever it is.
-LineShape ReadLine(std::string_view text, std::size_t begin);
+// Reads the line that starts at `begin`, its visual widths under `advances`. Lines end at a
+// CR LF that stands on a character boundary; a lead byte takes the byte after it whatever it is.
+LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& advances = kTypicalAdvances);
+
+// The line's visual widths again, under other advances.
+void MeasureVisually(LineShape& line, const Advances& advances);
 
 // A heading that stands on a line of its own: "1화", "제3장", "3.", "프롤로그", "* * *".
 bool LooksLikeTitle(std::string_view content);

@@ -2,9 +2,11 @@
 #include "reflow/SmartReflow.h"
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "reflow/LayoutAnalysis.h"
+#include "reflow/LocalWidths.h"
 #include "reflow/PieceWalks.h"
 #include "reflow/Text.h"
 #include "reflow/WorkingText.h"
@@ -54,10 +56,35 @@ public:
             sawBreak_ = sawBreak_ || line.HasBreak;
             return;
         }
+        if (!widths_.Tracks()) {
+            widths_.Add(line, blanks_, false);
+            Write(line, blanks_);
+        } else {
+            const std::string_view content = view_.substr(line.ContentBegin, line.ContentEnd - line.ContentBegin);
+            widths_.Add(line, blanks_, detail::LooksLikeTitle(content));
+            pending_.push_back({line, blanks_});
+            WriteDecided();
+        }
+        blanks_ = 0;
+        sawBreak_ = line.HasBreak;
+    }
+
+    // Ends the text after the last line.
+    void Finish() {
+        widths_.Finish();
+        WriteDecided();
+        if (havePrevious_) WriteTail(previous_, false);
+        if (sawBreak_) Write(kCrLf);
+        text_.resize(written_);
+    }
+
+private:
+    // Writes `line`, after `blanks` blank lines, once the width at the line before it is known.
+    void Write(const LineShape& line, std::uint32_t blanks) {
         if (!havePrevious_) {
             WriteHead(line, true);
         } else {
-            const BreakKind kind = detail::ClassifyBreak(widths_.After(previous_), view_, previous_, line, blanks_);
+            const BreakKind kind = detail::ClassifyBreak(widths_.Take(), view_, previous_, line, blanks);
             const bool joined = kind == BreakKind::JoinSpace || kind == BreakKind::JoinTight;
             WriteTail(previous_, joined);
             if (kind == BreakKind::JoinSpace) Write(options_.Dot ? kMiddleDot : std::string_view(" "));
@@ -67,18 +94,14 @@ public:
         }
         previous_ = line;
         havePrevious_ = true;
-        blanks_ = 0;
-        sawBreak_ = line.HasBreak;
     }
 
-    // Ends the text after the last line.
-    void Finish() {
-        if (havePrevious_) WriteTail(previous_, false);
-        if (sawBreak_) Write(kCrLf);
-        text_.resize(written_);
+    // Writes the lines read ahead whose breaks can be judged now.
+    void WriteDecided() {
+        for (; !pending_.empty() && (!havePrevious_ || widths_.Decided() > 0); pending_.pop_front())
+            Write(pending_.front().Line, pending_.front().Blanks);
     }
 
-private:
     void Write(std::string_view bytes) { Copy(bytes.data(), bytes.size()); }
     void Copy(const char* from, std::size_t size) {
         std::memmove(text_.data() + written_, from, size);
@@ -166,7 +189,12 @@ private:
 
     std::string& text_;
     const std::string_view view_; // the text as read; the part ahead of the writing is intact
-    detail::WidthTracker widths_;
+    detail::LocalWidths widths_;
+    struct Pending {
+        LineShape Line;
+        std::uint32_t Blanks;
+    };
+    std::deque<Pending> pending_; // lines read ahead of the writing, where the width changes
     const ReflowOptions& options_;
     std::size_t written_ = 0;
     LineShape previous_;
@@ -247,7 +275,7 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     report.Next();
     {
         ParagraphWriter writer(text, layout, options);
-        detail::ForEachLine(std::string_view(text), [&](const LineShape& line) { writer.Add(line); });
+        detail::ForEachLine(std::string_view(text), [&](const LineShape& line) { writer.Add(line); }, layout.Advance);
         writer.Finish();
     }
     detail::WorkingText work(std::move(text));
@@ -276,7 +304,9 @@ std::optional<FixedWidthWrap> FindFixedWidthWrap(std::string_view text) {
     constexpr std::uint32_t kMinWraps = 20;
     constexpr std::uint32_t kWrapsPerGap[2] = {1, 5};
     const detail::Layout layout = detail::GlanceAtLayout(text);
-    if (!layout.Wrapped || layout.WrapFits < kMinWraps ||
+    // A proportional font's wrap or several widths have no one number to tell.
+    if (!layout.Wrapped || layout.Measure == detail::kVisual || !layout.AllWidths.empty() ||
+        layout.WrapFits < kMinWraps ||
         std::uint64_t{layout.WrapFits} * kWrapsPerGap[1] < std::uint64_t{layout.Gaps} * kWrapsPerGap[0])
         return std::nullopt;
     constexpr WidthUnit kUnits[] = {WidthUnit::Characters, WidthUnit::Columns, WidthUnit::Bytes};

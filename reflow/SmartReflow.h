@@ -25,8 +25,8 @@ struct FixedWidthWrap {
 
 // The width the lines of `text` (CP949, CR LF) were wrapped at, where its layout shows it
 // plainly (most lines end at it, many of them), which the smart mode turns back into
-// paragraphs; nothing for an unwrapped text or one that cannot tell. Reads a sample of a long
-// text.
+// paragraphs; nothing for an unwrapped text, one that cannot tell, or one wrapped at several
+// widths or by a proportional font's advances. Reads a sample of a long text.
 std::optional<FixedWidthWrap> FindFixedWidthWrap(std::string_view text);
 
 } // namespace tessaline

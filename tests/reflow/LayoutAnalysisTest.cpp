@@ -12,18 +12,21 @@ namespace tessaline::detail {
 
 bool operator==(const Layout& a, const Layout& b) {
     return a.Wrapped == b.Wrapped && a.Measure == b.Measure && a.WordWrap == b.WordWrap && a.Width == b.Width &&
-           a.NarrowWidth == b.NarrowWidth && a.StartsNarrow == b.StartsNarrow && a.BlankBase == b.BlankBase &&
+           a.AllWidths == b.AllWidths && a.BlankBase == b.BlankBase &&
            a.BlankMarks == b.BlankMarks && a.ParagraphBlanks == b.ParagraphBlanks && a.IndentMarks == b.IndentMarks &&
            a.IndentFirm == b.IndentFirm && a.EdgeSpaces == b.EdgeSpaces && a.SoftEndings == b.SoftEndings &&
            a.SentenceLines == b.SentenceLines;
 }
 
 void PrintTo(const Layout& l, std::ostream* os) {
-    static const char* const kMeasures[] = {"chars", "columns", "bytes"};
+    static const char* const kMeasures[] = {"chars", "columns", "bytes", "sixteenths of an em"};
     static const char* const kIndents[] = {"none", "one space", "spaces", "ideographic", "tab"};
     *os << (l.Wrapped ? (l.WordWrap ? "word-wrapped at " : "hard-wrapped at ") : "unwrapped");
     if (l.Wrapped) *os << l.Width << " " << kMeasures[l.Measure];
-    if (l.NarrowWidth) *os << ", narrow " << l.NarrowWidth << (l.StartsNarrow ? " first" : "");
+    if (!l.AllWidths.empty()) {
+        *os << ", at widths";
+        for (std::uint32_t w : l.AllWidths) *os << " " << w;
+    }
     *os << ", blank base " << l.BlankBase;
     if (l.BlankMarks) *os << ", blank lines mark (" << l.ParagraphBlanks << " most often)";
     for (int k = 0; k < kIndentKinds; ++k)
@@ -51,11 +54,24 @@ TEST(LayoutAnalysis, EpisodesAtTwoWidths) {
         narrow.insert(narrow.end(), test::kStation.begin(), test::kStation.end());
         wide.insert(wide.end(), test::kSnow.begin(), test::kSnow.end());
     }
-    const detail::Layout narrowFirst{
-        .Wrapped = true, .Width = 26, .NarrowWidth = 16, .StartsNarrow = true, .EdgeSpaces = true};
-    const detail::Layout wideFirst{.Wrapped = true, .Width = 26, .NarrowWidth = 16, .EdgeSpaces = true};
-    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(narrow, 16) + test::Wrapped(wide, 26))), narrowFirst);
-    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(wide, 26) + test::Wrapped(narrow, 16))), wideFirst);
+    const detail::Layout twoWidths{.Wrapped = true, .Width = 26, .AllWidths = {16, 26}, .EdgeSpaces = true};
+    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(narrow, 16) + test::Wrapped(wide, 26))), twoWidths);
+    EXPECT_EQ(detail::AnalyseLayout(test::K(test::Wrapped(wide, 26) + test::Wrapped(narrow, 16))), twoWidths);
+}
+
+// Wrapped where a line reaches 14 em in a proportional font, the lines hold more characters
+// the more spaces they hold; the font's advances come from the text.
+TEST(LayoutAnalysis, AProportionalFontsWrap) {
+    std::vector<std::string> paragraphs;
+    for (int i = 0; i < 3; ++i) {
+        paragraphs.insert(paragraphs.end(), test::kStation.begin(), test::kStation.end());
+        paragraphs.insert(paragraphs.end(), test::kSnow.begin(), test::kSnow.end());
+    }
+    const detail::Layout layout = detail::AnalyseLayout(test::K(test::WrappedProportionally(paragraphs, 14)));
+    EXPECT_TRUE(layout.Wrapped);
+    EXPECT_EQ(layout.Measure, detail::kVisual);
+    EXPECT_NEAR(layout.Width, 14 * detail::kEm, detail::SlackOf(detail::kVisual));
+    EXPECT_NEAR(layout.Advance[detail::kSpace], detail::kEm / 3.0, 1.0);
 }
 
 // Of a long text the analysis reads a sample; it finds what it finds in the whole of a short one.

@@ -3,6 +3,7 @@
 // back and the layout the analysis must find in it.
 
 #include <array>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,30 @@ inline std::string Wrapped(const std::vector<std::string>& paragraphs, std::size
             }
             text.append(p, i, size);
             ++count;
+            i += size;
+        }
+        text += "⏎";
+    }
+    return text;
+}
+
+// The paragraphs wrapped where a line would pass `ems` em in a proportional font: Hangul and
+// other wide characters one em, a space a third, Latin letters and digits about half, other
+// marks less.
+inline std::string WrappedProportionally(const std::vector<std::string>& paragraphs, int ems) {
+    std::string text;
+    for (const std::string& p : paragraphs) {
+        int sixths = 0; // of an em
+        for (std::size_t i = 0; i < p.size();) {
+            const auto lead = static_cast<unsigned char>(p[i]);
+            const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            const int advance = size > 1 ? 6 : lead == ' ' ? 2 : std::isalnum(lead) ? 3 : 2;
+            if (sixths + advance > ems * 6) {
+                text += "⏎";
+                sixths = 0;
+            }
+            text.append(p, i, size);
+            sixths += advance;
             i += size;
         }
         text += "⏎";

@@ -21,6 +21,7 @@ using test::kSnow;
 using test::kStation;
 using test::SmartCase;
 using test::Wrapped;
+using test::WrappedProportionally;
 
 ReflowOptions Smart(const std::function<void(ReflowOptions&)>& change = {}) {
     ReflowOptions options;
@@ -42,15 +43,39 @@ TEST(SmartReflow, RecoversTheParagraphsOfEveryLayout) {
     }
 }
 
-TEST(SmartReflow, EpisodesWrappedAtTwoWidthsInOneFile) {
-    std::vector<std::string> narrow, wide;
+// Episodes saved at different widths, passages whose width changes at a title or between
+// paragraphs, a proportional font's wrap: every break is judged at the width in force there.
+TEST(SmartReflow, WidthsThatAreNotOneNumber) {
+    std::vector<std::string> station, snow, both;
     for (int i = 0; i < 3; ++i) {
-        narrow.insert(narrow.end(), kStation.begin(), kStation.end());
-        wide.insert(wide.end(), kSnow.begin(), kSnow.end());
+        station.insert(station.end(), kStation.begin(), kStation.end());
+        snow.insert(snow.end(), kSnow.begin(), kSnow.end());
     }
-    std::vector<std::string> all = narrow;
-    all.insert(all.end(), wide.begin(), wide.end());
-    EXPECT_EQ(Convert(K(Wrapped(narrow, 16) + Wrapped(wide, 26)), Smart()), K(Joined(all)));
+    both = station;
+    both.insert(both.end(), snow.begin(), snow.end());
+    std::vector<std::string> snowFirst = snow;
+    snowFirst.insert(snowFirst.end(), station.begin(), station.end());
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::string> paragraphs;
+    } cases[] = {
+        {"two episodes, the narrower first", Wrapped(station, 16) + Wrapped(snow, 26), both},
+        {"two episodes, the wider first", Wrapped(snow, 26) + Wrapped(station, 16), snowFirst},
+        {"a width for every few paragraphs",
+         Wrapped(station, 16) + Wrapped(snow, 21) + Wrapped(station, 26) + Wrapped(snow, 18), [&] {
+             std::vector<std::string> all = both;
+             all.insert(all.end(), station.begin(), station.end());
+             all.insert(all.end(), snow.begin(), snow.end());
+             return all;
+         }()},
+        {"a proportional font, 14 em", WrappedProportionally(both, 14), both},
+        {"a proportional font, 20 em", WrappedProportionally(both, 20), both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Convert(K(c.source), Smart()), K(Joined(c.paragraphs)));
+    }
 }
 
 // Over a few megabytes the analysis reads stretches spread over the text, not all of it.
