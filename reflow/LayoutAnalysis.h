@@ -67,7 +67,7 @@ struct Span {
 std::array<Span, 2> WrapSpans(const LineShape& line, const LineShape& next, Metric m, bool wordWrap, bool clean);
 
 // How far a visual width may be off the font's real advance: the advances are learnt, not known.
-inline std::uint32_t SlackOf(Metric m) { return m == kVisual ? kEm / 2 : 0; }
+inline std::uint32_t SlackOf(Metric m) { return m == kVisual ? kEm : 0; }
 
 // Calls visit(line) for every line of the text in order, the last one without a break too
 // (an empty last line after a final break is not visited).

@@ -103,6 +103,36 @@ def width_of(ch, measure):
     return 2 if unicodedata.east_asian_width(ch) in ("W", "F") else 1
 
 
+# A proportional font's advances in em, other than the kit's own table: typographic quotes and
+# the ellipsis narrow, as Korean fonts draw them.
+def advance_of(ch):
+    if ch == " ":
+        return 0.28
+    if ch.isdigit():
+        return 0.58
+    if ch.isascii() and ch.isalpha():
+        return 0.52
+    if ch in ".,:;!?'\"()":
+        return 0.27
+    if ch in "“”‘’…·":
+        return 0.4
+    return 1.0
+
+
+def proportional_wrap(par, ems):
+    lines, cur, w = [], "", 0.0
+    for ch in par:
+        a = advance_of(ch)
+        if cur and w + a > ems:
+            lines.append(cur)
+            cur, w = "", 0.0
+        cur += ch
+        w += a
+    if cur:
+        lines.append(cur)
+    return lines
+
+
 def hard_wrap(par, n, measure):
     lines, cur, w = [], "", 0
     for ch in par:
@@ -154,10 +184,17 @@ def sentences_of(par):
     return out
 
 
-# name: (wrap, measure, mark[, prose]); wrap in hard/word/sentence/none, mark in blank/blankrun/
-# indent2/indent-in-width/ideographic/none, or two-widths (nothing structural; the second half
-# wrapped half as wide again).
+# name: (wrap, measure, mark[, prose]); wrap in hard/word/sentence/none, or proportional (at N em
+# of a proportional font), passages (hard, the width changing every 3-12 paragraphs between N-5 and
+# N+5), paragraphs (hard, every paragraph at its own width between N-3 and N+3); mark in blank/
+# blankrun/indent2/indent-in-width/ideographic/none, or two-widths (nothing structural; the second
+# half wrapped half as wide again).
 LAYOUTS = {
+    "proportional-blank": ("proportional", None, "blank"),
+    "proportional-none": ("proportional", None, "none"),
+    "chars-widths-by-passage": ("passages", "chars", "none"),
+    "chars-widths-by-passage-blank": ("passages", "chars", "blank"),
+    "chars-widths-by-paragraph-blank": ("paragraphs", "chars", "blank"),
     "chars-none-notes": ("hard", "chars", "none", "notes"),
     "chars-two-widths": ("hard", "chars", "two-widths"),
     "chars-none-bare": ("hard", "chars", "none", "bare"),
@@ -185,9 +222,15 @@ WIDTHS = [15, 22, 30, 45, 60]
 UNCHANGED = ["paragraph-a-line", "paragraph-a-line-blank", "list", "code"]
 
 
-def serialise(pars, wrap, measure, mark, n):
+def serialise(pars, wrap, measure, mark, n, rng=None):
     out = []
+    width, left = n, 0
     for i, par in enumerate(pars):
+        if wrap == "passages" and left == 0:
+            width, left = max(10, rng.randint(n - 5, n + 5)), rng.randint(3, 12)
+        if wrap == "paragraphs":
+            width = max(10, rng.randint(n - 3, n + 3))
+        left -= 1
         if i > 0 and mark == "blank":
             out.append("")
         if i > 0 and mark == "blankrun":
@@ -197,6 +240,10 @@ def serialise(pars, wrap, measure, mark, n):
             lines = sentences_of(par)
         elif par.startswith(NOTICE):
             lines = [par]
+        elif wrap == "proportional":
+            lines = proportional_wrap(par, n)
+        elif wrap in ("passages", "paragraphs"):
+            lines = hard_wrap(par, width, measure)
         elif mark == "indent-in-width":
             lines = [l for l in (hard_wrap(indent + par, n, measure))]
             lines[0] = lines[0][len(indent):]
@@ -234,7 +281,7 @@ def make_all(seed):
                 text = (serialise(pars[:half], wrap, measure, "none", n) +
                         serialise(pars[half:], wrap, measure, "none", n * 3 // 2))
             else:
-                text = serialise(pars, wrap, measure, mark, n)
+                text = serialise(pars, wrap, measure, mark, n, random.Random("%s:%s:%s:widths" % (seed, name, n)))
             cases.append(("%s.w%s" % (name, n or 0), text.encode("cp949"), pars))
     for name in UNCHANGED:
         rng = random.Random("%s:%s" % (seed, name))
