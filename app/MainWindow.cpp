@@ -214,14 +214,17 @@ void MainWindow::TabChosen(Tab tab) {
         ShowTxt(document_.SourceText, Pane::Source);
         break;
     case Tab::Converted:
-        commands_.ConvertForViewing(Rules(), Options());
-        // Still invalid only for an empty document, which shows nothing.
-        if (document_.ResultValid) ShowTxt(document_.ResultText, Pane::Converted);
+        ConvertAndShow([this] {
+            // Still invalid only for an empty document, which shows nothing.
+            if (document_.ResultValid) ShowTxt(document_.ResultText, Pane::Converted);
+        });
         break;
     case Tab::Contents:
-        commands_.ConvertForViewing(Rules(), Options());
-        previews_->ShowContents(document_.ResultValid ? books::ListChapters(document_.ResultText, document_.Characters)
-                                                      : std::vector<books::ChapterEntry>());
+        ConvertAndShow([this] {
+            previews_->ShowContents(document_.ResultValid
+                                        ? books::ListChapters(document_.ResultText, document_.Characters)
+                                        : std::vector<books::ChapterEntry>());
+        });
         break;
     case Tab::Settings:
         settingsPage_->show();
@@ -231,6 +234,15 @@ void MainWindow::TabChosen(Tab tab) {
         previews_->Empty();
         break;
     }
+}
+
+template <typename Show>
+void MainWindow::ConvertAndShow(Show&& show) {
+    const bool saved = commands_.ConvertForViewing(Rules(), Options());
+    const std::string saveReport = titleBar_->StatusLine().toStdString();
+    std::forward<Show>(show)();
+    // The showing's own messages would hide where the automatic Quick Save put the original.
+    if (saved) SetStatusLine(saveReport);
 }
 
 void MainWindow::ShowChapter(std::size_t line) {

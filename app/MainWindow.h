@@ -87,6 +87,9 @@ private:
     void Created();
     void FirstShown();
 
+    // Converts for the tab "변환" or "목차" as needed, then shows it.
+    template <typename Show>
+    void ConvertAndShow(Show&& show);
     void ToolAsked(Tool tool);
     void ShowAbout();
     void KeepBackupFolder(const std::string& folder);

@@ -36,13 +36,17 @@ constexpr const char* kBookNotSaved = "전자책 저장 실패";
 std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " (" + reason + ")"; }
 
 // Deleted for good, or moved to the desktop's trash from where the user can restore it.
-std::string Deleted(const std::string& original, const ProgramOptions& options) {
+std::string Deleted(const std::string& original, const ProgramOptions& options, OriginalsGone& gone) {
     if (options.ChkTrashOriginal) {
         const files::Outcome outcome = files::MoveToTrash(original);
-        return outcome ? std::string() : Failed(kTrashFailed, outcome.Reason());
+        if (!outcome) return Failed(kTrashFailed, outcome.Reason());
+        ++gone.Trashed;
+        return {};
     }
     const files::Outcome outcome = files::Delete(original);
-    return outcome ? std::string() : Failed(kDeleteFailed, outcome.Reason());
+    if (!outcome) return Failed(kDeleteFailed, outcome.Reason());
+    ++gone.Deleted;
+    return {};
 }
 
 // The name a book's title is read from: a CP949 name decoded, without the mark that says so.
@@ -107,9 +111,11 @@ bool DocumentCommands::ConvertText(const ReflowOptions& rules) {
     return converted;
 }
 
-void DocumentCommands::ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options) {
-    if (doc_.ResultValid || !ConvertText(rules)) return;
-    if (options.ChkAutoSave && !doc_.CurrentFile.empty()) QuickSave(rules, options);
+bool DocumentCommands::ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options) {
+    if (doc_.ResultValid || !ConvertText(rules)) return false;
+    if (!options.ChkAutoSave || doc_.CurrentFile.empty()) return false;
+    QuickSave(rules, options);
+    return true;
 }
 
 const std::string& DocumentCommands::CurrentResult(const ReflowOptions& rules) {
@@ -204,11 +210,17 @@ void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOption
     if (!options.ChkDelOriginal) return;
     DisposalRun single;
     DisposalRun& thisRun = run ? *run : single;
+    OriginalsGone gone;
     std::string reason = KeepOriginalReason(doc_.Source, replaced);
-    if (reason.empty()) reason = DisposeOfOriginal(target, options, thisRun);
-    if (reason.empty()) return;
-    ++thisRun.Kept;
-    ShowStatus(shell_, ShownPath(target) + " 저장 완료, " + kOriginalKeptHead + reason);
+    if (reason.empty()) reason = DisposeOfOriginal(target, options, thisRun, gone);
+    if (!reason.empty()) {
+        ++thisRun.Kept;
+        ShowStatus(shell_, ShownPath(target) + " 저장 완료, " + kOriginalKeptHead + reason);
+        return;
+    }
+    thisRun.Gone += gone;
+    if (const std::string note = OriginalsNote(gone); !note.empty())
+        ShowStatus(shell_, ShownPath(target) + " 저장 완료" + note);
 }
 
 std::string DocumentCommands::QuickSaveTarget(const ProgramOptions& options) const {
@@ -225,7 +237,7 @@ std::optional<std::string> DocumentCommands::BackupFolder(const ProgramOptions& 
 }
 
 std::string DocumentCommands::DisposeOfOriginal(const std::string& written, const ProgramOptions& options,
-                                                DisposalRun& run) {
+                                                DisposalRun& run, OriginalsGone& gone) {
     const std::string& original = doc_.CurrentFile;
     // Nothing to dispose of, or the original is the file just written (an empty prefix).
     const auto identity = files::IdentityOf(original);
@@ -233,19 +245,24 @@ std::string DocumentCommands::DisposeOfOriginal(const std::string& written, cons
     // Grown, rewritten or replaced since it was opened: what it holds now was never converted.
     if (identity != doc_.CurrentFileIdentity) return kOriginalChanged;
 
-    if (!options.ChkBackup) return Deleted(original, options);
+    if (!options.ChkBackup) return Deleted(original, options, gone);
     const std::optional<std::string> folder = BackupFolder(options, run);
     if (!folder) return kNoBackupFolder;
     const std::string backup = *folder + "/" + FileNameOf(original);
+    auto backedUp = [&] {
+        ++gone.BackedUp;
+        gone.BackupFolder = *folder;
+        return std::string();
+    };
     auto moved = [&](bool replace) {
         const files::Outcome outcome = files::Move(original, backup, replace);
         if (!outcome) return Failed(kMoveFailed, outcome.Reason());
         run.PlacedBackups.insert(backup);
-        return std::string();
+        return backedUp();
     };
     if (!files::IsFile(backup)) return moved(false);
     // Already where a backup would go: nothing to do.
-    if (files::SameFile(original, backup)) return {};
+    if (files::SameFile(original, backup)) return backedUp();
     // The backup would take the place of the file just written, or of the backup this run made.
     if (files::SameFile(written, backup) || run.PlacedBackups.contains(backup))
         return Failed(kMoveFailed, std::strerror(EEXIST));
@@ -254,10 +271,11 @@ std::string DocumentCommands::DisposeOfOriginal(const std::string& written, cons
         // Replaced in one step: the old backup is gone only once the original has taken its place.
         return moved(true);
     case Answer::No:
-        return Deleted(original, options);
+        return Deleted(original, options, gone);
     case Answer::Cancel:
         break;
     }
+    ++gone.LeftByAnswer;
     return {};
 }
 

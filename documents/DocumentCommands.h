@@ -10,6 +10,7 @@
 
 #include "books/MakeBook.h"
 #include "documents/Document.h"
+#include "documents/OriginalsNote.h"
 #include "documents/Shell.h"
 #include "options/ProgramOptions.h"
 #include "reflow/ReflowOptions.h"
@@ -37,6 +38,8 @@ struct DisposalRun {
     std::optional<std::optional<std::string>> ChosenBackupFolder;
     // Originals that were to be deleted or moved but stayed where they were.
     int Kept = 0;
+    // Where the others went.
+    OriginalsGone Gone;
 };
 
 // The question asked before a file is replaced by one the user names; `name` is shown as it is.
@@ -69,8 +72,8 @@ public:
     bool ConvertText(const ReflowOptions& rules);
 
     // Makes the result current, converting only when it is not; with "자동 저장" on, a conversion
-    // of an opened file is followed by Quick Save.
-    void ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options);
+    // of an opened file is followed by Quick Save. True when it quick-saved.
+    bool ConvertForViewing(const ReflowOptions& rules, const ProgramOptions& options);
 
     // Writes `text` (a text of this document) to `path` in the document's output form, replacing
     // any file there, and reports it on the status line. Returns how many characters had no form
@@ -105,15 +108,17 @@ public:
     // ".epub" when "결과 형식" says so), then deletes the
     // opened file (into the desktop's trash unless the options say for good) or moves it into
     // the backup folder as the options say, but only while it is still the file that was
-    // opened, its text was read whole and written without a "?" in place of a character. An original that stays
-    // although it was to go is reported on the status line and counted in `run`.
+    // opened, its text was read whole and written without a "?" in place of a character. The
+    // status line says where the original went, or why it stayed although it was to go; both are
+    // counted in `run`.
     void QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run = nullptr);
 
 private:
     bool Load(const std::string& path, bool suggestSmartMode);
     const std::string& CurrentResult(const ReflowOptions& rules);
-    // Empty when the original went as the options say, else why it stayed.
-    std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run);
+    // Empty when the original went as the options say (counted in `gone`), else why it stayed.
+    std::string DisposeOfOriginal(const std::string& written, const ProgramOptions& options, DisposalRun& run,
+                                  OriginalsGone& gone);
     std::optional<std::string> BackupFolder(const ProgramOptions& options, DisposalRun& run);
     std::string QuickSaveTarget(const ProgramOptions& options) const;
     // Writes `text` as a book or as text; how many characters were written as "?".

@@ -171,7 +171,7 @@ void QueueCommands::ProcessQueue(const ReflowOptions& rules, const ProgramOption
         queue_.Clear();
         shell_.RedrawQueue();
     }
-    std::string done = std::to_string(opened) + " 개 파일 변환 저장 완료";
+    std::string done = std::to_string(opened) + " 개 파일 변환 저장 완료" + OriginalsNote(run.Gone);
     // The reasons went by on the status line file by file; the count stays.
     if (run.Kept != 0) done += " (" + std::string(kOriginalKeptHead) + std::to_string(run.Kept) + "개)";
     ShowStatus(shell_, done);

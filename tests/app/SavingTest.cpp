@@ -64,6 +64,7 @@ TEST_F(SavingTest, QuickSaveWritesThePrefixedCopyAndDeletesTheOriginal) {
     Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
     EXPECT_FALSE(fs::exists(original));
+    EXPECT_EQ(form.Title().StatusLine().toStdString(), Status(folder / "[#]a.txt" + " 저장 완료, 원본은 휴지통으로"));
 }
 
 TEST_F(SavingTest, QuickSaveFollowsThePrefixAndTheDeleteSwitch) {
@@ -82,6 +83,8 @@ TEST_F(SavingTest, QuickSaveMovesTheOriginalIntoTheBackupFolder) {
     Click(ToolButton(form, Tool::QuickSave));
     EXPECT_EQ(ReadBytes(backup + "/a.txt"), source);
     EXPECT_FALSE(fs::exists(original));
+    EXPECT_EQ(form.Title().StatusLine().toStdString(),
+              Status(folder / "[#]a.txt" + " 저장 완료, 원본은 백업폴더로 (" + backup + ")"));
 }
 
 TEST_F(SavingTest, QuickSaveWithoutABackupFolderOffersTheChooserAndKeepsTheChoice) {
@@ -102,11 +105,20 @@ TEST_F(SavingTest, QuickSaveWithoutABackupFolderOffersTheChooserAndKeepsTheChoic
     EXPECT_EQ(dialogs.FolderCaptions.size(), 2u);
 }
 
-TEST_F(SavingTest, TheConvertedTabQuickSavesWhenAutomaticSavingIsOn) {
+TEST_F(SavingTest, TheConvertedAndContentsTabsQuickSaveWhenAutomaticSavingIsOnAndSayWhereTheOriginalWent) {
     Click(form.Controls().CheckBox("ChkAutoSave"));
-    PreviewTabs(form)->setCurrentIndex(1);
-    EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
-    EXPECT_FALSE(fs::exists(original));
+    for (const Tab tab : {Tab::Converted, Tab::Contents}) {
+        SCOPED_TRACE(static_cast<int>(tab));
+        fs::remove(folder / "[#]a.txt");
+        WriteBytes(original, source);
+        ASSERT_TRUE(form.Commands().LoadTxt(original));
+        PreviewTabs(form)->setCurrentIndex(static_cast<int>(tab));
+        EXPECT_EQ(ReadBytes(folder / "[#]a.txt"), Converted());
+        EXPECT_FALSE(fs::exists(original));
+        EXPECT_EQ(form.Title().StatusLine().toStdString(),
+                  Status(folder / "[#]a.txt" + " 저장 완료, 원본은 휴지통으로"));
+        PreviewTabs(form)->setCurrentIndex(static_cast<int>(Tab::Source));
+    }
 }
 
 TEST_F(SavingTest, AFailedSaveShowsTheErrorBoxAndTheWindowCarriesOn) {

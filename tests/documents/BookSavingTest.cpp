@@ -76,7 +76,7 @@ TEST_F(BookSaving, QuickSaveWritesTheBookWhereTheTextWouldGoThenDisposesOfTheOri
         EXPECT_EQ(Files(), std::set<std::string>{c.book});
         const std::string book = Read(Path(c.book));
         EXPECT_EQ(Titles(book), (std::vector<std::string>{"1화", "2화"}));
-        EXPECT_EQ(shell_.LastStatus(), Path(c.book) + " 저장 완료");
+        EXPECT_EQ(shell_.LastStatus(), Path(c.book) + " 저장 완료, 원본은 휴지통으로");
     }
     EXPECT_EQ(BookTitle(Read(Path("sub/[#]a.b.epub"))), "a.b");
 }
@@ -108,7 +108,7 @@ TEST_F(BookSaving, TheBatchMakesABookOfEveryQueuedFile) {
     queueCommands_.ProcessQueue(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.epub", "[#]b.epub"}));
     EXPECT_EQ(Titles(Read(Path("[#]b.epub"))), std::vector<std::string>{"제1장 시작"});
-    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료, 원본은 휴지통으로");
 }
 
 // The type offered follows "결과 형식"; a typed ".epub" or ".txt" decides over the type chosen.

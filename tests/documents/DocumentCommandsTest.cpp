@@ -140,13 +140,13 @@ TEST_F(Documents, ViewingConvertsOnlyWhenNeededAndAutoSavesANewConversion) {
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
     options_.ChkAutoSave = true;
     options_.ChkDelOriginal = false;
-    commands_.ConvertForViewing(rules_, options_);
+    EXPECT_TRUE(commands_.ConvertForViewing(rules_, options_));
     EXPECT_TRUE(doc_.ResultValid);
     EXPECT_EQ(Read(Path("[#]a.txt")), Converted("ab\r\n"));
 
     fs::remove(Path("[#]a.txt"));
     const std::size_t statuses = shell_.StatusLines.size();
-    commands_.ConvertForViewing(rules_, options_); // current already: no conversion, no save
+    EXPECT_FALSE(commands_.ConvertForViewing(rules_, options_)); // current already: no conversion, no save
     EXPECT_EQ(shell_.StatusLines.size(), statuses);
     EXPECT_FALSE(fs::exists(Path("[#]a.txt")));
 }
@@ -192,15 +192,25 @@ struct QuickSaveCase {
     std::optional<Answer> answer; // the question is asked exactly when this is set
     std::set<std::string> files;
     std::string backupContent; // of backup/a.txt, if it is there
-    std::string stayed = {}; // why the original stayed, after " 저장 완료"
+    std::string note = {}; // after " 저장 완료": where the original went, or why it stayed
 };
 
 TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
     const std::string original = "ab\r\n";
+    const std::string toTrash = ", 원본은 휴지통으로";
+    const std::string toBackup = ", 원본은 백업폴더로 (" + Path("backup") + ")";
     const QuickSaveCase cases[] = {
         {"keep the original", false, false, true, false, {}, {"a.txt", "[#]a.txt"}, ""},
-        {"delete it", true, false, true, false, {}, {"[#]a.txt"}, ""},
-        {"move it into the backup folder", true, true, true, false, {}, {"[#]a.txt", "backup/a.txt"}, original},
+        {"delete it", true, false, true, false, {}, {"[#]a.txt"}, "", toTrash},
+        {"move it into the backup folder",
+         true,
+         true,
+         true,
+         false,
+         {},
+         {"[#]a.txt", "backup/a.txt"},
+         original,
+         toBackup},
         {"no backup folder, none chosen: keep",
          true,
          true,
@@ -210,8 +220,24 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
          {"a.txt", "[#]a.txt"},
          "",
          ", 원본 보존: 백업폴더가 지정되지 않음"},
-        {"backup taken, Yes: replace it", true, true, true, true, Answer::Yes, {"[#]a.txt", "backup/a.txt"}, original},
-        {"backup taken, No: delete", true, true, true, true, Answer::No, {"[#]a.txt", "backup/a.txt"}, "older"},
+        {"backup taken, Yes: replace it",
+         true,
+         true,
+         true,
+         true,
+         Answer::Yes,
+         {"[#]a.txt", "backup/a.txt"},
+         original,
+         toBackup},
+        {"backup taken, No: delete",
+         true,
+         true,
+         true,
+         true,
+         Answer::No,
+         {"[#]a.txt", "backup/a.txt"},
+         "older",
+         toTrash},
         {"backup taken, Cancel: keep both",
          true,
          true,
@@ -219,7 +245,8 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
          true,
          Answer::Cancel,
          {"a.txt", "[#]a.txt", "backup/a.txt"},
-         "older"},
+         "older",
+         ", 원본은 그대로"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +272,7 @@ TEST_F(Documents, QuickSaveWritesBesideTheOriginalAndDisposesOfIt) {
         if (c.answer) {
             EXPECT_EQ(shell_.Questions[0], "Confirm|백업폴더에 같은 이름의 파일이 있습니다. 덮어씌울까요?");
         }
-        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료" + c.stayed);
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료" + c.note);
         EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
     }
 }
@@ -349,7 +376,8 @@ TEST_F(Documents, QuickSaveSendsADeletedOriginalToTheTrashUnlessToldOtherwise) {
         }
         commands_.QuickSave(rules_, options_);
         EXPECT_EQ(Files(), c.files);
-        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+        // The status line says where to look for the original.
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료, 원본은 " + (c.trash ? "휴지통으로" : "삭제됨"));
         if (c.trash) {
             EXPECT_EQ(Read(Path("data/Trash/files/a.txt")), "ab\r\n");
             EXPECT_NE(Read(Path("data/Trash/info/a.txt.trashinfo")).find("\nPath=" + Path("a.txt") + "\n"),
@@ -518,8 +546,9 @@ TEST_F(Documents, ABackupWithoutAFolderOffersTheChooserAndKeepsTheOriginalWhenCa
         EXPECT_EQ(shell_.FolderCaptions, std::vector<std::string>{"백업파일들을 담을 폴더를 선택하세요"});
         EXPECT_EQ(fs::exists(Path("a.txt")), !chosen);
         EXPECT_EQ(fs::exists(Path("chosen/a.txt")), chosen.has_value());
-        EXPECT_EQ(shell_.LastStatus(),
-                  Path("[#]a.txt") + " 저장 완료" + (chosen ? "" : ", 원본 보존: 백업폴더가 지정되지 않음"));
+        EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료" +
+                                           (chosen ? ", 원본은 백업폴더로 (" + *chosen + ")"
+                                                   : ", 원본 보존: 백업폴더가 지정되지 않음"));
     }
 }
 
@@ -579,7 +608,7 @@ TEST_F(Documents, ACp949NameIsShownReadableAndItsBytesReachEveryFile) {
     const std::string written = folder + "/[\xBA\xAF\xC8\xAF]" + name;
     EXPECT_EQ(Files(), (std::set<std::string>{written, "data/Trash/files/" + name, "data/Trash/info/" + name + ".trashinfo"}));
     EXPECT_EQ(Read(Path(written)), Converted("ab\r\n"));
-    EXPECT_EQ(shell_.LastStatus(), Path("소설/[변환]가.txt") + " (CP949) 저장 완료");
+    EXPECT_EQ(shell_.LastStatus(), Path("소설/[변환]가.txt") + " (CP949) 저장 완료, 원본은 휴지통으로");
     EXPECT_NE(Read(Path("data/Trash/info/" + name + ".trashinfo")).find("/%BC%D2%BC%B3/%B0%A1.txt\n"),
               std::string::npos);
 }

@@ -147,7 +147,7 @@ TEST_F(Encodings, TheBatchKeepsOnlyTheOriginalsThatDidNotComeThroughWhole) {
     queueCommands_.ProcessQueue(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"[#]good.txt", "[#]binary.txt", "binary.txt", "[#]cp949.txt"}));
     EXPECT_EQ(Read(Path("[#]good.txt")), "가\n");
-    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료 (원본 보존: 1개)");
+    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료, 원본은 휴지통으로 (원본 보존: 1개)");
 }
 
 TEST_F(Encodings, JoiningFollowsTheFirstFileAndKeepsEveryCharacter) {

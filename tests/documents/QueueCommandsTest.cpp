@@ -244,7 +244,7 @@ TEST_F(Queue, BatchSkipsMissingFilesAndClearsTheQueueWhenAsked) {
         options_.ChkAutoDelQueue = autoDel;
         options_.ChkHideOnBatch = false;
         commands_.ProcessQueue(rules_, options_);
-        EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+        EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료, 원본은 휴지통으로");
         EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]c.txt"}));
         EXPECT_EQ(queue_.Size(), autoDel ? 0u : 3u);
         EXPECT_EQ(shell_.Shown.back().Where, Pane::Converted);
@@ -265,13 +265,28 @@ TEST_F(Queue, BatchMovesOriginalsIntoTheBackupFolderAndAsksOnlyAboutOlderBackups
     EXPECT_EQ(Read(Path("two/a.txt")), "second\r\n"); // stays where it was
     EXPECT_EQ(Read(Path("backup/b.txt")), "b1\r\n");
     EXPECT_TRUE(fs::exists(Path("one/[#]a.txt")) && fs::exists(Path("two/[#]a.txt")) && fs::exists(Path("[#]b.txt")));
+    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료, 원본은 백업폴더로 (" + Path("backup") + ") (원본 보존: 1개)");
+}
+
+TEST_F(Queue, TheBatchsLastStatusCountsTheOriginalsOfEachPlaceTheyWentTo) {
+    options_.ChkBackup = true;
+    options_.EdtBackupFolder = Path("backup");
+    Write("backup/b.txt", "older b");
+    Write("backup/c.txt", "older c");
+    queue_.Append({Write("a.txt", "a1\r\n"), Write("b.txt", "b1\r\n"), Write("c.txt", "c1\r\n")});
+    shell_.Answers = {Answer::No, Answer::Cancel}; // b.txt to the trash, c.txt stays
+    commands_.ProcessQueue(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]b.txt", "[#]c.txt", "c.txt", "backup/a.txt",
+                                              "backup/b.txt", "backup/c.txt"}));
+    EXPECT_EQ(shell_.LastStatus(),
+              "3 개 파일 변환 저장 완료, 원본은 휴지통으로 1개, 백업폴더로 (" + Path("backup") + ") 1개, 그대로 1개");
 }
 
 TEST_F(Queue, BatchLeavesAnEmptyFileInPlace) {
     queue_.Append({Write("empty.txt", ""), Write("a.txt", "a1\r\n")});
     commands_.ProcessQueue(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"empty.txt", "[#]a.txt"}));
-    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료, 원본은 휴지통으로");
 }
 
 TEST_F(Queue, AFailingSaveEndsTheBatchAndKeepsTheOriginals) {
@@ -351,7 +366,7 @@ TEST_F(Queue, BatchKeepsAnOriginalThatChangedMeanwhileAndCountsIt) {
     commands_.ProcessQueue(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"b.txt", "[#]a.txt", "[#]b.txt", "[#]c.txt"}));
     EXPECT_EQ(Read(Path("b.txt")), "b1\r\nb2\r\n");
-    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료 (원본 보존: 1개)");
+    EXPECT_EQ(shell_.LastStatus(), "3 개 파일 변환 저장 완료, 원본은 휴지통으로 (원본 보존: 1개)");
 }
 
 TEST_F(Queue, BatchOffersTheBackupFolderChooserOnce) {
@@ -370,7 +385,7 @@ TEST_F(Queue, BatchOffersTheBackupFolderChooserOnce) {
         EXPECT_EQ(shell_.FolderCaptions.size(), 1u);
         if (chosen) {
             EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "[#]b.txt", "chosen/a.txt", "chosen/b.txt"}));
-            EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료");
+            EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료, 원본은 백업폴더로 (" + *chosen + ")");
         } else {
             EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "[#]a.txt", "[#]b.txt"}));
             EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 2개)");

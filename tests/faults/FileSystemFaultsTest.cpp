@@ -125,7 +125,7 @@ TEST_F(FileSystemFaults, QuickSaveMovesTheOriginalIntoABackupFolderWithoutHardLi
     options_.EdtBackupFolder = Path("backup");
     commands_.QuickSave(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "backup/.keep", "backup/a.txt"}));
-    EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료");
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]a.txt") + " 저장 완료, 원본은 백업폴더로 (" + Path("backup") + ")");
 }
 
 TEST_F(FileSystemFaults, AFailedDeleteIsReportedAndCounted) {
@@ -141,7 +141,7 @@ TEST_F(FileSystemFaults, AFailedDeleteIsReportedAndCounted) {
     queue.Append({Write("orig2.txt", "a\r\n"), Write("b.txt", "b\r\n")});
     queueCommands.ProcessQueue(rules_, options_);
     EXPECT_EQ(Files(), (std::set<std::string>{"orig.txt", "[#]orig.txt", "orig2.txt", "[#]orig2.txt", "[#]b.txt"}));
-    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료 (원본 보존: 1개)");
+    EXPECT_EQ(shell_.LastStatus(), "2 개 파일 변환 저장 완료, 원본은 삭제됨 (원본 보존: 1개)");
 }
 
 TEST_F(FileSystemFaults, AMoveBetweenFileSystemsWhoseOriginalCannotBeDeletedLeavesNoCopy) {
