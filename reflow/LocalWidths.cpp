@@ -24,8 +24,6 @@ constexpr std::int32_t kOver = 20;
 constexpr std::int32_t kChangeInside = 21; // one in two hundred
 constexpr std::int32_t kChangeBetween = 16; // one in fifty
 constexpr std::int32_t kChangeAtTitle = 6; // one in five
-// Lines read past a line before its width is decided: enough to see a passage's width.
-constexpr std::size_t kLag = 48;
 
 } // namespace
 
@@ -50,7 +48,7 @@ void LocalWidths::Add(const LineShape& line, std::uint32_t blanks, bool title) {
         const bool marked = blanks > layout_.BlankBase || title || lastTitle_;
         Step(LineCosts(last_, line, marked), changeBeforeLast_);
         changeBeforeLast_ = title || lastTitle_ ? kChangeAtTitle : marked ? kChangeBetween : kChangeInside;
-        if (steps_.size() > kLag) DecideOldest();
+        if (steps_.size() >= 2 * kLag) DecideOldest();
     }
     last_ = line;
     haveLast_ = true;
@@ -125,10 +123,16 @@ void LocalWidths::Step(const Costs& costs, std::int32_t change) {
 }
 
 void LocalWidths::DecideOldest() {
+    // One walk back decides the oldest kLag lines at once, each with at least kLag read past it.
     std::uint8_t s = static_cast<std::uint8_t>(std::min_element(best_.begin(), best_.begin() + states_) - best_.begin());
-    for (std::size_t i = steps_.size() - 1; i > 0; --i) s = steps_[i][s];
-    decided_.push_back(layout_.AllWidths[s]);
-    steps_.pop_front();
+    std::array<std::uint8_t, kLag> chosen{};
+    for (std::size_t i = steps_.size() - 1; i > 0; --i) {
+        if (i < kLag) chosen[i] = s;
+        s = steps_[i][s];
+    }
+    chosen[0] = s;
+    for (std::uint8_t state : chosen) decided_.push_back(layout_.AllWidths[state]);
+    steps_.erase(steps_.begin(), steps_.begin() + kLag);
 }
 
 } // namespace tessaline::detail

@@ -32,13 +32,15 @@ public:
 
 private:
     static constexpr std::size_t kMostWidths = 16;
+    // Lines read past a line before its width is decided: enough to see a passage's width.
+    static constexpr std::size_t kLag = 48;
     using Costs = std::array<std::int32_t, kMostWidths>;
     using Steps = std::array<std::uint8_t, kMostWidths>; // each state's best state one line back
 
     // The cost of each width for `line`, followed by `next` after `blanks` blank lines.
     Costs LineCosts(const LineShape& line, const LineShape& next, bool marked) const;
     void Step(const Costs& costs, std::int32_t change);
-    void DecideOldest();
+    void DecideOldest(); // the oldest kLag lines
 
     const Layout& layout_;
     Layout local_;
