@@ -12,8 +12,8 @@ namespace {
 // any of its lengths alike, so a short line is the likelier the narrower the width; a line
 // longer than the width no wrap at it makes. Where blank lines or a title mark a paragraph's
 // end, a line is short at every width alike. A width changes rarely inside a paragraph, more
-// often between paragraphs (H-style serials change every few dozen, some every paragraph:
-// chars-widths-by-paragraph), and most often at a title, where episodes begin
+// often between paragraphs (every few paragraphs in chars-widths-by-passage, every one in
+// chars-widths-by-paragraph-blank), and most often at a title, where episodes begin
 // (chars-two-widths).
 constexpr std::int32_t kFits = 2; // -4 ln 0.6
 // Fits only if the spaces at the line's end were added after the wrap: a wrap more often
