@@ -146,6 +146,11 @@ void MainWindow::ShowTxt(const std::string& text, Pane pane) {
 
 void MainWindow::SelectSourceTab() { previews_->SelectTab(Tab::Source); }
 
+void MainWindow::ShowChosenDocument() {
+    queuePane_->ShowFocused();
+    if (const Tab tab = previews_->CurrentTab(); tab != Tab::Settings) TabChosen(tab);
+}
+
 void MainWindow::ShowStatus(std::string_view message) { tessaline::ShowStatus(*this, message); }
 
 ReflowOptions MainWindow::Rules() const { return options_.Values().Rules(); }

@@ -44,6 +44,7 @@ public:
     void RedrawQueue() override;
     void ShowTxt(const std::string& text, Pane pane) override;
     void SelectSourceTab() override;
+    void ShowChosenDocument() override;
 
     void ShowStatus(std::string_view message);
 

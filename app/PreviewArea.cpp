@@ -76,6 +76,8 @@ PreviewArea::PreviewArea(Shell& shell, QWidget* window) : QFrame(window), shell_
 
 void PreviewArea::SelectTab(Tab tab) { tabs_->setCurrentIndex(static_cast<int>(tab)); }
 
+Tab PreviewArea::CurrentTab() const { return static_cast<Tab>(tabs_->currentIndex()); }
+
 void PreviewArea::TakeDropsThrough(QtDropIntake& intake) {
     intake.Register(PaneOf(Pane::Source));
     RefuseDrops(PaneOf(Pane::Converted));

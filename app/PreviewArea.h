@@ -32,6 +32,7 @@ public:
 
     // Turns the strip to `tab`, which is told as if it had been clicked.
     void SelectTab(Tab tab);
+    Tab CurrentTab() const;
     // Files dropped onto the source pane come through `intake`; the converted pane takes none.
     void TakeDropsThrough(QtDropIntake& intake);
 

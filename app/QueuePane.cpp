@@ -131,6 +131,10 @@ void QueuePane::Redraw() {
     list_->viewport()->repaint();
 }
 
+void QueuePane::ShowFocused() {
+    if (const auto focused = queue_.Focused()) list_->scrollTo(model_->index(static_cast<int>(*focused)));
+}
+
 void QueuePane::TidyBeforePainting() {
     if (!options_.CheckBox("ChkAutoDelQueue")->isChecked() || queue_.RemoveMissing() == 0) return;
     PushQueue(*list_, *model_, queue_);

@@ -37,6 +37,8 @@ public:
 
     // Shows the queue as it now is (the current-file mark follows the document).
     void Redraw();
+    // Scrolls the focused row into view.
+    void ShowFocused();
     // After the quick-open check box changed: a change of the selection opens the focused entry
     // only while it is checked.
     void FollowQuickOpen();

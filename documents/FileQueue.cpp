@@ -28,6 +28,13 @@ void FileQueue::SetFocused(std::size_t i) {
     if (i < paths_.size()) focused_ = i;
 }
 
+void FileQueue::Choose(std::size_t i) {
+    if (i >= paths_.size()) return;
+    selected_.assign(paths_.size(), false);
+    selected_[i] = true;
+    focused_ = i;
+}
+
 std::vector<std::string> FileQueue::SelectedPaths() const {
     std::vector<std::string> chosen;
     for (std::size_t i = 0; i < paths_.size(); ++i)

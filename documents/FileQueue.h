@@ -25,6 +25,9 @@ public:
     std::optional<std::size_t> Focused() const;
     void SetFocused(std::size_t i);
 
+    // Focuses entry `i` and selects it alone, as a click on its row does.
+    void Choose(std::size_t i);
+
     bool IsSelected(std::size_t i) const { return selected_.at(i); }
     void SetSelected(std::size_t i, bool selected) { selected_.at(i) = selected; }
     std::vector<std::string> SelectedPaths() const;

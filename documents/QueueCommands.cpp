@@ -46,9 +46,17 @@ void QueueCommands::ShowOpened() {
     if (!commands_.SmartModeHint().empty()) ShowStatus(shell_, commands_.SmartModeHint());
 }
 
-void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options) {
-    if (!options.ChkAutoOpen || !commands_.OpenToRead(path, rules)) return;
-    ShowOpened();
+void QueueCommands::OpenAdded(std::size_t entry, const ReflowOptions& rules, const ProgramOptions& options,
+                              bool asChosen) {
+    if (!options.ChkAutoOpen || !commands_.OpenToRead(queue_.At(entry), rules)) return;
+    if (asChosen) {
+        queue_.Choose(entry);
+        shell_.RedrawQueue();
+        shell_.ShowChosenDocument();
+        if (!commands_.SmartModeHint().empty()) ShowStatus(shell_, commands_.SmartModeHint());
+    } else {
+        ShowOpened();
+    }
     if (options.ChkAutoConvert) commands_.ConvertForViewing(rules, options);
 }
 
@@ -105,9 +113,10 @@ void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptio
         return refuse;
     });
     if (!chosen.empty()) {
+        const std::size_t first = queue_.Size();
         queue_.Append(chosen);
         shell_.RedrawQueue();
-        OpenAdded(chosen.front(), rules, options);
+        OpenAdded(first, rules, options, false);
     }
     ReportNotQueued(refused, shell_, missing);
 }
@@ -123,14 +132,14 @@ void QueueCommands::AddNamed(const std::vector<std::string>& names, const Reflow
 }
 
 void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptions& rules,
-                        const ProgramOptions& options, bool reportMissing) {
+                        const ProgramOptions& options, bool named) {
     std::vector<std::string> refused, missing;
     for (std::size_t i = 0; i < names.size(); ++i) {
         switch (files::KindOf(names[i])) {
         case files::PathKind::File:
             queue_.Append(names[i]);
             shell_.RedrawQueue();
-            if (i == 0) OpenAdded(names[i], rules, options);
+            if (i == 0) OpenAdded(queue_.Size() - 1, rules, options, named);
             break;
         case files::PathKind::Folder: {
             // Only FIFOs, devices and sockets are named on the status line; a link that leads
@@ -146,7 +155,7 @@ void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptio
             refused.push_back(names[i]);
             break;
         case files::PathKind::Missing:
-            if (reportMissing) missing.push_back(names[i]);
+            if (named) missing.push_back(names[i]);
             break;
         }
     }

@@ -42,7 +42,9 @@ public:
     // is opened as after the dialog.
     void AddDropped(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
     // Names given to the program when it starts, or handed to the window already running: as
-    // dropped, but names of nothing are reported too, since a person typed them.
+    // dropped, but names of nothing are reported too, since a person typed them, and a first file
+    // opened is shown as if chosen in the queue (a file manager's "Open with" starts the program
+    // so).
     void AddNamed(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options);
 
     // "Process Queue": every queued file opened, converted and quick-saved, all one run of
@@ -54,9 +56,11 @@ public:
 
 private:
     void Add(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options,
-             bool reportMissing);
+             bool named);
     void ShowOpened();
-    void OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options);
+    // Opens the queue's entry `entry`, just added, when "바로 열기" is on: shown on the tab "원본"
+    // as after a drop, or `asChosen` (its row chosen, shown in the tab that is up).
+    void OpenAdded(std::size_t entry, const ReflowOptions& rules, const ProgramOptions& options, bool asChosen);
 
     FileQueue& queue_;
     DocumentState& doc_;

@@ -58,6 +58,11 @@ public:
     // Makes the tab "원본" the current tab, as a click on it would.
     virtual void SelectSourceTab() = 0;
 
+    // Shows the document just opened as one chosen in the queue: the queue's focused row in
+    // view, and the document in the tab that is up, as choosing that tab would show it (its text
+    // on "원본", its conversion on "변환", its chapters on "목차"; nothing under the settings).
+    virtual void ShowChosenDocument() = 0;
+
     // The open-file dialog, several files at once; empty when cancelled.
     virtual std::vector<std::string> AskOpenFileNames(const FileFilter& filter) = 0;
 

@@ -28,6 +28,7 @@ public:
     void RedrawQueue() override {}
     void ShowTxt(const std::string&, Pane) override {}
     void SelectSourceTab() override {}
+    void ShowChosenDocument() override {}
 };
 
 // Runs `use` on the file dialog once it is up; a dialog that is still up afterwards is cancelled.

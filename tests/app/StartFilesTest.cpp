@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "support/Converted.h"
+#include "support/Korean.h"
 #include "app/InstanceChannel.h"
 #include "app/InstanceRequest.h"
 #include "app/StartFiles.h"
@@ -168,6 +170,15 @@ TEST(StartFiles, ArePathsFromTheWorkingFolder) {
 class StartFilesWindowTest : public WindowTest {
 protected:
     TempFolder folder;
+
+    // Hands `files` over from another thread, as a later start would, while this thread's event
+    // loop serves the window's listener.
+    void HandOver(const QString& socket, const std::vector<std::string>& files) {
+        auto handed = std::async(std::launch::async, [&] { return HandToRunningInstance(socket, files, 5000); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return handed.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 6000));
+        ASSERT_TRUE(handed.get());
+    }
 };
 
 TEST_F(StartFilesWindowTest, FilesAndFoldersAreQueuedAsIfDroppedAndTheFirstIsOpened) {
@@ -207,6 +218,70 @@ TEST_F(StartFilesWindowTest, ALaterStartsFilesReachTheRunningWindowWhichComesToT
     EXPECT_EQ(form.Statuses.back(), Status("파일을 찾을 수 없습니다 : 없는파일.txt"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.isMinimized());
+}
+
+// "Open with" on a file while the window shows another: the handed file is shown as one chosen
+// in the queue, in whichever tab is up, and the status line is its own.
+TEST_F(StartFilesWindowTest, AHandedFileIsShownAsOneChosenInTheQueueInTheTabThatIsUp) {
+    const std::string first = folder / "first.txt";
+    const std::string handed = folder / "handed.txt";
+    WriteBytes(first, K("1화⏎첫 이야기의 첫 줄이⏎여기서 끊깁니다.⏎"));
+    WriteBytes(handed, K("2화⏎건네받은 이야기는 조금 더 길고 그 첫 줄도⏎여기서 끊깁니다.⏎"));
+    const QString socket = QString::fromStdString(folder / "tessaline.instance");
+    InstanceListener listener(socket, [this](const std::vector<std::string>& files) { form.TakeHandedFiles(files); });
+    ASSERT_TRUE(listener.Listen());
+
+    const struct {
+        Tab tab;
+        std::string status; // how the last status line begins
+    } cases[] = {
+        {Tab::Source, "화면 구현 완료"},
+        {Tab::Converted, "화면 구현 완료"},
+        {Tab::Contents, "목차 1개"},
+        {Tab::Settings, "handed.txt 열기 완료."}, // shown once a tab is chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tab));
+        form.Queue().Entries().Clear();
+        form.TakeFiles({first});
+        PreviewTabs(form)->setCurrentIndex(static_cast<int>(c.tab));
+        ASSERT_EQ(form.Document().CurrentFile, first);
+        form.Statuses.clear();
+
+        HandOver(socket, {handed});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Document().CurrentFile == handed; }, 2000));
+
+        EXPECT_EQ(form.Queue().Entries().Paths(), (std::vector<std::string>{first, handed}));
+        const QItemSelectionModel& selection = *QueueList(form)->selectionModel();
+        EXPECT_EQ(selection.selectedRows().size(), 1);
+        EXPECT_TRUE(selection.isRowSelected(1, {}));
+        EXPECT_EQ(selection.currentIndex().row(), 1);
+        EXPECT_EQ(PreviewTabs(form)->currentIndex(), static_cast<int>(c.tab));
+        ASSERT_FALSE(form.Statuses.empty());
+        EXPECT_TRUE(form.Statuses.back().starts_with(Status(c.status))) << form.Statuses.back();
+
+        TextViewer* source = PreviewPane(form, Pane::Source);
+        TextViewer* converted = PreviewPane(form, Pane::Converted);
+        switch (c.tab) {
+        case Tab::Source:
+            EXPECT_TRUE(converted->isHidden());
+            EXPECT_TRUE(source->PlainText().startsWith(QStringLiteral("2화\n건네받은"))) << source->PlainText().toStdString();
+            break;
+        case Tab::Converted:
+            EXPECT_TRUE(source->isHidden());
+            EXPECT_EQ(form.Document().ResultText, test::Converted(ReadBytes(handed)));
+            EXPECT_TRUE(converted->Shows(form.Document().ResultText));
+            break;
+        case Tab::Contents:
+            EXPECT_TRUE(form.Document().ResultValid);
+            break;
+        case Tab::Settings:
+            EXPECT_FALSE(form.Settings().isHidden());
+            EXPECT_FALSE(form.Document().ResultValid);
+            break;
+        }
+        PreviewTabs(form)->setCurrentIndex(static_cast<int>(Tab::Source));
+    }
 }
 
 } // namespace

@@ -485,6 +485,32 @@ TEST_F(Queue, NamedFilesThatDoNotExistAreReportedWhereDroppedOnesAreIgnored) {
     EXPECT_EQ(shell_.LastStatus(), "<none>");
 }
 
+TEST_F(Queue, ANamedFileOpenedIsChosenAndShownInTheTabThatIsUpWhereADroppedOneShowsItsText) {
+    queue_.Append({Write("a.txt", "a\r\n"), Write("b.txt", "b\r\n")});
+    Select({0, 1});
+    queue_.SetFocused(0);
+    commands_.AddNamed({Write("named.txt", "n\r\n"), Path("a.txt")}, rules_, options_);
+    EXPECT_EQ(doc_.CurrentFile, Path("named.txt"));
+    EXPECT_EQ(queue_.Focused(), 2u);
+    EXPECT_EQ(queue_.SelectedPaths(), std::vector<std::string>{Path("named.txt")});
+    EXPECT_EQ(shell_.ChosenShowings, 1);
+    EXPECT_TRUE(shell_.Shown.empty());
+
+    commands_.AddDropped({Write("dropped.txt", "d\r\n")}, rules_, options_);
+    EXPECT_EQ(doc_.CurrentFile, Path("dropped.txt"));
+    EXPECT_EQ(queue_.Focused(), 2u);
+    EXPECT_EQ(shell_.ChosenShowings, 1);
+    ASSERT_EQ(shell_.Shown.size(), 1u);
+    EXPECT_EQ(shell_.Shown[0].Where, Pane::Source);
+
+    // Not opened: nothing is chosen.
+    options_.ChkAutoOpen = false;
+    commands_.AddNamed({Write("later.txt", "l\r\n")}, rules_, options_);
+    EXPECT_EQ(doc_.CurrentFile, Path("dropped.txt"));
+    EXPECT_EQ(queue_.Focused(), 2u);
+    EXPECT_EQ(shell_.ChosenShowings, 1);
+}
+
 // --- Joining asks before replacing, and never writes over what it joins ---
 
 TEST_F(Queue, JoiningNeverWritesOverOneOfItsSources) {

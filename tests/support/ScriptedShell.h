@@ -98,6 +98,7 @@ public:
     void RedrawQueue() override { ++QueueRedraws; }
     void ShowTxt(const std::string& text, Pane pane) override { Shown.push_back({text, pane}); }
     void SelectSourceTab() override { ++SourceTabSelections; }
+    void ShowChosenDocument() override { ++ChosenShowings; }
 
     // The last status line without the "Tessaline <version> : " head.
     std::string LastStatus() const {
@@ -118,6 +119,7 @@ public:
     };
     std::vector<Preview> Shown;
     int SourceTabSelections = 0;
+    int ChosenShowings = 0;
 };
 
 using ScriptedShell = ScriptedDialogs<RecordingShell>;
