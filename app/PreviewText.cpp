@@ -2,10 +2,20 @@
 
 #include <charconv>
 
+#include "system/Cp949Bytes.h"
 #include "textfile/Cp949.h"
 
 namespace tessaline {
 namespace {
+
+// The longest start of `text` up to `limit` bytes that ends on a character boundary: a lead byte
+// whose second half lies beyond stays out with it. A byte outside 0x81-0xFE always ends a
+// character, so only the run of lead-range bytes before the limit is walked, and its parity decides.
+std::size_t CutAtCharacter(std::string_view text, std::size_t limit) {
+    std::size_t runStart = limit;
+    while (runStart > 0 && cp949::IsLeadByte(static_cast<unsigned char>(text[runStart - 1]))) --runStart;
+    return (limit - runStart) % 2 == 0 ? limit : limit - 1;
+}
 
 std::string WithSeconds(std::string_view pattern, std::chrono::milliseconds elapsed) {
     std::string text(pattern);
@@ -17,7 +27,7 @@ std::string WithSeconds(std::string_view pattern, std::chrono::milliseconds elap
 
 Preview MakePreview(std::string_view text, bool fastPreview) {
     if (!fastPreview || text.size() <= kFastPreviewLimit) return {text, {}};
-    return {text.substr(0, kFastPreviewLimit), TruncationNote(text.size())};
+    return {text.substr(0, CutAtCharacter(text, kFastPreviewLimit)), TruncationNote(text.size())};
 }
 
 std::string TruncationNote(std::size_t textLength) {

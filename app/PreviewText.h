@@ -20,13 +20,13 @@ struct Preview {
 };
 
 // A text longer than the limit is cut when the fast preview is on; exactly the limit is shown whole.
+// The cut falls between characters: one whose two bytes straddle the limit is left out.
 Preview MakePreview(std::string_view text, bool fastPreview);
 
 // The note after a cut text of `textLength` bytes, counting the whole kilobytes left out.
 std::string TruncationNote(std::size_t textLength);
 
-// The CP949 bytes a pane shows for a cut preview: the text's beginning, then the note. The note
-// starts with a full stop, which no lead byte split by the cut can take as its second half.
+// The CP949 bytes a pane shows for a cut preview: the text's beginning, then the note.
 std::string PreviewBytes(const Preview& preview);
 
 // Seconds with exactly two decimals and a full stop: 1234 ms gives "1.23".
