@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The converter speaks the user's language: Korean under a Korean locale (or LANGUAGE=ko), English
-# otherwise, from the catalogue built beside it; every message begins with its name.
+# otherwise, from the catalogue built beside it; every message begins with its name. Without the
+# locale ko_KR.UTF-8 the checks under it cannot run, and the test exits 77 (skipped).
 #   messages_language.sh TESSALINE_CONVERT
 set -euo pipefail
 program=$1
@@ -43,12 +44,14 @@ check "LANGUAGE=ko under C.UTF-8" "LANGUAGE=ko LC_ALL=C.UTF-8" ko
 check "C.UTF-8" "LC_ALL=C.UTF-8" en
 check "LANGUAGE=ko under C" "LANGUAGE=ko LC_ALL=C" en
 check "nothing set" "" en
-# What a Korean desktop session sets; the locale must have been made (tools/install-packages.sh).
+# What a Korean desktop session sets; the locale must have been made (tools/install-packages.sh test).
 if locale -a 2>/dev/null | grep -ix 'ko_KR\.utf-\?8' >/dev/null; then
   check "LANG=ko_KR.UTF-8" "LANG=ko_KR.UTF-8" ko
   check "LC_ALL=ko_KR.UTF-8" "LC_ALL=ko_KR.UTF-8" ko
   check "LANG=ko_KR.UTF-8, LC_MESSAGES=C" "LANG=ko_KR.UTF-8 LC_MESSAGES=C" en
+  [ $failures -eq 0 ]
 else
-  echo "the locale ko_KR.UTF-8 is not installed: the checks under it are skipped"
+  [ $failures -eq 0 ] || exit 1
+  echo "SKIPPED: the locale ko_KR.UTF-8 is not installed, so the checks under it did not run (bash tools/test.sh makes it)"
+  exit 77
 fi
-[ $failures -eq 0 ]

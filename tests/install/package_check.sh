@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build and checks what a Debian system expects of it: the
 # copyright file in the machine-readable format, a changelog for the package's version that is
-# the same bytes on every build, a desktop entry that names the window's class; then lintian,
-# when it is installed, must report no error.
+# the same bytes on every build, a desktop entry that names the window's class; then lintian must
+# report no error (without lintian the rest is checked and the test exits 77, skipped).
 # Usage: package_check.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -37,6 +37,8 @@ if command -v lintian >/dev/null; then
   grep -v '^running with root privileges' <<<"$report" || true
   [ $status -eq 0 ] || { echo "lintian reports an error"; exit 1; }
 else
-  echo "lintian is not installed: the package was not checked with it"
+  echo "package in order but for lintian: $(basename "$package")"
+  echo "SKIPPED: lintian is not installed (apt-get install lintian)"
+  exit 77
 fi
 echo "package in order: $(basename "$package")"
