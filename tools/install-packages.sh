@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; quick when they are there.
+# Installs the Debian packages that are missing; quick when they are all there.
+#   install-packages.sh run    what building and running the window and the converter need
+#   install-packages.sh test   that, and what the tests, the fuzz targets and the browser page add
 set -euo pipefail
+what=${1:-}
+case $what in
+  run | test) ;;
+  *) echo "usage: install-packages.sh run|test" >&2; exit 2 ;;
+esac
 
+# Building and running: the compiler and build tools, Qt and its Korean texts, the Korean font,
+# the e-book's ZIP libraries, msgfmt for the converter's catalogues, rsvg-convert for the icons.
 packages=(
-  g++ clang-14 libclang-rt-14-dev cmake ninja-build libgtest-dev
+  g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-translations-l10n fonts-nanum
-  xvfb xauth x11-utils xdotool
-  librsvg2-bin desktop-file-utils appstream lintian
-  gettext locales
-  python3
-  libzip-dev libdeflate-dev zlib1g-dev pkgconf epubcheck default-jdk-headless
-  emscripten chromium
+  libzip-dev libdeflate-dev
+  gettext librsvg2-bin
 )
-# Node and npm drive the browser page's test; a Node installed otherwise brings its own npm.
-command -v npm >/dev/null || packages+=(nodejs npm)
+if [ "$what" = test ]; then
+  packages+=(
+    libgtest-dev zlib1g-dev python3 locales
+    clang-14 libclang-rt-14-dev
+    xvfb xauth x11-utils xdotool
+    desktop-file-utils appstream lintian
+    epubcheck default-jdk-headless
+    emscripten chromium
+  )
+  # Node and npm drive the browser page's test; a Node installed otherwise brings its own npm.
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,7 +43,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # The converter's tests speak to it under a Korean locale, as a Korean user's session does.
-if ! locale -a 2>/dev/null | grep -ix 'ko_KR\.utf-\?8' >/dev/null; then
+if [ "$what" = test ] && ! locale -a 2>/dev/null | grep -ix 'ko_KR\.utf-\?8' >/dev/null; then
   echo "Making the locale ko_KR.UTF-8"
   [ -f /etc/locale.gen ] && "${as_root[@]}" sed -i 's/^# *\(ko_KR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
   grep -qx 'ko_KR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ko_KR.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
