@@ -54,8 +54,10 @@ struct Thresholds {
     double PriorWeight = 8;
     std::uint32_t MinFitChars = 10;
     // A proportional font is taken only where it explains the lines better than any count of
-    // characters does by VisualOverCount (chars-proportional against every other layout).
-    Share VisualOverCount{6, 5};
+    // characters does by VisualOverCount (proportional-* against every other layout; a wrap of
+    // Hangul and spaces alone, which a count of bytes explains nearly as well, needs it this
+    // close). A narrow character's advance is learnt between an eighth of an em and one em.
+    Share VisualOverCount{11, 10};
 
     // Blank lines that follow nearly every line are layout: the fewest blank lines (up to
     // MaxBlankBase) found after at least BlankBaseShare of the lines. Separates a blank line
@@ -89,7 +91,12 @@ struct Thresholds {
     std::uint32_t MinPile = 3;
     Share PileOfBest{1, 10};
     std::size_t MostWidths = 16;
-    Share SeveralOverOne{5, 4};
+    Share SeveralOverOne{10, 9};
+    // Lines wrapped at a new width every line or two (a generated text's, or a reflowing
+    // viewer's) fit some width by chance: several widths explain a text only where at least
+    // SeveralFitsShare of its gaps that no blank lines mark fit the width in force (the layouts
+    // above hold over half).
+    Share SeveralFitsShare{1, 3};
 
     // Wrapped text, blank lines as paragraph marks: at least MinShortBlank lines end short (a
     // paragraph's last line) and BlankMarkShare of them are followed by more blank lines than
@@ -166,6 +173,20 @@ Sample SampleOf(std::string_view text, std::size_t whole = kAt.WholeText) {
         parts.push_back(text.substr(begin, end + 2 - begin));
     }
     return parts;
+}
+
+// The first part of each stretch of a sample, `whole` bytes together at most, for what a few
+// thousand lines tell as well as all of them.
+Sample Smaller(const Sample& sample, std::size_t whole) {
+    std::size_t size = 0;
+    for (std::string_view part : sample) size += part.size();
+    if (size <= whole) return sample;
+    Sample smaller;
+    for (std::string_view part : sample) {
+        const std::size_t end = part.rfind("\r\n", part.size() * whole / size);
+        if (end != std::string_view::npos) smaller.push_back(part.substr(0, end + 2));
+    }
+    return smaller;
 }
 
 std::string_view ContentOf(std::string_view text, const LineShape& line) {
@@ -376,7 +397,7 @@ Advances LearnAdvances(const Sample& sample) {
     }
     Advances learnt = kTypicalAdvances;
     for (std::size_t c = 0; c < kNarrowClasses; ++c)
-        learnt[c] = static_cast<std::uint32_t>(std::clamp(std::lround(advance[c] * kEm), 1L, long{2 * kEm}));
+        learnt[c] = static_cast<std::uint32_t>(std::clamp(std::lround(advance[c] * kEm), long{kEm / 8}, long{kEm}));
     return learnt;
 }
 
@@ -423,13 +444,18 @@ void ForEachGapAtItsWidth(const Sample& sample, const Layout& layout, Visit visi
 struct LocalFits {
     std::uint32_t Fits = 0;
     std::uint32_t FitsEnds = 0;
+    std::uint32_t Gaps = 0; // read
+    std::uint32_t Unmarked = 0; // of those, with no more blank lines than every line has
 };
 LocalFits FitsAtLocalWidths(const Sample& sample, const Layout& layout) {
     LocalFits n;
     const Metric m = layout.Measure;
     const std::uint32_t slack = SlackOf(m);
     ForEachGapAtItsWidth(sample, layout,
-                         [&](const LineShape& before, const LineShape& after, std::uint32_t, const Layout& local) {
+                         [&](const LineShape& before, const LineShape& after, std::uint32_t blanks,
+                             const Layout& local) {
+                             ++n.Gaps;
+                             n.Unmarked += blanks == layout.BlankBase;
                              const std::array<Span, 2> spans = WrapSpans(before, after, m, false, false);
                              if (std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
                                      return s.Low <= s.High && s.Low <= local.Width + slack &&
@@ -458,10 +484,11 @@ std::vector<std::uint32_t> PeakWidths(const std::vector<std::uint32_t>& fitsAt, 
             peak = (w < d || fitsAt[w - d] < f) && (w + d >= fitsAt.size() || fitsAt[w + d] <= f);
         if (peak) peaks.push_back(w);
     }
-    if (peaks.size() > kAt.MostWidths) {
-        std::partial_sort(peaks.begin(), peaks.begin() + kAt.MostWidths, peaks.end(),
+    // Places stay for the best single width and the widest.
+    if (peaks.size() > kAt.MostWidths - 2) {
+        std::partial_sort(peaks.begin(), peaks.begin() + kAt.MostWidths - 2, peaks.end(),
                           [&](std::uint32_t a, std::uint32_t b) { return fitsAt[a] > fitsAt[b]; });
-        peaks.resize(kAt.MostWidths);
+        peaks.resize(kAt.MostWidths - 2);
         std::sort(peaks.begin(), peaks.end());
     }
     return peaks;
@@ -562,12 +589,19 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
                 const Hypothesis h{m, mode == 1, w, fitsAt[w], endsAt[w], cleanAt[w], overAt[w]};
                 if (h.Score() > winner.Score()) winner = h;
             }
-            if (mode == 1) continue;
+            // A proportional font's piles blur into one another: several widths are told apart
+            // in counts of characters, columns or bytes only.
+            if (mode == 1 || m == kVisual) continue;
             // Hard-wrapped at several widths, each explaining its own lines: at most as many
             // lines as the piles hold together.
             Hypothesis& several = severals[m];
-            // The best single width too: the widest lines may be too few to pair up.
+            // The best single width too, and the width the longest lines fill (but for a few
+            // notices): the widest lines may be too few to pair up.
             several.AllWidths = PeakWidths(pairsAt, m);
+            std::uint32_t top = MinWidthOf(m);
+            while (top < max && overAt[top] > kAt.MinOver) ++top;
+            if (cleanAt[top] >= kAt.MinPile && (several.AllWidths.empty() || top > several.AllWidths.back()))
+                several.AllWidths.push_back(top);
             if (winner.Measure == m && winner.Width > 0 &&
                 !std::binary_search(several.AllWidths.begin(), several.AllWidths.end(), winner.Width))
                 several.AllWidths.insert(
@@ -591,17 +625,23 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     // Several widths, where the lines that fit the width in force around them, one passage
     // at a width after another, are many more than one width explains (piles that come from
     // lines of every length in turn, as a word wrap or a proportional font makes, do not).
+    // In the measure the text shows: trying it reads the sample again.
     for (Hypothesis& several : severals) {
-        if (several.AllWidths.size() < 2 || !Above(several.Fits, chosen.Fits, kAt.SeveralOverOne)) continue;
+        if (several.Measure != chosen.Measure || several.AllWidths.size() < 2 ||
+            !Above(several.Fits, chosen.Fits, kAt.SeveralOverOne))
+            continue;
         Layout trial = layout;
         trial.Wrapped = true;
         trial.Measure = several.Measure;
         trial.Width = several.Width;
         trial.AllWidths = several.AllWidths;
-        const LocalFits fits = FitsAtLocalWidths(sample, trial);
-        several.Fits = fits.Fits;
-        several.FitsEnds = fits.FitsEnds;
-        if (Above(several.Fits, chosen.Fits, kAt.SeveralOverOne)) chosen = several;
+        // Read from a smaller sample: compared as shares of the gaps read.
+        const LocalFits fits = FitsAtLocalWidths(Smaller(sample, kAt.GlanceText), trial);
+        several.Fits = static_cast<std::uint32_t>(std::uint64_t{fits.Fits} * gaps / std::max(fits.Gaps, 1u));
+        several.FitsEnds = static_cast<std::uint32_t>(std::uint64_t{fits.FitsEnds} * gaps / std::max(fits.Gaps, 1u));
+        if (Above(several.Fits, chosen.Fits, kAt.SeveralOverOne) &&
+            AtLeast(fits.Fits, fits.Unmarked, kAt.SeveralFitsShare))
+            chosen = several;
     }
     // Too few lines to tell, or lines that end where their sentences or statements end: not wrapped.
     if (chosen.Fits < kAt.MinFits || Below(chosen.Fits, gaps, kAt.MinFitsShare) ||
@@ -701,7 +741,7 @@ namespace {
 
 Layout AnalyseSample(const Sample& sample) {
     Layout layout;
-    layout.Advance = LearnAdvances(sample);
+    layout.Advance = LearnAdvances(Smaller(sample, kAt.GlanceText));
     ChooseWrap(sample, layout);
     if (layout.Wrapped) LearnWrappedMarks(sample, layout);
     else
