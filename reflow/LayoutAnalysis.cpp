@@ -88,7 +88,7 @@ struct Thresholds {
     // changing by passage or paragraph, chars-widths-by-passage): the lines pile up at each, at
     // least MinPile pairs of lines in a row and PileOfBest of the highest pile, up to MostWidths
     // widths; taken where they explain SeveralOverOne as much as the best single width does.
-    std::uint32_t MinPile = 3;
+    std::uint32_t MinPile = 2;
     Share PileOfBest{1, 10};
     std::size_t MostWidths = 16;
     Share SeveralOverOne{10, 9};
