@@ -46,11 +46,14 @@ void QueueCommands::ShowOpened() {
     if (!commands_.SmartModeHint().empty()) ShowStatus(shell_, commands_.SmartModeHint());
 }
 
-void QueueCommands::OpenAdded(std::size_t entry, const ReflowOptions& rules, const ProgramOptions& options,
+void QueueCommands::OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options,
                               bool asChosen) {
-    if (!options.ChkAutoOpen || !commands_.OpenToRead(queue_.At(entry), rules)) return;
+    if (!options.ChkAutoOpen || !commands_.OpenToRead(path, rules)) return;
     if (asChosen) {
-        queue_.Choose(entry);
+        // The entry just added is the last of that path: a redraw may have tidied others away.
+        const auto& paths = queue_.Paths();
+        const auto last = std::find(paths.rbegin(), paths.rend(), path);
+        if (last != paths.rend()) queue_.Choose(static_cast<std::size_t>(paths.rend() - last - 1));
         shell_.RedrawQueue();
         shell_.ShowChosenDocument();
         if (!commands_.SmartModeHint().empty()) ShowStatus(shell_, commands_.SmartModeHint());
@@ -113,10 +116,9 @@ void QueueCommands::AddFromDialog(const ReflowOptions& rules, const ProgramOptio
         return refuse;
     });
     if (!chosen.empty()) {
-        const std::size_t first = queue_.Size();
         queue_.Append(chosen);
         shell_.RedrawQueue();
-        OpenAdded(first, rules, options, false);
+        OpenAdded(chosen.front(), rules, options, false);
     }
     ReportNotQueued(refused, shell_, missing);
 }
@@ -139,7 +141,7 @@ void QueueCommands::Add(const std::vector<std::string>& names, const ReflowOptio
         case files::PathKind::File:
             queue_.Append(names[i]);
             shell_.RedrawQueue();
-            if (i == 0) OpenAdded(queue_.Size() - 1, rules, options, named);
+            if (i == 0) OpenAdded(names[i], rules, options, named);
             break;
         case files::PathKind::Folder: {
             // Only FIFOs, devices and sockets are named on the status line; a link that leads

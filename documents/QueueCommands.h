@@ -58,9 +58,9 @@ private:
     void Add(const std::vector<std::string>& names, const ReflowOptions& rules, const ProgramOptions& options,
              bool named);
     void ShowOpened();
-    // Opens the queue's entry `entry`, just added, when "바로 열기" is on: shown on the tab "원본"
-    // as after a drop, or `asChosen` (its row chosen, shown in the tab that is up).
-    void OpenAdded(std::size_t entry, const ReflowOptions& rules, const ProgramOptions& options, bool asChosen);
+    // Opens the file at `path`, just queued, when "바로 열기" is on: shown on the tab "원본" as
+    // after a drop, or `asChosen` (its row chosen, shown in the tab that is up).
+    void OpenAdded(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options, bool asChosen);
 
     FileQueue& queue_;
     DocumentState& doc_;

@@ -489,10 +489,13 @@ TEST_F(Queue, ANamedFileOpenedIsChosenAndShownInTheTabThatIsUpWhereADroppedOneSh
     queue_.Append({Write("a.txt", "a\r\n"), Write("b.txt", "b\r\n")});
     Select({0, 1});
     queue_.SetFocused(0);
-    commands_.AddNamed({Write("named.txt", "n\r\n"), Path("a.txt")}, rules_, options_);
-    EXPECT_EQ(doc_.CurrentFile, Path("named.txt"));
+    // Named again: the new entry is the one chosen, not the first of that name.
+    commands_.AddNamed({Path("a.txt"), Write("named.txt", "n\r\n")}, rules_, options_);
+    EXPECT_EQ(doc_.CurrentFile, Path("a.txt"));
+    EXPECT_EQ(queue_.Size(), 4u);
     EXPECT_EQ(queue_.Focused(), 2u);
-    EXPECT_EQ(queue_.SelectedPaths(), std::vector<std::string>{Path("named.txt")});
+    EXPECT_EQ(queue_.SelectedPaths(), std::vector<std::string>{Path("a.txt")});
+    EXPECT_TRUE(queue_.IsSelected(2));
     EXPECT_EQ(shell_.ChosenShowings, 1);
     EXPECT_TRUE(shell_.Shown.empty());
 
