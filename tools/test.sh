@@ -14,6 +14,6 @@ reasons=$(awk '
   /^SKIPPED: / { sub(/^SKIPPED: /, ""); print "  " test ": " $0 }
   why { print "  " test ": " $0; why = 0 }
   /: Skipped$/ { why = 1 }
-' build/Testing/Temporary/LastTest.log)
+' build/Testing/Temporary/LastTest.log 2>/dev/null || true)
 [ -z "$reasons" ] || printf 'Why tests did not run:\n%s\n' "$reasons"
 exit $status
