@@ -194,9 +194,9 @@ std::string_view ContentOf(std::string_view text, const LineShape& line) {
 }
 
 // Calls visit(before, after, blankLines) for every pair of neighbouring non-blank lines, and
-// line(shape) for every non-blank line; visual widths under `advances`.
+// line(shape) for every non-blank line; visual widths under `advances` where given.
 template <typename Visit, typename Line>
-void ForEachGap(const Sample& sample, const Advances& advances, Visit visit, Line line) {
+void ForEachGap(const Sample& sample, const Advances* advances, Visit visit, Line line) {
     for (std::string_view part : sample) {
         LineShape previous;
         bool havePrevious = false;
@@ -215,7 +215,7 @@ void ForEachGap(const Sample& sample, const Advances& advances, Visit visit, Lin
     }
 }
 template <typename Visit>
-void ForEachGap(const Sample& sample, const Advances& advances, Visit visit) {
+void ForEachGap(const Sample& sample, const Advances* advances, Visit visit) {
     ForEachGap(sample, advances, visit, [](const LineShape&) {});
 }
 
@@ -223,8 +223,8 @@ void ForEachGap(const Sample& sample, const Advances& advances, Visit visit) {
 
 std::array<Span, 2> WrapSpans(const LineShape& line, const LineShape& next, Metric m, bool wordWrap, bool clean) {
     const std::uint32_t unit = wordWrap ? 1 + next.FirstWord[m] : std::max<std::uint32_t>(next.FirstChar[m], 1);
-    const std::uint32_t from = clean && line.Trailing > 0 ? line.Content[m] + line.Tail[m] : line.Content[m];
-    const std::uint32_t reach = line.Trailing > 0 ? line.Tail[m] + unit - 1 : unit - 1;
+    const std::uint32_t from = clean && line.Trailing > 0 ? line.Content[m] + line.Tail(m) : line.Content[m];
+    const std::uint32_t reach = line.Trailing > 0 ? line.Tail(m) + unit - 1 : unit - 1;
     const Span bare{from, line.Content[m] + reach};
     if (line.Lead[m] == 0) return {bare, Span{1, 0}};
     const Span led{line.Lead[m] + bare.Low, line.Lead[m] + bare.High};
@@ -269,7 +269,7 @@ bool IsFull(const Layout& layout, const LineShape& line, const LineShape& next) 
 bool TrailingFromWrap(const Layout& layout, const LineShape& line, const LineShape& next) {
     const Metric m = layout.Measure;
     const std::uint32_t lead = line.Indent == kOneSpace ? line.Lead[m] : 0;
-    return line.Trailing > 0 && (lead + line.Content[m] + line.Tail[m] <= layout.Width ||
+    return line.Trailing > 0 && (lead + line.Content[m] + line.Tail(m) <= layout.Width ||
                                  lead + line.Content[m] + NextUnit(layout, next) <= layout.Width);
 }
 
@@ -310,30 +310,41 @@ Advances LearnAdvances(const Sample& sample) {
         double Wide; // wide characters, the other line less this one
     };
     std::vector<Pair> pairs;
-    LineShape previous;
-    bool havePrevious = false;
-    std::uint32_t previousBlanks = 0;
-    ForEachGap(sample, kTypicalAdvances, [&](const LineShape& before, const LineShape&, std::uint32_t blanks) {
-        // Two lines in a row, each followed alike: both wraps, as far as the blank lines tell.
-        // A wrap keeps the space it falls on at either edge, and that space fills the line too.
-        auto unindented = [](const LineShape& line) { return line.Indent == kNoIndent || line.Indent == kOneSpace; };
-        auto classes = [](const LineShape& line) {
-            ClassCounts counts = line.ContentClasses;
-            counts[kSpace] += line.Lead[kChars] + line.Trailing;
-            return counts;
-        };
-        if (havePrevious && previousBlanks == blanks && unindented(previous) && unindented(before) &&
-            previous.Content[kChars] >= kAt.MinFitChars && before.Content[kChars] >= kAt.MinFitChars) {
-            const ClassCounts one = classes(previous), other = classes(before);
-            Pair p{};
-            for (std::size_t c = 0; c < kNarrowClasses; ++c) p.Narrow[c] = double(one[c]) - double(other[c]);
-            p.Wide = double(other[kWide]) - double(one[kWide]);
-            pairs.push_back(p);
+    // A wrap keeps the space it falls on at either edge, and that space fills the line too.
+    struct Measured {
+        LineShape Shape;
+        ClassCounts Classes;
+        bool Usable() const {
+            return (Shape.Indent == kNoIndent || Shape.Indent == kOneSpace) && Shape.Content[kChars] >= kAt.MinFitChars;
         }
-        previous = before;
-        havePrevious = true;
-        previousBlanks = blanks;
-    });
+    };
+    for (std::string_view part : sample) {
+        // Two lines in a row, each followed alike: both wraps, as far as the blank lines tell.
+        Measured previous, current, next;
+        int seen = 0;
+        std::uint32_t blanksAfterPrevious = 0, blanks = 0;
+        for (std::size_t at = 0; at < part.size();) {
+            next.Shape = ReadLine(part, at, &kTypicalAdvances, &next.Classes);
+            at = next.Shape.HasBreak ? next.Shape.End + 2 : next.Shape.End;
+            if (next.Shape.Blank()) {
+                ++blanks;
+                continue;
+            }
+            next.Classes[kSpace] += next.Shape.Lead[kChars] + next.Shape.Trailing;
+            if (seen >= 2 && blanksAfterPrevious == blanks && previous.Usable() && current.Usable()) {
+                Pair p{};
+                for (std::size_t c = 0; c < kNarrowClasses; ++c)
+                    p.Narrow[c] = double(previous.Classes[c]) - double(current.Classes[c]);
+                p.Wide = double(current.Classes[kWide]) - double(previous.Classes[kWide]);
+                pairs.push_back(p);
+            }
+            previous = current;
+            current = next;
+            blanksAfterPrevious = blanks;
+            blanks = 0;
+            ++seen;
+        }
+    }
 
     // Pairs that are no two wraps (a paragraph's last line) would pull a plain fit anywhere:
     // from each start, a fit keeps only the pairs its advances explain to within one character,
@@ -411,6 +422,11 @@ void ForEachGapAtItsWidth(const Sample& sample, const Layout& layout, Visit visi
     };
     for (std::string_view part : sample) {
         LocalWidths widths(layout);
+        if (!widths.Tracks()) {
+            ForEachGap(Sample{part}, AdvancesFor(layout), [&](const LineShape& before, const LineShape& after,
+                                                         std::uint32_t blanks) { visit(before, after, blanks, layout); });
+            continue;
+        }
         std::deque<Gap> pending;
         auto visitDecided = [&] {
             for (; widths.Decided() > 0 && !pending.empty(); pending.pop_front())
@@ -433,7 +449,7 @@ void ForEachGapAtItsWidth(const Sample& sample, const Layout& layout, Visit visi
                 blanks = 0;
                 visitDecided();
             },
-            layout.Advance);
+            AdvancesFor(layout));
         widths.Finish();
         visitDecided();
     }
@@ -515,24 +531,12 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     std::vector<std::uint32_t> blankRuns(kAt.MaxBlankBase + 1, 0);
 
     ForEachGap(
-        sample, layout.Advance,
+        sample, &layout.Advance,
         [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
             ++gaps;
             ++blankRuns[std::min(blanks, kAt.MaxBlankBase)];
             const bool inARow = lastAfter == before.Begin;
             lastAfter = after.Begin;
-            for (Metric m : kMetrics) {
-                const std::array<Span, 2> clean = WrapSpans(before, after, m, false, true);
-                if (inARow)
-                    for (const Span& a : clean)
-                        for (const Span& b : lastClean[m]) {
-                            const Span both{std::max(a.Low, b.Low), std::min({a.High, b.High, MaxWidthOf(m)})};
-                            if (a.Low > a.High || b.Low > b.High || both.Low > both.High) continue;
-                            ++pairCover[m][both.Low];
-                            --pairCover[m][both.High + 1];
-                        }
-                lastClean[m] = clean;
-            }
             for (Metric m : kMetrics)
                 for (int mode = 0; mode < 2; ++mode) {
                     const std::uint32_t max = MaxWidthOf(m);
@@ -545,7 +549,19 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
                         add(cover[m][mode], s);
                         if (before.EndsPunctuation) add(coverEnds[m][mode], s);
                     }
-                    for (const Span& s : WrapSpans(before, after, m, mode == 1, true)) add(coverClean[m][mode], s);
+                    const std::array<Span, 2> clean = WrapSpans(before, after, m, mode == 1, true);
+                    for (const Span& s : clean) add(coverClean[m][mode], s);
+                    // Several widths are looked for in hard wraps counted in characters,
+                    // columns or bytes.
+                    if (mode == 1 || m == kVisual) continue;
+                    if (inARow)
+                        for (const Span& a : clean)
+                            for (const Span& b : lastClean[m]) {
+                                const Span both{std::max(a.Low, b.Low), std::min(a.High, b.High)};
+                                if (a.Low > a.High || b.Low > b.High || both.Low > both.High) continue;
+                                add(pairCover[m], both);
+                            }
+                    lastClean[m] = clean;
                 }
         },
         [&](const LineShape& line) {
@@ -700,7 +716,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
     // opens the chapter, not a paragraph, and would make the rest read as one sentence a line.
     for (std::string_view part : sample)
         ForEachGap(
-            Sample{part}, layout.Advance,
+            Sample{part}, AdvancesFor(layout),
             [&](const LineShape& before, const LineShape& after, std::uint32_t) {
                 if (!StandsApart(ContentOf(part, before))) ++indents[after.Indent];
             },
@@ -711,7 +727,7 @@ void LearnUnwrappedMarks(const Sample& sample, Layout& layout) {
         layout.IndentFirm[k] = layout.IndentMarks[k];
     }
     for (std::string_view part : sample)
-        ForEachGap(Sample{part}, layout.Advance, [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
+        ForEachGap(Sample{part}, AdvancesFor(layout), [&](const LineShape& before, const LineShape& after, std::uint32_t blanks) {
             // Blank lines that set a title apart mark no paragraph (this mode's own output has them).
             if (StandsApart(ContentOf(part, before)) || StandsApart(ContentOf(part, after))) return;
             ++gaps;

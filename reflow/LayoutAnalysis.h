@@ -66,13 +66,20 @@ struct Span {
 };
 std::array<Span, 2> WrapSpans(const LineShape& line, const LineShape& next, Metric m, bool wordWrap, bool clean);
 
+// The advances to read the lines of a text in this layout with: none unless it is measured
+// visually.
+inline const Advances* AdvancesFor(const Layout& layout) {
+    return layout.Measure == kVisual ? &layout.Advance : nullptr;
+}
+
 // How far a visual width may be off the font's real advance: the advances are learnt, not known.
 inline std::uint32_t SlackOf(Metric m) { return m == kVisual ? kEm : 0; }
 
 // Calls visit(line) for every line of the text in order, the last one without a break too
 // (an empty last line after a final break is not visited).
+// `advances`, where given, are the font's to measure visual widths in.
 template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit, const Advances& advances = kTypicalAdvances) {
+void ForEachLine(std::string_view text, Visit visit, const Advances* advances = nullptr) {
     std::size_t at = 0;
     while (at < text.size()) {
         const LineShape line = ReadLine(text, at, advances);

@@ -120,23 +120,17 @@ Widths CharWidths(const unsigned char* c, std::size_t size) {
     return {1, Narrow(c[0], c[1]) ? 1u : 2u, 2, 0};
 }
 
-static std::uint32_t Visual(const ClassCounts& counts, const Advances& advances) {
+namespace {
+
+std::uint32_t Visual(const ClassCounts& counts, const Advances& advances) {
     std::uint32_t width = 0;
     for (std::size_t c = 0; c < kAdvanceClasses; ++c) width += counts[c] * advances[c];
     return width;
 }
 
-void MeasureVisually(LineShape& line, const Advances& advances) {
-    // The indentation is spaces and tabs, and ideographic spaces, which count two bytes.
-    const std::uint32_t wideLead = line.Lead[kBytes] - line.Lead[kChars];
-    line.Lead[kVisual] = wideLead * advances[kWide] + (line.Lead[kChars] - wideLead) * advances[kSpace];
-    line.Content[kVisual] = Visual(line.ContentClasses, advances);
-    line.Tail[kVisual] = line.Trailing * advances[kSpace];
-    line.FirstChar[kVisual] = advances[line.FirstClass];
-    line.FirstWord[kVisual] = Visual(line.FirstWordClasses, advances);
-}
-
-LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& advances) {
+// Counting what a proportional font's widths need costs a fifth of the reading: only when asked.
+template <bool kVisually>
+LineShape Read(std::string_view text, std::size_t begin, const Advances* advances, ClassCounts* classes) {
     LineShape line;
     line.Begin = begin;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -185,7 +179,8 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
         const std::size_t width = IsLeadByte(bytes[at]) && at + 1 < size ? 2 : 1;
         line.FirstChar = line.Lead[kChars] > 0 ? Widths{1, 1, 1, 0} : CharWidths(bytes + at, width);
         const std::uint16_t code = CodeAt(text, at, width);
-        line.FirstClass = line.Lead[kChars] > 0 ? kSpace : AdvanceClassOf(code);
+        if constexpr (kVisually)
+            line.FirstChar[kVisual] = (*advances)[line.Lead[kChars] > 0 ? kSpace : AdvanceClassOf(code)];
         const std::uint8_t cls = Classes().Of[code];
         line.OpensQuote = (cls & kOpener) != 0;
         line.StartsClosing = (cls & (kTerminal | kContinuing)) != 0 || (cls & (kCloser | kOpener)) == kCloser;
@@ -199,7 +194,7 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
         }
     } else if (line.Lead[kChars] > 0) {
         line.FirstChar = {1, 1, 1, 0};
-        line.FirstClass = kSpace;
+        if constexpr (kVisually) line.FirstChar[kVisual] = (*advances)[kSpace];
     }
     while (at < size) {
         const unsigned char b = bytes[at];
@@ -211,7 +206,7 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
             }
             ++single;
             if (b == ' ' || b == '\t') {
-                ++blanks;
+                if constexpr (kVisually) ++blanks;
                 if (inFirstWord && contentEnd > line.ContentBegin) {
                     inFirstWord = false;
                     wordSingle = single - 1, wordPairs = pairs, wordNarrow = narrow, wordAlnum = alnum;
@@ -219,7 +214,7 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
                 ++at;
                 continue;
             }
-            if (IsAlnum(b)) ++alnum;
+            if constexpr (kVisually) alnum += IsAlnum(b);
         } else if (b >= 0xB0 && b <= 0xC8 && at + 1 < size) {
             // A run of Hangul syllables, wide and never punctuation: only its last one matters
             // for reading the line's end.
@@ -253,13 +248,21 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
     line.Content = {contentSingle + pairs, contentSingle + 2 * pairs - narrow, contentSingle + 2 * pairs, 0};
     line.FirstWord = {wordSingle + wordPairs, wordSingle + 2 * wordPairs - wordNarrow, wordSingle + 2 * wordPairs, 0};
     const std::uint32_t contentSpaces = blanks - trailing;
-    line.ContentClasses = {narrow, contentSpaces, alnum, contentSingle - contentSpaces - alnum, pairs - narrow};
-    line.FirstWordClasses = {wordNarrow, 0, wordAlnum, wordSingle - wordAlnum, wordPairs - wordNarrow};
+    if constexpr (kVisually) {
+        const ClassCounts content{narrow, contentSpaces, alnum, contentSingle - contentSpaces - alnum, pairs - narrow};
+        const ClassCounts firstWord{wordNarrow, 0, wordAlnum, wordSingle - wordAlnum, wordPairs - wordNarrow};
+        const Advances& a = *advances;
+        // The indentation is spaces and tabs, and ideographic spaces, which count two bytes.
+        const std::uint32_t wideLead = line.Lead[kBytes] - line.Lead[kChars];
+        line.Lead[kVisual] = wideLead * a[kWide] + (line.Lead[kChars] - wideLead) * a[kSpace];
+        line.Content[kVisual] = Visual(content, a);
+        line.FirstWord[kVisual] = Visual(firstWord, a);
+        line.TailVisual = trailing * a[kSpace];
+        if (classes != nullptr) *classes = content;
+    }
     line.End = at;
     line.ContentEnd = contentEnd;
     line.Trailing = trailing;
-    line.Tail = {trailing, trailing, trailing, 0};
-    MeasureVisually(line, advances);
 
     // The end: closers, then the mark or the syllable before them.
     const std::size_t known = std::min<std::size_t>(recentCount, 6);
@@ -281,6 +284,12 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& adv
         line.EndsClosing = true;
     }
     return line;
+}
+
+} // namespace
+
+LineShape ReadLine(std::string_view text, std::size_t begin, const Advances* advances, ClassCounts* classes) {
+    return advances != nullptr ? Read<true>(text, begin, advances, classes) : Read<false>(text, begin, nullptr, nullptr);
 }
 
 bool LooksLikeTitle(std::string_view content) {

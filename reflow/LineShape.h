@@ -44,14 +44,9 @@ struct LineShape {
     std::uint32_t Trailing = 0; // spaces and tabs after the content
     Widths Lead{}; // of the indentation
     Widths Content{};
-    Widths Tail{}; // of the spaces and tabs after the content
+    std::uint32_t TailVisual = 0; // the visual width of the spaces and tabs after the content
     Widths FirstChar{}; // of the first character, indentation included
     Widths FirstWord{}; // of the content's first word
-    // What the content, its first word and its first character are made of, for the visual
-    // widths under a font's advances.
-    ClassCounts ContentClasses{};
-    ClassCounts FirstWordClasses{};
-    AdvanceClass FirstClass = kWide;
     bool EndsSentence = false; // . ? ! … (and closing quotes after them)
     bool EndsClosing = false; // a closing quote or bracket without a full stop before it
     bool EndsSoftly = false; // a Hangul sentence ending (다, 요, 죠 ...) without punctuation
@@ -61,15 +56,16 @@ struct LineShape {
     bool HasMiddleDot = false;
 
     bool Blank() const { return ContentBegin == ContentEnd; }
-    std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Tail[m]; }
+    // Of the spaces and tabs after the content: each counts one but in a proportional font.
+    std::uint32_t Tail(Metric m) const { return m == kVisual ? TailVisual : Trailing; }
+    std::uint32_t Raw(Metric m) const { return Lead[m] + Content[m] + Tail(m); }
 };
 
-// Reads the line that starts at `begin`, its visual widths under `advances`. Lines end at a
-// CR LF that stands on a character boundary; a lead byte takes the byte after it whatever it is.
-LineShape ReadLine(std::string_view text, std::size_t begin, const Advances& advances = kTypicalAdvances);
-
-// The line's visual widths again, under other advances.
-void MeasureVisually(LineShape& line, const Advances& advances);
+// Reads the line that starts at `begin`, with its visual widths under `advances` where they are
+// given, and what its content is made of into `classes` where that is given. Lines end at a CR LF
+// that stands on a character boundary; a lead byte takes the byte after it whatever it is.
+LineShape ReadLine(std::string_view text, std::size_t begin, const Advances* advances = nullptr,
+                   ClassCounts* classes = nullptr);
 
 // A heading that stands on a line of its own: "1화", "제3장", "3.", "프롤로그", "* * *".
 bool LooksLikeTitle(std::string_view content);

@@ -40,10 +40,7 @@ LocalWidths::LocalWidths(const Layout& layout)
 }
 
 void LocalWidths::Add(const LineShape& line, std::uint32_t blanks, bool title) {
-    if (states_ <= 1) {
-        decided_.push_back(layout_.Width);
-        return;
-    }
+    if (!Tracks()) return;
     if (haveLast_) {
         const bool marked = blanks > layout_.BlankBase || title || lastTitle_;
         Step(LineCosts(last_, line, marked), changeBeforeLast_);
@@ -56,7 +53,7 @@ void LocalWidths::Add(const LineShape& line, std::uint32_t blanks, bool title) {
 }
 
 void LocalWidths::Finish() {
-    if (states_ <= 1 || !haveLast_) return;
+    if (!Tracks() || !haveLast_) return;
     Step(Costs{}, changeBeforeLast_);
     haveLast_ = false;
     std::vector<std::uint8_t> chosen(steps_.size());
@@ -69,7 +66,7 @@ void LocalWidths::Finish() {
     steps_.clear();
 }
 
-const Layout& LocalWidths::Take() {
+const Layout& LocalWidths::TakeDecided() {
     local_.Width = decided_.front();
     decided_.pop_front();
     return local_;

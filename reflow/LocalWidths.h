@@ -25,10 +25,10 @@ public:
     // Decides every line added.
     void Finish();
 
-    // Lines decided and not yet taken.
-    std::size_t Decided() const { return decided_.size(); }
+    // Lines decided and not yet taken; where the width never changes, every line is.
+    std::size_t Decided() const { return Tracks() ? decided_.size() : 1; }
     // The layout to judge the break after the oldest line not yet taken by.
-    const Layout& Take();
+    const Layout& Take() { return Tracks() ? TakeDecided() : layout_; }
 
 private:
     static constexpr std::size_t kMostWidths = 16;
@@ -41,6 +41,7 @@ private:
     Costs LineCosts(const LineShape& line, const LineShape& next, bool marked) const;
     void Step(const Costs& costs, std::int32_t change);
     void DecideOldest(); // the oldest kLag lines
+    const Layout& TakeDecided();
 
     const Layout& layout_;
     Layout local_;

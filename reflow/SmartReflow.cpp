@@ -275,7 +275,8 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     report.Next();
     {
         ParagraphWriter writer(text, layout, options);
-        detail::ForEachLine(std::string_view(text), [&](const LineShape& line) { writer.Add(line); }, layout.Advance);
+        detail::ForEachLine(std::string_view(text), [&](const LineShape& line) { writer.Add(line); },
+                            detail::AdvancesFor(layout));
         writer.Finish();
     }
     detail::WorkingText work(std::move(text));
