@@ -20,6 +20,8 @@ constexpr std::int32_t kFits = 2; // -4 ln 0.6
 // keeps the space it fell on.
 constexpr std::int32_t kFitsWithAddedSpaces = 6;
 constexpr double kShortOfAnyLength = 0.4;
+// Where blank lines mark paragraphs, few paragraphs end without them.
+constexpr double kShortUnmarked = 0.05;
 constexpr std::int32_t kOver = 20;
 constexpr std::int32_t kChangeInside = 21; // one in two hundred
 constexpr std::int32_t kChangeBetween = 16; // one in fifty
@@ -35,7 +37,8 @@ LocalWidths::LocalWidths(const Layout& layout)
     const std::uint32_t perChar = layout.Measure == kVisual ? kEm : layout.Measure == kChars ? 1 : 2;
     for (std::size_t s = 0; s < states_; ++s) {
         const double chars = std::max(1.0, double(layout.AllWidths[s]) / perChar);
-        short_[s] = static_cast<std::int32_t>(std::lround(-4 * std::log(kShortOfAnyLength / chars)));
+        const double shortShare = layout.BlankMarks ? kShortUnmarked : kShortOfAnyLength;
+        short_[s] = static_cast<std::int32_t>(std::lround(-4 * std::log(shortShare / chars)));
     }
 }
 
