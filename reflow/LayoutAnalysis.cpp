@@ -269,8 +269,9 @@ bool IsFull(const Layout& layout, const LineShape& line, const LineShape& next) 
 bool TrailingFromWrap(const Layout& layout, const LineShape& line, const LineShape& next) {
     const Metric m = layout.Measure;
     const std::uint32_t lead = line.Indent == kOneSpace ? line.Lead[m] : 0;
-    return line.Trailing > 0 && (lead + line.Content[m] + line.Tail(m) <= layout.Width ||
-                                 lead + line.Content[m] + NextUnit(layout, next) <= layout.Width);
+    const std::uint32_t width = layout.Width + SlackOf(m);
+    return line.Trailing > 0 && (lead + line.Content[m] + line.Tail(m) <= width ||
+                                 lead + line.Content[m] + NextUnit(layout, next) <= width);
 }
 
 bool EndsStrongly(const Layout& layout, const LineShape& line) {
