@@ -92,6 +92,13 @@ struct Thresholds {
     Share PileOfBest{1, 10};
     std::size_t MostWidths = 16;
     Share SeveralOverOne{10, 9};
+    // Where blank lines stand after at least MarkedForSpikes of the gaps, the lines that no
+    // more blank lines follow are wraps, and a width that only a few paragraphs of two or three
+    // lines use (dialogue) shows as a spike of at least MinSpike of them, SpikeOverSides times
+    // the count at one of the widths beside it.
+    Share MarkedForSpikes{1, 5};
+    std::uint32_t MinSpike = 4;
+    std::uint32_t SpikeOverSides = 3;
     // Lines wrapped at a new width every line or two (a generated text's, or a reflowing
     // viewer's) fit some width by chance: several widths explain a text only where at least
     // SeveralFitsShare of its gaps that no blank lines mark fit the width in force (the layouts
@@ -511,6 +518,17 @@ std::vector<std::uint32_t> PeakWidths(const std::vector<std::uint32_t>& fitsAt, 
     return peaks;
 }
 
+// Widths at which lines pile up far above a width beside them: at least MinSpike lines and
+// SpikeOverSides times as many as one character to one side (the other may be a width too).
+std::vector<std::uint32_t> Spikes(const std::vector<std::uint32_t>& fitsAt, Metric m) {
+    const std::uint32_t reach = m == kChars ? 1 : 2;
+    std::vector<std::uint32_t> spikes;
+    for (std::uint32_t w = MinWidthOf(m) + reach; w + reach < fitsAt.size(); ++w)
+        if (fitsAt[w] >= kAt.MinSpike && fitsAt[w] >= kAt.SpikeOverSides * std::min(fitsAt[w - reach], fitsAt[w + reach]))
+            spikes.push_back(w);
+    return spikes;
+}
+
 void ChooseWrap(const Sample& sample, Layout& layout) {
     constexpr Metric kMetrics[] = {kChars, kColumns, kBytes, kVisual};
     std::vector<std::uint32_t> cover[kMetricCount][2];
@@ -526,6 +544,12 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     // end paragraphs fit one width now and then, but seldom two in a row.
     std::vector<std::uint32_t> pairCover[kMetricCount];
     for (Metric m : kMetrics) pairCover[m].assign(MaxWidthOf(m) + 2, 0);
+    // Lines that fit a hard wrap at the width, by the blank lines after them: where blank lines
+    // mark paragraphs, the lines followed by no more than every line has are nearly all wraps,
+    // and a width that a few short paragraphs use stands out among them.
+    std::vector<std::uint32_t> cleanByBlanks[kMetricCount][kAt.MaxBlankBase + 1];
+    for (Metric m : kMetrics)
+        for (auto& c : cleanByBlanks[m]) c.assign(MaxWidthOf(m) + 2, 0);
     std::array<Span, 2> lastClean[kMetricCount];
     std::size_t lastAfter = std::string_view::npos; // where the line after the last gap begins
     std::uint32_t gaps = 0, lines = 0;
@@ -555,6 +579,8 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
                     // Several widths are looked for in hard wraps counted in characters,
                     // columns or bytes.
                     if (mode == 1 || m == kVisual) continue;
+                    if (blanks <= kAt.MaxBlankBase)
+                        for (const Span& s : clean) add(cleanByBlanks[m][blanks], s);
                     if (inARow)
                         for (const Span& a : clean)
                             for (const Span& b : lastClean[m]) {
@@ -595,9 +621,13 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         for (int mode = 0; mode < 2; ++mode) {
             Hypothesis& winner = m == kVisual ? visual[mode] : best[mode];
             std::int64_t fits = 0, ends = 0, clean = 0;
-            std::vector<std::uint32_t> fitsAt(max + 1), endsAt(max + 1), cleanAt(max + 1), pairsAt(max + 1);
-            std::int64_t pairs = 0;
+            std::vector<std::uint32_t> fitsAt(max + 1), endsAt(max + 1), cleanAt(max + 1), pairsAt(max + 1),
+                unmarkedAt(max + 1);
+            std::int64_t pairs = 0, unmarked = 0;
             for (std::uint32_t w = 0; w <= max; ++w) {
+                if (m != kVisual)
+                    unmarkedAt[w] = static_cast<std::uint32_t>(
+                        unmarked += static_cast<std::int32_t>(cleanByBlanks[m][layout.BlankBase][w]));
                 pairsAt[w] = static_cast<std::uint32_t>(pairs += static_cast<std::int32_t>(pairCover[m][w]));
                 fitsAt[w] = static_cast<std::uint32_t>(fits += static_cast<std::int32_t>(cover[m][mode][w]));
                 endsAt[w] = static_cast<std::uint32_t>(ends += static_cast<std::int32_t>(coverEnds[m][mode][w]));
@@ -615,6 +645,12 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
             // The best single width too, and the width the longest lines fill (but for a few
             // notices): the widest lines may be too few to pair up.
             several.AllWidths = PeakWidths(pairsAt, m);
+            if (AtLeast(gaps - blankRuns[layout.BlankBase], gaps, kAt.MarkedForSpikes))
+                for (std::uint32_t w : Spikes(unmarkedAt, m))
+                    if (!std::binary_search(several.AllWidths.begin(), several.AllWidths.end(), w))
+                        several.AllWidths.insert(
+                            std::upper_bound(several.AllWidths.begin(), several.AllWidths.end(), w), w);
+            if (several.AllWidths.size() > kAt.MostWidths - 2) several.AllWidths.clear(); // no telling
             std::uint32_t top = MinWidthOf(m);
             while (top < max && overAt[top] > kAt.MinOver) ++top;
             if (cleanAt[top] >= kAt.MinPile && (several.AllWidths.empty() || top > several.AllWidths.back()))
