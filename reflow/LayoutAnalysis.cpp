@@ -91,7 +91,7 @@ struct Thresholds {
     std::uint32_t MinPile = 2;
     Share PileOfBest{1, 10};
     std::size_t MostWidths = 16;
-    Share SeveralOverOne{10, 9};
+    Share SeveralOverOne{5, 4};
     // Where blank lines stand after at least MarkedForSpikes of the gaps, the lines that no
     // more blank lines follow are wraps, and a width that only a few paragraphs of two or three
     // lines use (dialogue) shows as a spike of at least MinSpike of them, SpikeOverSides times
@@ -681,7 +681,7 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
     // In the measure the text shows: trying it reads the sample again.
     for (Hypothesis& several : severals) {
         if (several.Measure != chosen.Measure || several.AllWidths.size() < 2 ||
-            !Above(several.Fits, chosen.Fits, kAt.SeveralOverOne))
+            !AtLeast(several.Fits, chosen.Fits, kAt.SeveralOverOne))
             continue;
         Layout trial = layout;
         trial.Wrapped = true;
@@ -692,7 +692,7 @@ void ChooseWrap(const Sample& sample, Layout& layout) {
         const LocalFits fits = FitsAtLocalWidths(Smaller(sample, kAt.GlanceText), trial);
         several.Fits = static_cast<std::uint32_t>(std::uint64_t{fits.Fits} * gaps / std::max(fits.Gaps, 1u));
         several.FitsEnds = static_cast<std::uint32_t>(std::uint64_t{fits.FitsEnds} * gaps / std::max(fits.Gaps, 1u));
-        if (Above(several.Fits, chosen.Fits, kAt.SeveralOverOne) &&
+        if (AtLeast(several.Fits, chosen.Fits, kAt.SeveralOverOne) &&
             AtLeast(fits.Fits, fits.Unmarked, kAt.SeveralFitsShare))
             chosen = several;
     }
