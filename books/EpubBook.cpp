@@ -38,7 +38,10 @@ const char kStyle[] =
     "nav ol { list-style: none; padding-left: 1.2em; }\n"
     "nav li { margin: 0.3em 0; }\n"
     "div.cover { margin: 0; padding: 0; text-align: center; height: 100%; }\n"
-    "div.cover img { max-width: 100%; max-height: 100%; }\n";
+    "div.cover img { max-width: 100%; max-height: 100%; }\n"
+    "aside.note { margin: 2.5em 0 0 0; padding: 0.8em 0 0 0; border-top: 1px solid #bbb; font-size: 0.85em;\n"
+    "       color: #555; }\n"
+    "aside.note p { text-indent: 0; }\n";
 
 // One line of a text, without its break.
 struct Line {
@@ -90,6 +93,7 @@ struct Page {
     const Chapter* Of;
     std::string_view Body;
     bool Opens; // holds the chapter's title
+    bool Closes = true; // holds the chapter's end, and its note
 };
 
 std::string Timestamp(std::int64_t time) {
@@ -128,6 +132,7 @@ std::string Identifier(const std::vector<Chapter>& chapters, const BookInfo& inf
     for (const Chapter& c : chapters) {
         mix(c.Title);
         mix(c.Body);
+        if (!c.Note.empty()) mix(c.Note);
     }
     char text[64];
     std::snprintf(text, sizeof text, "urn:uuid:%08x-%04x-5%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
@@ -176,18 +181,29 @@ std::string PageXhtml(const Page& page, const std::string& bookTitle) {
         xml.Newline();
     }
     std::u32string characters;
-    for (std::size_t at = 0; at < page.Body.size();) {
-        const Line line = LineAt(page.Body, at);
-        at = line.End;
-        const std::string_view text = TrimmedLine(line.Text);
-        if (text.empty()) continue;
-        if (text.size() <= 48 && IsSceneBreak(LineCharacters(text, characters))) {
-            xml.Open("hr");
-            xml.Attribute("class", "scene");
-            xml.Close();
-        } else {
-            xml.Element("p", Utf8Of(text, chapter.Characters));
+    auto paragraphs = [&](std::string_view body) {
+        for (std::size_t at = 0; at < body.size();) {
+            const Line line = LineAt(body, at);
+            at = line.End;
+            const std::string_view text = TrimmedLine(line.Text);
+            if (text.empty()) continue;
+            if (text.size() <= 48 && IsSceneBreak(LineCharacters(text, characters))) {
+                xml.Open("hr");
+                xml.Attribute("class", "scene");
+                xml.Close();
+            } else {
+                xml.Element("p", Utf8Of(text, chapter.Characters));
+            }
+            xml.Newline();
         }
+    };
+    paragraphs(page.Body);
+    if (page.Closes && !chapter.Note.empty()) {
+        xml.Open("aside");
+        xml.Attribute("class", "note");
+        xml.Newline();
+        paragraphs(chapter.Note);
+        xml.Close();
         xml.Newline();
     }
     xml.Close();
@@ -589,22 +605,22 @@ void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const Pr
     const std::vector<Heading> headings = FindChapters(text);
     if (headings.empty()) {
         if (untitledTitle) {
-            chapters.push_back({*untitledTitle, 1, true, text, &characters});
+            chapters.push_back({*untitledTitle, 1, true, text, &characters, {}});
             return;
         }
         for (std::string_view piece : Pieces(text))
-            chapters.push_back({FirstWords(piece, characters), 1, true, piece, &characters});
+            chapters.push_back({FirstWords(piece, characters), 1, true, piece, &characters, {}});
         return;
     }
     if (TrimmedLine(text.substr(0, headings.front().Begin)).find_first_not_of("\r\n") != std::string_view::npos)
-        chapters.push_back({"", 1, false, text.substr(0, headings.front().Begin), &characters});
+        chapters.push_back({"", 1, false, text.substr(0, headings.front().Begin), &characters, {}});
     for (std::size_t i = 0; i < headings.size(); ++i) {
         const Heading& h = headings[i];
         const std::size_t bodyBegin = LineAt(text, h.End).End;
         const std::size_t bodyEnd = i + 1 < headings.size() ? headings[i + 1].Begin : text.size();
         chapters.push_back({Utf8Of(text.substr(h.Begin, h.End - h.Begin), &characters), h.Level, true,
                             text.substr(std::min(bodyBegin, bodyEnd), bodyEnd - std::min(bodyBegin, bodyEnd)),
-                            &characters});
+                            &characters, {}});
     }
 }
 
@@ -622,15 +638,16 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
         for (std::string_view piece : Pieces(chapter.Body)) {
             char id[16];
             std::snprintf(id, sizeof id, "t%05zu", pages.size() + 1);
-            pages.push_back({std::string(kTextFolder) + id + ".xhtml", id, &chapter, piece, opens});
+            if (!opens) pages.back().Closes = false;
+            pages.push_back({std::string(kTextFolder) + id + ".xhtml", id, &chapter, piece, opens, true});
             opens = false;
         }
     }
     static const Chapter kEmpty{};
-    if (pages.empty()) pages.push_back({std::string(kTextFolder) + "t00001.xhtml", "t00001", &kEmpty, {}, true});
+    if (pages.empty()) pages.push_back({std::string(kTextFolder) + "t00001.xhtml", "t00001", &kEmpty, {}, true, true});
     std::vector<TocEntry> toc = TocOf(pages);
     // A reader needs at least one entry: the book's start under its title.
-    static const Chapter kWhole{"", 1, true, {}, nullptr};
+    static const Chapter kWhole{"", 1, true, {}, nullptr, {}};
     Page whole;
     if (toc.empty()) {
         whole = pages.front();

@@ -1,6 +1,6 @@
 #pragma once
 // A tidied text as an EPUB 3 book: one XHTML file per chapter (each paragraph a <p>, the title a
-// heading, scene breaks a drawn separator), a navigation document and an NCX with the table of
+// heading, scene breaks a drawn separator, an author's note an <aside>), a navigation document and an NCX with the table of
 // contents nested by level, a cover, and the same bytes for the same input.
 
 #include <cstdint>
@@ -37,6 +37,9 @@ struct Chapter {
     bool Listed = true; // in the table of contents (text before a book's first title is not)
     std::string_view Body; // document text (CP949, CR LF)
     const PrivateCharacters* Characters = nullptr; // the characters of the text `Body` is part of
+    // The author's note that closes the chapter (document text with the same characters), set
+    // apart after its last paragraph; never in the table of contents.
+    std::string_view Note;
 };
 
 // The chapters of one converted text, added to `chapters`: one per title the chapter finder finds,
