@@ -2,17 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -39,6 +44,11 @@ bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -148,29 +158,86 @@ std::string RandomText(std::size_t length) {
     return text;
 }
 
-// A fresh temporary name no longer than `room` bytes, the length of the name it stands beside:
-// whatever limits the file system or the whole path set, that name fits within them.
-std::string TemporaryName(std::size_t room) {
-    constexpr std::string_view kHead = ".tessaline-", kTail = ".tmp";
-    constexpr std::size_t kRandom = 10;
-    if (room >= kHead.size() + kRandom + kTail.size())
-        return std::string(kHead) + RandomText(kRandom) + std::string(kTail);
+constexpr std::string_view kTemporaryHead = ".tessaline-", kTemporaryTail = ".tmp";
+constexpr std::size_t kTemporaryRandom = 10;
+constexpr std::size_t kTemporarySize = kTemporaryHead.size() + kTemporaryRandom + kTemporaryTail.size();
+
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Whether `name` is one that CreateTemporary gives, and so this program's to remove.
+bool IsOwnTemporaryName(std::string_view name) {
+    if (name.size() != kTemporarySize || !name.starts_with(kTemporaryHead) || !name.ends_with(kTemporaryTail))
+        return false;
+    const std::string_view random = name.substr(kTemporaryHead.size(), kTemporaryRandom);
+    return std::all_of(random.begin(), random.end(), IsLetterOrDigit);
+}
+
+// A fresh temporary name for a file in `folder`: the program's own kind where the whole path
+// leaves room for it, else one no longer than `room` bytes, the length of the name it stands
+// beside, which fits wherever that name fits.
+std::string TemporaryName(const std::string& folder, std::size_t room) {
+    if (folder.size() + kTemporarySize < PATH_MAX)
+        return std::string(kTemporaryHead) + RandomText(kTemporaryRandom) + std::string(kTemporaryTail);
     std::string name = room >= 2 ? "." : "";
-    name += RandomText(room >= 2 ? std::min(room - 1, kRandom) : 1);
+    name += RandomText(room >= 2 ? std::min(room - 1, kTemporaryRandom) : 1);
     return name;
 }
 
-// Creates a new file beside `besides` under a temporary name. Created with 0666 so that the
-// process umask applies exactly as for a plain new file (mkstemp would force 0600).
+// A file younger than this may have been made a moment ago and not be locked yet.
+constexpr std::int64_t kLeftoverAgeSeconds = 5;
+
+// Removes the temporary files of writers that are gone, such as a run killed while it wrote:
+// files of this program's own names that no writer holds locked (CreateTemporary locks each
+// until its name is gone) and that were not made just now. Anything else stays, whatever it is.
+void RemoveLeftoverTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    const int folderFd = ::dirfd(dir);
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsOwnTemporaryName(entry->d_name)) continue;
+        FileDescriptor fd(::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {}, now_there{};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - static_cast<std::int64_t>(st.st_mtim.tv_sec) < kLeftoverAgeSeconds ||
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was looked at, not one that took its name meanwhile.
+        if (::fstatat(folderFd, entry->d_name, &now_there, AT_SYMLINK_NOFOLLOW) == 0 && now_there.st_dev == st.st_dev &&
+            now_there.st_ino == st.st_ino)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Looks for leftovers once per folder and run: a folder of many outputs is listed once.
+void RemoveLeftoverTemporariesOnce(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second) return;
+    }
+    RemoveLeftoverTemporaries(folder);
+}
+
+// Creates a new file beside `besides` under a temporary name, locked for as long as it has that
+// name. Created with 0666 so that the process umask applies exactly as for a plain new file
+// (mkstemp would force 0600).
 int CreateTemporary(const std::string& besides, std::string& tempPath) {
     constexpr int kAttempts = 100;
-    const std::string name = NamePart(besides);
+    const std::string folder = FolderPart(besides), name = NamePart(besides);
+    RemoveLeftoverTemporariesOnce(folder);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string tempName = TemporaryName(name.size());
+        const std::string tempName = TemporaryName(folder, name.size());
         if (tempName == name) continue;
-        tempPath = FolderPart(besides) + tempName;
+        tempPath = folder + tempName;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB); // where the file system has no locks, leftovers stay
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -203,20 +270,36 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// Writes `bytes` into a new temporary file beside `besides`, flushed as `durability` asks, and
-// returns its name; 0 or the failure in `error`, with nothing left behind on failure.
-std::string WriteTemporaryBeside(const std::string& besides, std::string_view bytes, const struct stat* source,
-                                 Durability durability, int& error, WrittenBytes after = WrittenBytes::Kept) {
-    std::string tempPath;
-    FileDescriptor fd(CreateTemporary(besides, tempPath));
+// A temporary file beside the file it stands in for, locked until its name is gone.
+struct Temporary {
+    std::string Path;
+    FileDescriptor Lock{-1};
+};
+
+// Writes `bytes` into a new temporary file beside `besides`, flushed as `durability` asks; 0 or
+// the failure in `error`, with nothing left behind on failure.
+Temporary WriteTemporaryBeside(const std::string& besides, std::string_view bytes, const struct stat* source,
+                               Durability durability, int& error, WrittenBytes after = WrittenBytes::Kept) {
+    Temporary temporary;
+    FileDescriptor fd(CreateTemporary(besides, temporary.Path));
     error = fd.get() < 0 ? errno : 0;
     if (error != 0) return {};
+    // A second descriptor of the same open file keeps the lock once Fill has closed the first.
+    temporary.Lock = FileDescriptor(::dup(fd.get()));
     if (!Fill(fd, source, bytes, durability, after)) {
         error = errno;
-        ::unlink(tempPath.c_str());
+        ::unlink(temporary.Path.c_str());
         return {};
     }
-    return tempPath;
+    return temporary;
+}
+
+// Renames the temporary file over `to`: 0, or the failure, with the temporary file gone.
+int RenameOver(const Temporary& temporary, const std::string& to) {
+    if (::rename(temporary.Path.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(temporary.Path.c_str());
+    return error;
 }
 
 // The name a write to `path` ends at: symbolic links at its end are followed (a dangling one to
@@ -241,62 +324,10 @@ int FollowLinks(const std::string& path, std::string& target) {
 void ReplaceByRename(const std::string& path, const std::string& target, std::string_view bytes,
                      const struct stat* existing, Durability durability, WrittenBytes after) {
     int error = 0;
-    const std::string tempPath = WriteTemporaryBeside(target, bytes, existing, durability, error, after);
+    const Temporary temporary = WriteTemporaryBeside(target, bytes, existing, durability, error, after);
     if (error != 0) ThrowCannotCreate(path, error);
-    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(tempPath.c_str());
-        ThrowCannotCreate(path, error);
-    }
+    if ((error = RenameOver(temporary, target)) != 0) ThrowCannotCreate(path, error);
     if (durability == Durability::OnDisk) SyncFolder(FolderPart(target));
-}
-
-bool WriteFromStart(int fd, std::string_view bytes) {
-    for (off_t at = 0; !bytes.empty();) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        at += n;
-    }
-    return true;
-}
-
-bool Rewrite(int fd, std::string_view bytes) {
-    return WriteFromStart(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-}
-
-// Rewrites the file open as `fd` in place, so that every hard link to it sees the new bytes. Its
-// old bytes are first copied to a flushed temporary file; a rewrite that fails puts them back,
-// and should even that fail, the copy stays and the error names it.
-void RewriteInPlace(const std::string& path, const std::string& target, int fd, const struct stat& existing,
-                    std::string_view bytes) {
-    std::string old;
-    int error = ReadRegular(target, old);
-    if (error != 0) ThrowCannotCreate(path, error);
-    const std::string copyPath = WriteTemporaryBeside(target, old, &existing, Durability::OnDisk, error);
-    if (error != 0) ThrowCannotCreate(path, error);
-
-    // Room first where the file system can promise it, before a single old byte is touched.
-    if (bytes.size() > old.size() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP) {
-        error = errno;
-        ::unlink(copyPath.c_str());
-        ThrowCannotCreate(path, error);
-    }
-    if (Rewrite(fd, bytes)) {
-        ::unlink(copyPath.c_str());
-        return;
-    }
-    error = errno;
-    if (Rewrite(fd, old)) {
-        ::unlink(copyPath.c_str());
-        ThrowCannotCreate(path, error);
-    }
-    throw AppError("Cannot create file \"%s\". %s. The previous text is kept in \"%s\"",
-                   {utf8::Visible(path), ReasonText(error), utf8::Visible(copyPath)});
 }
 
 // Places a flushed copy of `bytes` at `to`, which must not exist yet: claimed with an exclusive
@@ -319,13 +350,9 @@ Outcome MoveAcross(const std::string& from, const std::string& to, bool replace,
     int error = ReadRegular(from, bytes);
     if (error != 0) return Outcome::Failed(ReasonText(error));
     if (replace) {
-        const std::string tempPath = WriteTemporaryBeside(to, bytes, &source, Durability::OnDisk, error);
+        const Temporary temporary = WriteTemporaryBeside(to, bytes, &source, Durability::OnDisk, error);
         if (error != 0) return Outcome::Failed(ReasonText(error));
-        if (::rename(tempPath.c_str(), to.c_str()) != 0) {
-            error = errno;
-            ::unlink(tempPath.c_str());
-            return Outcome::Failed(ReasonText(error));
-        }
+        if ((error = RenameOver(temporary, to)) != 0) return Outcome::Failed(ReasonText(error));
         SyncFolder(FolderPart(to));
     } else if ((error = PlaceNew(to, bytes, source)) != 0) {
         return Outcome::Failed(ReasonText(error));
@@ -437,10 +464,8 @@ void WriteFile(const std::string& path, std::string_view bytes, Durability durab
     if (fd.get() < 0) ThrowCannotCreate(path, errno);
     if (::fstat(fd.get(), &st) != 0) ThrowCannotCreate(path, errno);
     if (!S_ISREG(st.st_mode)) ThrowCannotCreate(path, kNotRegular);
-    if (st.st_nlink > 1) { // flushed whatever `durability` says: the old bytes depend on it
-        RewriteInPlace(path, target, fd.get(), st, bytes);
-        return;
-    }
+    // A file with other hard links, too: the name gets a new file and the other names keep the
+    // old bytes, so that no moment ever shows a file half old, half new under any name.
     ReplaceByRename(path, target, bytes, &st, durability, after);
 }
 

@@ -108,11 +108,11 @@ enum class WrittenBytes { Kept, Released };
 // Replaces (or creates) the file `path` with `bytes` so that a failure never leaves a half-written
 // file: a temporary file beside the target is written (and, OnDisk, flushed to disk) and renamed
 // over it. The target keeps its permissions. What a direct write would do stays true: a
-// write-protected file is not replaced, a symbolic link stays and the file it points to gets the
-// bytes, and a file with several hard links is rewritten in place (after a flushed copy of its
-// old bytes, and flushed itself whatever `durability` says, since only that keeps the old bytes
-// safe) so that every name sees the new bytes. Temporary names are never longer than the
-// target's own name. On failure nothing is left behind, an existing target keeps its bytes, and
+// write-protected file is not replaced, and a symbolic link stays and the file it points to gets
+// the bytes. A file with several hard links is replaced like any other: the name written gets the
+// new bytes, its other names keep the old ones. A temporary name fits wherever the target's name
+// fits; the temporary files of a run killed while writing are removed by the next write into
+// that folder. On failure nothing is left behind, an existing target keeps its bytes, and
 // AppError "Cannot create file "<path>". <reason>" is thrown.
 void WriteFile(const std::string& path, std::string_view bytes, Durability durability = Durability::OnDisk,
                WrittenBytes after = WrittenBytes::Kept);

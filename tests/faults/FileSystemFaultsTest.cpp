@@ -168,15 +168,15 @@ TEST_F(FileSystemFaults, OnlyAWriteThatMustBeOnDiskWaitsForTheDisk) {
         {"old.txt", files::Durability::OnDisk, true},
         {"new-too.txt", files::Durability::BySystem, false},
         {"old.txt", files::Durability::BySystem, false},
-        // Its old bytes outlive a crash only if the rewrite reaches the disk before they go.
-        {"linked.txt", files::Durability::BySystem, true},
+        // Replaced like any other: its other name keeps the old file whole.
+        {"linked.txt", files::Durability::BySystem, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Flushes([&] { files::WriteFile(Path(c.name), c.name, c.durability); }), c.flushed);
         EXPECT_EQ(Read(Path(c.name)), c.name);
     }
-    EXPECT_EQ(Read(Path("other-name.txt")), "linked.txt");
+    EXPECT_EQ(Read(Path("other-name.txt")), "old");
 }
 
 TEST_F(FileSystemFaults, TheConverterWaitsForTheDiskOnlyWithSync) {

@@ -4,10 +4,13 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -352,20 +355,24 @@ TEST_F(FilesTest, WritingThroughASymbolicLinkKeepsTheLink) {
     EXPECT_EQ(Names("real"), (std::set<std::string>{"a.txt", "b.txt", "new.txt"}));
 }
 
-TEST_F(FilesTest, AFileWithSeveralHardLinksIsRewrittenInPlace) {
-    Create("a.txt", "old text, longer than the new one");
+// The name written gets a new file; its other names keep the old one whole. Rewriting the
+// shared file instead would leave new bytes over an old tail under every name if stopped halfway.
+TEST_F(FilesTest, AFileWithSeveralHardLinksGetsANewFileUnderTheNameWritten) {
+    const std::string old = "old text, longer than the new one";
+    Create("a.txt", old);
     ASSERT_EQ(chmod(Path("a.txt").c_str(), 0640), 0);
     fs::create_hard_link(Path("a.txt"), Path("b.txt"));
     for (const std::string& bytes : {std::string("new"), Pattern(3 * 1024 * 1024 + 5)}) {
         WriteFile(Path("a.txt"), bytes);
-        EXPECT_EQ(Contents("b.txt"), bytes);
-        EXPECT_EQ(fs::hard_link_count(Path("a.txt")), 2u);
+        EXPECT_EQ(Contents("a.txt"), bytes);
+        EXPECT_EQ(Contents("b.txt"), old);
+        EXPECT_EQ(fs::hard_link_count(Path("b.txt")), 1u);
     }
-    EXPECT_EQ(Mode(Path("b.txt")), 0640u);
-    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt"})); // the copy of the old text is gone
+    EXPECT_EQ(Mode(Path("a.txt")), 0640u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-TEST_F(FilesTest, AFailedRewriteInPlaceLeavesTheOldText) {
+TEST_F(FilesTest, AFailedWriteToAFileWithSeveralHardLinksLeavesTheOldTextUnderEveryName) {
     Create("a.txt", "old text");
     fs::create_hard_link(Path("a.txt"), Path("b.txt"));
     std::string message;
@@ -375,6 +382,8 @@ TEST_F(FilesTest, AFailedRewriteInPlaceLeavesTheOldText) {
     }
     EXPECT_EQ(message, "Cannot create file \"" + Path("b.txt") + "\". File too large");
     EXPECT_EQ(Contents("a.txt"), "old text");
+    EXPECT_EQ(Contents("b.txt"), "old text");
+    EXPECT_EQ(fs::hard_link_count(Path("a.txt")), 2u);
     EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
@@ -410,9 +419,36 @@ TEST_F(FilesTest, TemporaryNamesFitWhereTheTargetFits) {
     EXPECT_EQ(ReadAll(target), "newer");
     EXPECT_EQ(ListFolder(deep).size(), 1u);
     fs::create_hard_link(target, deep + "/b");
-    WriteFile(deep + "/b", "in place");
-    EXPECT_EQ(ReadAll(target), "in place");
+    WriteFile(deep + "/b", "linked");
+    EXPECT_EQ(ReadAll(deep + "/b"), "linked");
     EXPECT_EQ(ListFolder(deep).size(), 2u);
+}
+
+// A run killed while it wrote leaves its temporary file behind: the next write into that folder
+// removes it, and nothing else: not a temporary file whose writer still holds it, nor one made a
+// moment ago, nor a name the program does not make, nor anything but a file.
+TEST_F(FilesTest, TheNextWriteIntoAFolderRemovesTheTemporaryFilesOfAKilledRun) {
+    const auto old = [&](const std::string& name) {
+        Create(name, "left");
+        fs::last_write_time(Path(name), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+    };
+    old(".tessaline-Ab3dE6gH9j.tmp"); // a killed run's
+    old(".tessaline-Held000000.tmp");
+    const int held = open(Path(".tessaline-Held000000.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    Create(".tessaline-Young00000.tmp", "being written");
+    const std::set<std::string> others = {".tessaline-abc.tmp", "tessaline-Ab3dE6gH9j.tmp",
+                                          ".tessaline-Ab3dE6gH9j.tmp~", ".tessaline-Ab3dE6g-9j.tmp"};
+    for (const std::string& name : others) old(name);
+    fs::create_directory(Path(".tessaline-Folder0000.tmp"));
+    fs::create_symlink(Path("a.txt"), Path(".tessaline-Link000000.tmp"));
+
+    WriteFile(Path("a.txt"), "new");
+    std::set<std::string> want = others;
+    want.insert({"a.txt", ".tessaline-Held000000.tmp", ".tessaline-Young00000.tmp", ".tessaline-Folder0000.tmp",
+                 ".tessaline-Link000000.tmp"});
+    EXPECT_EQ(Names(), want);
+    close(held);
 }
 
 // --- Names ---
