@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -374,8 +375,10 @@ void DecodeNormalised(std::string& text, bool utf8Mark, EncodingChoice choice, P
 constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// The code units after the mark up to the first U+0000, every line break as CR LF.
-std::string ReadUtf16(std::string_view bytes, bool bigEndian, PrivateCharacters& characters, TextFacts& facts) {
+// The code units from `from` (after the mark, if any) up to the first U+0000, every line break
+// as CR LF.
+std::string ReadUtf16(std::string_view bytes, std::size_t from, bool bigEndian, PrivateCharacters& characters,
+                      TextFacts& facts) {
     auto unitAt = [&](std::size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
         return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
@@ -385,7 +388,7 @@ std::string ReadUtf16(std::string_view bytes, bool bigEndian, PrivateCharacters&
     std::string out;
     out.reserve(end);
     bool sawLf = false, sawOtherBreak = false;
-    for (std::size_t i = 2; i < end; i += 2) {
+    for (std::size_t i = from; i < end; i += 2) {
         char32_t unit = unitAt(i);
         if (unit == 0) {
             facts.BytesAfterZero = bytes.size() - i - 2;
@@ -434,19 +437,48 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool HasUtf16Mark(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
 
-DocumentRead DecodeUtf16(std::string_view bytes, PrivateCharacters& characters) {
+// UTF-16 written without a mark shows in its zero bytes: the spaces, digits, punctuation and
+// line breaks of a text are units with a zero half, all on the same side of their pairs. A
+// stray zero byte in a CP949 or UTF-8 text makes no such pattern. Judged on the first bytes.
+std::optional<TextEncoding> Utf16ByItsZeros(std::string_view bytes) {
+    constexpr std::size_t kSample = 64 * 1024;
+    const std::size_t units = std::min(bytes.size(), kSample) / 2;
+    std::size_t zeroFirst = 0, zeroSecond = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        zeroFirst += bytes[2 * i] == '\0';
+        zeroSecond += bytes[2 * i + 1] == '\0';
+    }
+    // Four zero halves at least, in one unit of eight at least, and three times as many as on
+    // the other side (where a character such as 가, U+AC00, has its own).
+    const auto onOneSide = [units](std::size_t side, std::size_t other) {
+        return side >= 4 && side * 8 >= units && other * 3 <= side;
+    };
+    if (onOneSide(zeroSecond, zeroFirst)) return TextEncoding::Utf16Le;
+    if (onOneSide(zeroFirst, zeroSecond)) return TextEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+// The UTF-16 encoding of a file, from its mark or, where `choice` lets the file decide, from its
+// zero bytes; nothing for any other file.
+std::optional<TextEncoding> Utf16Of(std::string_view bytes, EncodingChoice choice) {
+    if (StartsWith(bytes, "\xFF\xFE")) return TextEncoding::Utf16Le;
+    if (StartsWith(bytes, "\xFE\xFF")) return TextEncoding::Utf16Be;
+    if (choice != EncodingChoice::Auto) return std::nullopt;
+    return Utf16ByItsZeros(bytes);
+}
+
+DocumentRead DecodeUtf16(std::string_view bytes, TextEncoding encoding, PrivateCharacters& characters) {
     DocumentRead read;
-    const bool bigEndian = bytes[0] == '\xFE';
-    read.Facts.Encoding = bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
-    read.Facts.HadMark = true;
-    read.Text = ReadUtf16(bytes, bigEndian, characters, read.Facts);
+    read.Facts.Encoding = encoding;
+    read.Facts.HadMark = HasUtf16Mark(bytes);
+    read.Text = ReadUtf16(bytes, read.Facts.HadMark ? 2 : 0, encoding == TextEncoding::Utf16Be, characters, read.Facts);
     return read;
 }
 
 } // namespace
 
 DocumentRead DecodeDocumentText(std::string_view bytes, EncodingChoice choice, PrivateCharacters& characters) {
-    if (HasUtf16Mark(bytes)) return DecodeUtf16(bytes, characters);
+    if (const auto utf16 = Utf16Of(bytes, choice)) return DecodeUtf16(bytes, *utf16, characters);
     const bool utf8Mark = StartsWith(bytes, kUtf8Mark);
     DocumentRead read;
     read.Text = NormaliseLines(utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes, read.Facts);
@@ -459,7 +491,7 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     const std::unique_ptr<char[]> piece(new char[files::FileReader::kPieceSize]); // left unset: read into
     std::string_view read = file.Read(piece.get(), files::FileReader::kPieceSize);
     // A first piece too short to tell the marks apart, or a UTF-16 file: whole bytes first.
-    if (HasUtf16Mark(read) || (read.size() < kUtf8Mark.size() && !read.empty())) {
+    if (Utf16Of(read, choice) || (read.size() < kUtf8Mark.size() && !read.empty())) {
         std::string bytes(read);
         for (; !(read = file.Read(piece.get(), files::FileReader::kPieceSize)).empty();) bytes.append(read);
         DocumentRead document = DecodeDocumentText(bytes, choice, characters);

@@ -18,8 +18,9 @@ struct DocumentRead {
 };
 
 // The encoding: the mark FF FE (UTF-16LE), EF BB BF (UTF-8) or FE FF (UTF-16BE); else `choice`;
-// else, for Auto, UTF-8 when the bytes are valid UTF-8 with at least one multi-byte character,
-// and CP949 otherwise. The mark is dropped; the text ends before the first zero byte (UTF-16:
+// else, for Auto, UTF-16 when nearly all zero bytes of the first 64 KB stand on one side of their
+// pairs (UTF-16LE on the second, UTF-16BE on the first, HadMark false), UTF-8 when the bytes are
+// valid UTF-8 with at least one multi-byte character, and CP949 otherwise. The mark is dropped; the text ends before the first zero byte (UTF-16:
 // U+0000); UTF-16 breaks (CR LF, lone CR, lone LF, U+2028) and every other file's breaks (CR LF,
 // lone CR, lone LF) become CR LF after every line, the last included. Characters CP949 holds
 // become their CP949 bytes; every other character takes a code from `characters`, the

@@ -72,7 +72,8 @@ const Case kCases[] = {
      kCut},
     {"invalid CP949 kept byte for byte", "\x80\xFF\xB0", Cp949, "\uFFFD\uFFFD\uFFFD⏎", "\x80\xFF\xB0\r\n", kCut},
     {"lead byte before a space", K("가") + "\xB0 b", Cp949, "가\uFFFD b⏎", K("가") + "\xB0 b\r\n", kCut},
-    {"unmarked UTF-16 is CP949 cut at zero", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut},
+    {"stray zero bytes in CP949", K("가나다라 마바사 아자") + "\0"s + K("차카") + "\0"s + K("타파 하") + "\r\n", Cp949,
+     "가나다라 마바사 아자⏎", K("가나다라 마바사 아자⏎"), kCut},
     {"invalid UTF-8 is CP949", "\xEA\xB0\x80\xFF", Cp949, "媛\uFFFD\uFFFD⏎", "\xEA\xB0\x80\xFF\r\n", kCut},
 
     // UTF-8, recognised or forced.
@@ -141,6 +142,15 @@ const Case kCases[] = {
     {"UTF-16BE", Utf16File(u"가\nb\U0001F600", true), Utf16Be, "가⏎b😀⏎", K("가⏎b?⏎"), kWhole},
     {"only the UTF-16BE mark", "\xFE\xFF", Utf16Be, "", "", kWhole},
     {"UTF-16BE cut at U+0000", Utf16File(u"a\0b"sv, true), Utf16Be, "a⏎", "a\r\n", kCut},
+
+    // UTF-16 without a mark, known by the zero halves of its spaces, digits and line breaks.
+    {"unmarked UTF-16LE", Utf16File(u"1화\r\n가 나").substr(2), Utf16Le, "1화⏎가 나⏎", K("1화⏎가 나⏎"), kWhole},
+    {"unmarked UTF-16BE", Utf16File(u"1화\r\n가 나", true).substr(2), Utf16Be, "1화⏎가 나⏎", K("1화⏎가 나⏎"), kWhole},
+    {"unmarked UTF-16LE, ASCII", "a\0b\0c\0d\0"s, Utf16Le, "abcd⏎", "abcd\r\n", kWhole},
+    {"too few zero bytes to tell", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut},
+    {"unmarked UTF-16LE with U+xx00 characters", Utf16File(u"가방을 든 사람이 1명\n").substr(2), Utf16Le,
+     "가방을 든 사람이 1명⏎", K("가방을 든 사람이 1명⏎"), kWhole},
+    {"unmarked UTF-16 forced to CP949 is cut at zero", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut, EncodingChoice::Cp949},
 };
 
 class DocumentTextTest : public testing::TestWithParam<Case> {};
@@ -186,6 +196,7 @@ TEST(DocumentText, FactsSayWhatWasFoundAndWhatWasLost) {
         {"CP949 broken", "\xB0\r\n\x80", false, false, 0, 2},
         {"UTF-16 lone LF", Utf16File(u"a\nb"), true, true, 0, 0},
         {"UTF-16 line separator", Utf16File(u"a\nb\u2028"), true, false, 0, 0},
+        {"UTF-16 without a mark", Utf16File(u"a\nb\n").substr(2), false, true, 0, 0},
     };
     for (const FactsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +236,8 @@ TEST(DocumentText, AgreesWithTheRuleByteByByteOnRandomTexts) {
         for (int i = static_cast<int>(rng() % 120); i > 0; --i)
             bytes += pieces[rng() % (plain ? 5 : std::size(pieces))];
         PrivateCharacters characters;
-        const DocumentRead read = DecodeDocumentText(bytes, EncodingChoice::Auto, characters);
+        // Read as CP949: random zero bytes may fall into UTF-16's pattern.
+        const DocumentRead read = DecodeDocumentText(bytes, EncodingChoice::Cp949, characters);
         ASSERT_EQ(read.Text, NaiveLines(bytes)) << "round " << round;
         const std::string kept = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
         ASSERT_EQ(read.Facts.LfBreaks, kept.find('\r') == std::string::npos && kept.find('\n') != std::string::npos)
@@ -491,10 +503,11 @@ TEST_F(ReadDocumentFileTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
                           {"lone CR, then CR", "\r\r", false},  {"LF first", "\nx", false},
                           {"zero byte", "x\0"s, false},         {"no break at the end", "xy", false},
                           {"UTF-8, CR LF split", "\r\n", true}, {"UTF-8, zero byte", "x\0"s, true},
-                          {"UTF-8 character split", "é", true}};
+                          {"UTF-8 character split", "é", true}, {"UTF-16 without a mark", "", false}};
     for (const Seam& s : seams) {
         SCOPED_TRACE(s.name);
-        const std::string& line = s.utf8 ? utf8Line : cp949Line;
+        const bool utf16 = std::string(s.name) == "UTF-16 without a mark";
+        const std::string line = utf16 ? Utf16File(u"가나다 라마바사.\r\n").substr(2) : s.utf8 ? utf8Line : cp949Line;
         std::string bytes = s.utf8 ? "\xEF\xBB\xBF" : "";
         while (bytes.size() < 3 * seam) bytes += line;
         bytes.replace(seam - 1, s.at.size(), s.at);
@@ -508,6 +521,7 @@ TEST_F(ReadDocumentFileTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
         EXPECT_EQ(read.Facts.LfBreaks, whole.Facts.LfBreaks);
         EXPECT_EQ(read.Facts.BytesAfterZero, whole.Facts.BytesAfterZero);
         EXPECT_EQ(read.Facts.InvalidSequences, whole.Facts.InvalidSequences);
+        if (utf16) EXPECT_EQ(read.Facts.Encoding, TextEncoding::Utf16Le);
     }
 }
 
