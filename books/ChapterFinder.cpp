@@ -83,7 +83,9 @@ double StepCost(std::int64_t from, std::int64_t to) {
     const std::int64_t step = to - from;
     if (step == 1) return 0.0;
     if (step > 1) return 0.4 + 0.02 * static_cast<double>(std::min<std::int64_t>(step, 50));
-    if (to <= 1) return 0.3; // numbering starts again, as under a new part
+    // Numbering starts again, as under a new part; the same number again never does, or a line
+    // said a million times would be a million chapters.
+    if (to <= 1 && step != 0) return 0.3;
     return 1.5; // a repeat or a step back
 }
 

@@ -9,6 +9,7 @@
 #include "books/ChapterFinder.h"
 #include "books/TitleShape.h"
 #include "books/XmlWriter.h"
+#include "system/Cp949Bytes.h"
 #include "textfile/DocumentFile.h"
 
 namespace tessaline::books {
@@ -71,18 +72,30 @@ std::string Utf8Of(std::string_view text, const PrivateCharacters* characters) {
 }
 
 
-// Where a text of `size` bytes from `from` is cut so that no piece exceeds kMostFileBytes: after a
-// line break.
+// How much of `text` the next piece takes, at most kMostFileBytes: up to its last line break there,
+// else (a line longer than that) up to its last space, else to its last character's end.
+std::size_t PieceSize(std::string_view text) {
+    if (text.size() <= kMostFileBytes) return text.size();
+    if (const std::size_t cut = text.rfind('\n', kMostFileBytes - 1); cut != std::string_view::npos) return cut + 1;
+    // No trail byte of a double-byte character is a space.
+    if (const std::size_t cut = text.rfind(' ', kMostFileBytes - 1); cut != std::string_view::npos) return cut + 1;
+    std::size_t end = 0;
+    for (std::size_t next = 0; next <= kMostFileBytes;) {
+        end = next;
+        next += cp949::IsLeadByte(static_cast<unsigned char>(text[next])) ? 2 : 1;
+    }
+    return end;
+}
+
+// A text cut into pieces of at most kMostFileBytes, so that no page of the book is larger than
+// readers take, whatever the text: even one without a line break.
 std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
-    while (text.size() > kMostFileBytes) {
-        std::size_t cut = text.rfind('\n', kMostFileBytes - 1);
-        cut = cut == std::string_view::npos ? text.find('\n', kMostFileBytes) : cut;
-        if (cut == std::string_view::npos) break;
-        pieces.push_back(text.substr(0, cut + 1));
-        text.remove_prefix(cut + 1);
-    }
-    pieces.push_back(text);
+    do {
+        const std::size_t size = PieceSize(text);
+        pieces.push_back(text.substr(0, size));
+        text.remove_prefix(size);
+    } while (!text.empty());
     return pieces;
 }
 

@@ -100,6 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         BookCase{"PartWithASubtitleLineOpensItsEpisodes",
                  {"제1부", "어둠의 시작", "1화", P, "2화", P, "제2부", "빛", "3화", P},
                  {"1:제1부", "2:1화", "2:2화", "1:제2부", "2:3화"}},
+        BookCase{"ALoneVolumeAboveItsEpisodes",
+                 {"1권", "1화", P, "2화", P, "3화", P, "4화", P},
+                 {"1:1권", "2:1화", "2:2화", "2:3화", "2:4화"}},
+        BookCase{"PartsChaptersAndEpisodes",
+                 {"제1부", "제1장", "1화", P, "2화", P, "제2장", "3화", P, "4화", P, "제2부", "제3장", "5화", P, "6화", P},
+                 {"1:제1부", "2:제1장", "3:1화", "3:2화", "2:제2장", "3:3화", "3:4화", "1:제2부", "2:제3장", "3:5화",
+                  "3:6화"}},
+        BookCase{"ProseOpeningWithANamedTitle",
+                 {"1화", P, "후기 같은 건 한 번도 써 본 적이 없는 사람이었다", P, "2화", P,
+                  "후기를 남기려다 그만두었다.", "에필로그 따위는 필요 없다고 그는 말했다.", "3화", P},
+                 {"1:1화", "1:2화", "1:3화"}},
+        // The same title again and again is no series: one chapter, not one for every line.
+        BookCase{"ATitleRepeatedIsNoSeries", {"1화", "1화", "1화", "1화", "1화", "1화"}, {"1:1화"}},
+        BookCase{"NumberingStartsAgainUnderAPart",
+                 {"제1부", "1화", P, "2화", P, "3화", P, "제2부", "1화", P, "2화", P},
+                 {"1:제1부", "2:1화", "2:2화", "2:3화", "1:제2부", "2:1화", "2:2화"}},
         BookCase{"NoTitles", {P, D, P}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

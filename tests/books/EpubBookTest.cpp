@@ -13,6 +13,7 @@
 #include "books/XmlWriter.h"
 #include "support/EpubReader.h"
 #include "support/Korean.h"
+#include "textfile/Cp949.h"
 #include "textfile/DocumentFile.h"
 
 namespace tessaline::books {
@@ -140,6 +141,41 @@ TEST(EpubBook, BookWithoutTitlesIsOneChapterOrPartsNamedByTheirFirstWords) {
     const test::ReadBook empty = test::ReadEpub(Epub("", {}, info));
     ASSERT_EQ(empty.Nav.size(), 1u);
     EXPECT_EQ(std::get<1>(empty.Nav[0]), "빈 책");
+}
+
+// A text without a line break still makes pages readers take, cut where no character breaks,
+// and nothing of the text is lost at the cuts.
+TEST(EpubBook, ATextWithoutLineBreaksIsCutIntoPagesOfAtMost300KB) {
+    const struct {
+        const char* name;
+        std::string word;
+        const char* joint; // what stands between two pages' paragraphs in the text
+    } cases[] = {{"words", "바람이 차가웠다. ", " "}, {"no space at all", "바람이차가웠다.", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        while (text.size() < 700 * 1024) text += K(c.word);
+        const test::ReadBook book = test::ReadEpub(Epub(text));
+        ASSERT_GE(book.SpineFiles.size(), 4u);
+        std::string paragraphs;
+        for (const std::string& page : book.SpineFiles) {
+            if (!page.starts_with("text/")) continue;
+            const std::string& xhtml = book.Files.at("OEBPS/" + page);
+            EXPECT_LE(xhtml.size(), 300u * 1024) << page;
+            // Not a regular expression: the library's recursion overflows on a paragraph this long.
+            for (std::size_t at = xhtml.find("<p>"); at != std::string::npos; at = xhtml.find("<p>", at)) {
+                const std::size_t end = xhtml.find("</p>", at);
+                paragraphs += (paragraphs.empty() ? "" : c.joint) + xhtml.substr(at + 3, end - at - 3);
+                at = end;
+            }
+        }
+        std::string want = cp949::ToUtf8(text);
+        while (want.ends_with(' ')) want.pop_back();
+        EXPECT_TRUE(paragraphs == want) << "the text differs at byte "
+                                         << std::mismatch(paragraphs.begin(), paragraphs.end(), want.begin(), want.end())
+                                                    .first -
+                                                paragraphs.begin();
+    }
 }
 
 TEST(EpubBook, CoverIsTheImageGivenOrOneDrawnFromTitleAndAuthor) {
