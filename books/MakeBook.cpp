@@ -42,7 +42,16 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
     for (const BookText& text : texts) {
         std::optional<std::string> untitled;
         if (joined) untitled = EpisodeOf(text.Name);
+        const std::size_t first = chapters.size();
         AddChapters(chapters, text.Text, *text.Characters, untitled);
+        // A note closes the last chapter that begins before its end.
+        for (const NoteAt& note : text.Notes) {
+            std::size_t at = chapters.size();
+            while (at > first + 1 &&
+                   static_cast<std::size_t>(chapters[at - 1].Body.data() - text.Text.data()) >= note.End)
+                --at;
+            if (at > first) chapters[at - 1].Note = note.Text;
+        }
     }
     const TitleAndAuthor fromName = bookName ? TitleAndAuthorOf(*bookName) : TitleAndAuthor{"Untitled", ""};
     BookInfo info;

@@ -20,6 +20,12 @@ namespace tessaline::books {
 // 1.2 times as long for 7 per cent, and time is what a reader waits for.
 inline constexpr int kBookDeflateLevel = 1;
 
+// An author's note set apart after the text before `End` (a byte of the text it belongs to).
+struct NoteAt {
+    std::size_t End;
+    std::string_view Text;
+};
+
 // One converted text of a book.
 struct BookText {
     std::string_view Text; // converted document text (CP949, CR LF)
@@ -29,6 +35,8 @@ struct BookText {
     // takes it in, so that a large book is never held beside its whole text. It reads as zeros
     // afterwards.
     bool Disposable = false;
+    // Authors' notes, converted alike, each closing the chapter that holds the text up to `End`.
+    std::vector<NoteAt> Notes;
 };
 
 // What the user says of the book; what is not said comes from the names.

@@ -69,6 +69,7 @@ struct Invocation {
     bool Join = false;
     books::BookRequest Book;
     std::optional<std::string> CoverPath;
+    std::optional<std::string> ReportPath;
 };
 
 RuleChange ParseSetting(const std::string& setting) {
@@ -77,8 +78,10 @@ RuleChange ParseSetting(const std::string& setting) {
     const std::string key = setting.substr(0, eq);
     const std::string value = setting.substr(eq + 1);
 
+    // The rules, and how a book is made.
     const Option* option = FindOption(key);
-    if (!option || option->Use() != OptionUse::Rule) throw UsageError("unknown rule key \"%s\"", {utf8::Visible(key)});
+    if (!option || (option->Use() != OptionUse::Rule && option->Place.Group != OptionGroup::Book))
+        throw UsageError("unknown rule key \"%s\"", {utf8::Visible(key)});
     OptionValue parsed;
     switch (option->Kind()) {
     case OptionKind::Switch:
@@ -169,6 +172,8 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.CoverPath = valueOf("--cover");
         } else if (!optionsEnded && arg == "--join") {
             call.Join = true;
+        } else if (!optionsEnded && arg == "--report") {
+            call.ReportPath = valueOf("--report");
         } else if (!optionsEnded && arg == "--sync") {
             call.Durability = files::Durability::OnDisk;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -215,8 +220,10 @@ OptionValues SettingsOf(const Invocation& call) {
 // need a book.
 void SettleFormat(Invocation& call, const OptionValues& settings) {
     if (!call.Epub) call.Epub = settings.Program().CmbResultFormat == ResultFormat::Epub;
-    if ((call.Book.Title || call.Book.Author || call.CoverPath) && !*call.Epub)
-        throw UsageError("--title, --author and --cover need an e-book: name it \"*.epub\" or give --format epub");
+    if ((call.Book.Title || call.Book.Author || call.CoverPath || call.ReportPath) && !*call.Epub)
+        throw UsageError(
+            "--title, --author, --cover and --report need an e-book: name it \"*.epub\" or give --format epub");
+    if (call.ReportPath && call.OutDir) throw UsageError("--report tells of one book: use -o, not --out-dir");
 }
 
 int UsageFailure(const UsageError& e, const Console& console) {
@@ -224,14 +231,14 @@ int UsageFailure(const UsageError& e, const Console& console) {
     return kUsageError;
 }
 
-int RunSingle(const Invocation& call, const ReflowOptions& rules, const Console& console) {
+int RunSingle(const Invocation& call, const ReflowOptions& rules, const BookMaking& making, const Console& console) {
     try {
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
         if (*call.Epub)
             ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, rules,
-                          call.Encodings.Input, call.Book, progress, notes, console.In, console.Out);
+                          call.Encodings.Input, call.Book, making, progress, notes, console.In, console.Out);
         else
             ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, rules,
                         call.Encodings, progress, notes, console.In, console.Out);
@@ -243,7 +250,7 @@ int RunSingle(const Invocation& call, const ReflowOptions& rules, const Console&
     return kSuccess;
 }
 
-int RunBatch(const Invocation& call, const ReflowOptions& rules, const Console& console) {
+int RunBatch(const Invocation& call, const ReflowOptions& rules, const BookMaking& making, const Console& console) {
     const bool epub = *call.Epub;
     const BatchPlan plan = PlanBatch(call.Inputs, call.Recursive, *call.OutDir, epub ? ".epub" : "");
     BatchReport report(console.Err, plan.Files.size(), console.ErrIsTerminal && plan.Files.size() > 1);
@@ -261,7 +268,7 @@ int RunBatch(const Invocation& call, const ReflowOptions& rules, const Console& 
             const NoteSink notes = [&report](const std::string& note) { report.Note(Said(note)); };
             if (epub)
                 ConvertToBook({file.Input}, file.Output, call.Durability, rules, call.Encodings.Input, call.Book,
-                              progress, notes, console.In, console.Out);
+                              making, progress, notes, console.In, console.Out);
             else
                 ConvertFile(file.Input, file.Output, call.Durability, rules, call.Encodings, progress, notes,
                             console.In, console.Out);
@@ -278,7 +285,7 @@ int RunBatch(const Invocation& call, const ReflowOptions& rules, const Console& 
 }
 
 // One book of every INPUT, the files below folder INPUTs included, in name order.
-int RunJoin(const Invocation& call, const ReflowOptions& rules, const Console& console) {
+int RunJoin(const Invocation& call, const ReflowOptions& rules, const BookMaking& making, const Console& console) {
     std::vector<std::string> files;
     try {
         for (const std::string& input : call.Inputs) {
@@ -299,7 +306,7 @@ int RunJoin(const Invocation& call, const ReflowOptions& rules, const Console& c
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
         ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, rules, call.Encodings.Input,
-                      call.Book, progress, notes, console.In, console.Out);
+                      call.Book, making, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         console.Err << ErrorLine(e) << '\n';
         return kFileError;
@@ -343,8 +350,10 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
             return kFileError;
         }
     }
-    if (call.Join) return RunJoin(call, rules, console);
-    return call.OutDir ? RunBatch(call, rules, console) : RunSingle(call, rules, console);
+    const ProgramOptions& program = settings.Program();
+    const BookMaking making{program.ChkBookSmart, {program.ChkBookSiteLines, program.ChkBookNotes}, call.ReportPath};
+    if (call.Join) return RunJoin(call, rules, making, console);
+    return call.OutDir ? RunBatch(call, rules, making, console) : RunSingle(call, rules, making, console);
 }
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

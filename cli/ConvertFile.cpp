@@ -39,16 +39,24 @@ std::string ReadingNote(const TextFacts& facts) {
 
 } // namespace
 
+void ReadInput(const std::string& input, EncodingChoice encoding, const NoteSink& notes, std::istream& in,
+               ConvertedText& into) {
+    into.Read = ReadSource(input, encoding, into.Characters, in);
+    if (const std::string note = ReadingNote(into.Read.Facts); !note.empty() && notes)
+        notes(utf8::Visible(input) + ": " + note);
+}
+
+void CheckUnchanged(const std::string& input, const DocumentRead& read) {
+    if (input != kStandardStream && files::IdentityOf(input) != read.Identity)
+        throw AppError("Cannot convert \"%s\". It changed while it was read", {utf8::Visible(input)});
+}
+
 void ReadAndConvert(const std::string& input, const ReflowOptions& rules, EncodingChoice encoding,
                     const ProgressSink& progress, const NoteSink& notes, std::istream& in, ConvertedText& into) {
-    into.Read = ReadSource(input, encoding, into.Characters, in);
-    const std::string shownInput = utf8::Visible(input);
-    if (const std::string note = ReadingNote(into.Read.Facts); !note.empty() && notes) notes(shownInput + ": " + note);
+    ReadInput(input, encoding, notes, in, into);
     ConvertTextInPlace(into.Read.Text, rules, progress);
-    // A file written meanwhile (a download, an editor's save) may have been read half old, half
-    // new; checked once the text is converted, so that no change before writing goes unseen.
-    if (input != kStandardStream && files::IdentityOf(input) != into.Read.Identity)
-        throw AppError("Cannot convert \"%s\". It changed while it was read", {shownInput});
+    // Checked once the text is converted, so that no change before writing goes unseen.
+    CheckUnchanged(input, into.Read);
 }
 
 void ConvertFile(const std::string& input, const std::string& output, files::Durability durability,

@@ -27,6 +27,15 @@ struct ConvertedText {
     PrivateCharacters Characters;
 };
 
+// Reads `input` ("-" reads `in`) as `encoding` says, unconverted; what did not read well goes to
+// `notes`. Throws AppError.
+void ReadInput(const std::string& input, EncodingChoice encoding, const NoteSink& notes, std::istream& in,
+               ConvertedText& into);
+
+// Throws AppError when `input` changed since `read` read it (a download, an editor's save), so
+// that a text read half old, half new is never written.
+void CheckUnchanged(const std::string& input, const DocumentRead& read);
+
 // Reads `input` ("-" reads `in`) as `encoding` says and converts it with `rules`; what did not
 // read well goes to `notes`. Throws AppError, also when the file changes while it is read.
 void ReadAndConvert(const std::string& input, const ReflowOptions& rules, EncodingChoice encoding,

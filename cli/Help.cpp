@@ -132,6 +132,15 @@ std::string HelpText() {
                "set, else the input's modification time, so the same input gives the same book.\n"
                "With --out-dir and --format epub, every INPUT becomes a book of its own.\n");
     text += "\n";
+    text += Tr("A book is made for reading, whatever the rules say: its paragraphs are found by the\n"
+               "smart mode and the text's own middle dots are kept. Its INPUTs are read as one serial\n"
+               "(a file per episode, or one file of joined episodes): episodes in the order of their\n"
+               "numbers, one saved twice kept once, the site's lines that recur around every episode\n"
+               "(a banner, a date and view count, \"다음 화에 계속\") left out, and authors' notes\n"
+               "(\"작가의 말\", \"후기\", \"ps.\") set apart after their episode, never in the table of\n"
+               "contents. Episodes missing or twice are named on standard error. --set ChkBookSmart=0,\n"
+               "ChkBookSiteLines=0 or ChkBookNotes=0 turns each off; text results keep the rules.\n");
+    text += "\n";
     text += Tr("Options:\n"
                "  --settings FILE  take the rules and the result format from FILE, a settings file as\n"
                "                   the program saves it; what FILE does not hold keeps its value\n"
@@ -161,6 +170,9 @@ std::string HelpText() {
                "  --sync           flush every output file to disk before reporting it written\n"
                "                   (slower; by default the system writes it back in its own time)\n"
                "  --help           show this help\n");
+    text += Tr("  --report FILE    write what the book's serial holds to FILE as JSON: its episodes,\n"
+               "                   the numbers missing and twice, the site's lines left out and the\n"
+               "                   notes set apart\n");
     text += "\n";
     text += Tr("Rule keys for --set, each with its caption and hint on the settings page of the window\n"
                "(tessaline). A switch takes 0 or 1, a character list UTF-8 text (may be empty), a choice\n"
@@ -171,6 +183,10 @@ std::string HelpText() {
     text += Tr("The result format a settings file may hold, which applies where neither --format nor\n"
                "OUTPUT's name chooses:\n");
     text += KeyEntry(ChoiceKey("CmbResultFormat").Entry());
+    text += "\n";
+    text += Tr("How a book is made, for --set or a settings file (each 1 unless set):\n");
+    for (const Option& option : kOptions)
+        if (option.Place.Group == OptionGroup::Book) text += KeyEntry(option);
     text += "\n";
     text += Tr("Standard error shows a progress bar while several files are converted, when it is a\n"
                "terminal. Only a regular file is read or written; a FIFO, device or socket is refused.\n");

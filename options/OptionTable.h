@@ -22,10 +22,10 @@ enum class OptionKind { Switch, Text, Choice };
 // Where a setting takes effect: a conversion rule or the program's behaviour.
 enum class OptionUse { Rule, Program };
 
-// Where its control stands: beside the queue, in one of the settings page's two groups, or on
-// the settings page below them, at (Left, Top) inside it at the design size. A text field or a
+// Where its control stands: beside the queue, in one of the settings page's groups (rules,
+// program, e-book), or on the settings page below them, at (Left, Top) inside it at the design size. A text field or a
 // choice is Width wide; a check box sizes itself to its caption.
-enum class OptionGroup { Queue, Rules, Program, Page };
+enum class OptionGroup { Queue, Rules, Program, Page, Book };
 struct OptionPlace {
     OptionGroup Group;
     int Left;
@@ -294,6 +294,21 @@ inline constexpr std::array kOptions{
            Bind<&ProgramOptions::CmbResultFormat>(),
            {OptionGroup::Page, 120, 151, 88},
            kResultFormats},
+    Option{"ChkBookSmart",
+           "전자책은 스마트 문단 인식",
+           "전자책을 만들 때는 변환 규칙과 상관없이 스마트 문단 인식으로 문단을 찾고, 원문의 '·' 문자를 지우지 않습니다. TXT 결과는 변환 규칙대로입니다",
+           Bind<&ProgramOptions::ChkBookSmart>(),
+           {OptionGroup::Book, 8, 19}},
+    Option{"ChkBookSiteLines",
+           "사이트 문구 빼기",
+           "연재분 여러 화를 합칠 때, 화마다 제목 앞이나 끝에 되풀이되는 사이트의 줄(배너, 날짜와 조회수, 저작권 안내, '다음 화에 계속')을 뺍니다",
+           Bind<&ProgramOptions::ChkBookSiteLines>(),
+           {OptionGroup::Book, 8, 42}},
+    Option{"ChkBookNotes",
+           "작가의 말 따로 두기",
+           "화 끝의 작가의 말(후기, ps.)을 본문과 구분해 작게 싣고 목차에 넣지 않습니다",
+           Bind<&ProgramOptions::ChkBookNotes>(),
+           {OptionGroup::Book, 8, 65}},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

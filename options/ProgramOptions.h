@@ -29,6 +29,10 @@ struct ProgramOptions {
     EncodingChoice CmbSourceEncoding = EncodingChoice::Auto; // "원본 인코딩": files without a mark
     EncodingChoice CmbResultEncoding = EncodingChoice::Auto; // "결과 인코딩": saved results
     ResultFormat CmbResultFormat = ResultFormat::Txt; // "결과 형식"
+    // How a book is made, whatever the conversion rules say of a text: for reading.
+    bool ChkBookSmart = true; // its paragraphs found by the smart mode
+    bool ChkBookSiteLines = true; // the site's lines around a serial's episodes left out
+    bool ChkBookNotes = true; // authors' notes set apart, never chapters
 
     EncodingChoices Encodings() const { return {CmbSourceEncoding, CmbResultEncoding}; }
 };

@@ -261,7 +261,30 @@ void SetTitlesApart(std::string& text) {
 
 } // namespace
 
+namespace {
+
+void ConvertByLayout(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
+                     const detail::Layout* given);
+
+} // namespace
+
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress) {
+    ConvertByLayout(text, options, progress, nullptr);
+}
+
+void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
+                         const SmartLayout& layout) {
+    if (!text.empty()) ConvertByLayout(text, options, progress, &layout.Get());
+}
+
+SmartLayout LearnSmartLayout(std::string_view text) {
+    return SmartLayout(std::make_shared<const detail::Layout>(detail::AnalyseLayout(text)));
+}
+
+namespace {
+
+void ConvertByLayout(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
+                     const detail::Layout* given) {
     std::vector<std::string_view> steps = {"문단 구조 분석", "분석 결과대로 줄 잇기", "연속 공백 병합"};
     if (options.DelMarks)
         steps.insert(steps.end(),
@@ -270,7 +293,7 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     StepReport report(progress, steps);
 
     report.Next();
-    const detail::Layout layout = detail::AnalyseLayout(text);
+    const detail::Layout layout = given ? *given : detail::AnalyseLayout(text);
 
     report.Next();
     {
@@ -298,6 +321,8 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
     text = work.Take();
     SetTitlesApart(text);
 }
+
+} // namespace
 
 std::optional<FixedWidthWrap> FindFixedWidthWrap(std::string_view text) {
     // Sure enough to tell a user: many lines broken at the width, and a fair share of all (of

@@ -4,6 +4,7 @@
 // switches for spaces, middle dots, punctuation, joining and doubled results keep their meaning.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,30 @@
 
 namespace tessaline {
 
+namespace detail {
+struct Layout;
+}
+
 // As ConvertTextInPlace, for a non-empty `text`; reports its own steps through `progress`.
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress);
+
+// What the smart mode learnt of a text's layout, to read other texts by (the episodes of one
+// serial, each too short to show it alone).
+class SmartLayout {
+public:
+    explicit SmartLayout(std::shared_ptr<const detail::Layout> layout) : layout_(std::move(layout)) {}
+    const detail::Layout& Get() const { return *layout_; }
+
+private:
+    std::shared_ptr<const detail::Layout> layout_;
+};
+
+// The layout of `text` (CP949, CR LF), or of a sample of a long one.
+SmartLayout LearnSmartLayout(std::string_view text);
+
+// As ConvertSmartInPlace, reading `text` by `layout` instead of its own; an empty text stays as it is.
+void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
+                         const SmartLayout& layout);
 
 // A text whose lines were broken at one width, and what that width counts.
 enum class WidthUnit { Characters, Columns, Bytes };

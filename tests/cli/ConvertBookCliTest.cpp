@@ -147,5 +147,50 @@ TEST_F(ConvertBookCli, JoinMakesOneBookInNameOrder) {
     EXPECT_EQ(Run({"--join", extra, "--out-dir", Path("out")}), 2);
 }
 
+// A serial as a site serves it: the site's lines around every episode, an author's note, an
+// episode saved twice and one missing. The book leaves the site out and sets the note apart,
+// the report and the summary say what is missing and twice, and each can be turned off.
+TEST_F(ConvertBookCli, ASerialBecomesOneCleanBook) {
+    auto episode = [](int n, const std::string& story, const std::vector<std::string>& note) {
+        std::vector<std::string> lines = {"별빛노벨 | 별의 노래", "2021.03.0" + std::to_string(n) + " 조회 " + std::to_string(n * 37),
+                                          std::to_string(n) + "화", story};
+        lines.insert(lines.end(), note.begin(), note.end());
+        lines.push_back("다음 화에 계속");
+        return Book(lines);
+    };
+    Write("serial/별의 노래 3화.txt", episode(3, "셋째 날, " + kProse, {}));
+    Write("serial/별의 노래 1화.txt", episode(1, "첫날, " + kProse, {"[작가의 말]", "읽어 주셔서 고맙습니다."}));
+    Write("serial/별의 노래 1화 (1).txt", episode(1, "첫날, " + kProse, {"[작가의 말]", "읽어 주셔서 고맙습니다."}));
+    Write("serial/별의 노래 4화.txt", episode(4, "넷째 날, " + kProse, {}));
+
+    ASSERT_EQ(Run({"--join", "-r", Path("serial"), "-o", Path("별의 노래.epub"), "--report", Path("report.json")}), 0)
+        << err_.str();
+    EXPECT_NE(err_.str().find("2화 없음; 1화 두 번 — 한 번만 넣음"), std::string::npos) << err_.str();
+    const test::ReadBook book = test::ReadEpub(Read(Path("별의 노래.epub")));
+    EXPECT_EQ(Titles(book), (std::vector<std::string>{"1화", "3화", "4화"}));
+    std::string pages;
+    for (const std::string& page : book.SpineFiles) pages += book.Files.at("OEBPS/" + page);
+    EXPECT_EQ(pages.find("조회"), std::string::npos);
+    EXPECT_EQ(pages.find("다음 화에 계속"), std::string::npos);
+    EXPECT_NE(pages.find("<aside class=\"note\">\n<p>[작가의 말]</p>\n<p>읽어 주셔서 고맙습니다.</p>"),
+              std::string::npos);
+    const std::string report = Read(Path("report.json"));
+    for (const std::string& field : {std::string("\"missing\": [2]"), std::string("\"duplicates\": [1]"),
+                                     std::string("\"notes\": 1"), std::string("{\"text\": \"다음 화에 계속\", \"count\": 4}"),
+                                     std::string("{\"number\": 3, \"title\": \"3화\", \"file\": \"별의 노래 3화.txt\"}")})
+        EXPECT_NE(report.find(field), std::string::npos) << field << "\n" << report;
+
+    ASSERT_EQ(Run({"--join", "-r", Path("serial"), "-o", Path("as-served.epub"), "--set", "ChkBookSiteLines=0", "--set",
+                   "ChkBookNotes=0"}),
+              0)
+        << err_.str();
+    const test::ReadBook served = test::ReadEpub(Read(Path("as-served.epub")));
+    std::string servedPages;
+    for (const std::string& page : served.SpineFiles) servedPages += served.Files.at("OEBPS/" + page);
+    EXPECT_NE(servedPages.find("다음 화에 계속"), std::string::npos);
+    EXPECT_EQ(servedPages.find("<aside"), std::string::npos);
+    EXPECT_EQ(Run({Path("serial/별의 노래 3화.txt"), "-o", Path("x.txt"), "--report", Path("r.json")}), 2);
+}
+
 } // namespace
 } // namespace tessaline

@@ -210,12 +210,13 @@ TEST_F(ConvertCli, HelpPrintsTheUsage) {
     EXPECT_NE(out_.str().find("  --input-encoding auto|cp949|utf-8\n"), std::string::npos);
     EXPECT_NE(out_.str().find("  --output-encoding auto|cp949|utf-8\n"), std::string::npos);
     EXPECT_NE(out_.str().find("  --sync "), std::string::npos);
-    // The keys come from the option table: every rule and the result format, which a settings
-    // file may hold, and no other program setting.
+    // The keys come from the option table: every rule, the result format and how a book is
+    // made, which a settings file may hold, and no other program setting.
     for (const Option& option : kOptions) {
         std::string word(option.Key);
         word.insert(word.begin(), ' ');
-        const bool read = option.Use() == OptionUse::Rule || option.Key == "CmbResultFormat";
+        const bool read = option.Use() == OptionUse::Rule || option.Key == "CmbResultFormat" ||
+                          option.Place.Group == OptionGroup::Book;
         EXPECT_EQ(out_.str().find(word) != std::string::npos, read) << option.Key;
     }
     EXPECT_NE(out_.str().find("  CmbResultFormat=txt|epub (default: txt)\n"), std::string::npos);

@@ -1,0 +1,380 @@
+// Guarded by tests/books/SeriesTest.cpp.
+#include "books/Series.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "books/BookName.h"
+#include "books/ChapterFinder.h"
+#include "books/TitleShape.h"
+#include "textfile/Cp949.h"
+
+namespace tessaline::books {
+namespace {
+
+// Lines near an episode's edges that the site's lines are looked for among: a site writes a few
+// lines before the title and after the story and notes.
+constexpr std::size_t kEdgeLines = 8;
+// An author's note is a short block: a longer one after a note's head is a chapter of its own.
+constexpr std::size_t kLongestNote = 16;
+
+struct Line {
+    std::size_t Begin; // first byte
+    std::size_t End; // the CR of its break, or the end of the text
+    std::size_t Next; // where the next line begins
+    std::string_view Content; // without the spaces at its edges
+};
+
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view s) {
+    for (;;) {
+        if (!s.empty() && IsBlankByte(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+        else if (s.size() >= 2 && s.substr(0, 2) == "\xA1\xA1") // ideographic space
+            s.remove_prefix(2);
+        else
+            break;
+    }
+    for (;;) {
+        if (!s.empty() && IsBlankByte(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+        else if (s.size() >= 2 && s.substr(s.size() - 2) == "\xA1\xA1")
+            s.remove_suffix(2);
+        else
+            break;
+    }
+    return s;
+}
+
+std::vector<Line> LinesOf(std::string_view text) {
+    std::vector<Line> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 2;
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back({at, end, next, Trimmed(text.substr(at, end - at))});
+        at = next;
+    }
+    return lines;
+}
+
+// A line with its digits as one mark: "2021.03.05 조회 1,234" and "2021.04.11 조회 987" alike.
+std::string DigitsAsOne(std::string_view content) {
+    std::string key;
+    for (std::size_t i = 0; i < content.size();) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        const bool fullWidthDigit = c == 0xA3 && i + 1 < content.size() &&
+                                    static_cast<unsigned char>(content[i + 1]) >= 0xB0 &&
+                                    static_cast<unsigned char>(content[i + 1]) <= 0xB9;
+        if ((c >= '0' && c <= '9') || fullWidthDigit) {
+            key += '#';
+            // One number: its digits, and the commas between them.
+            while (i < content.size()) {
+                const auto d = static_cast<unsigned char>(content[i]);
+                if ((d >= '0' && d <= '9') || (d == ',' && i + 1 < content.size() && content[i + 1] >= '0' &&
+                                               content[i + 1] <= '9'))
+                    ++i;
+                else if (d == 0xA3 && i + 1 < content.size() && static_cast<unsigned char>(content[i + 1]) >= 0xB0 &&
+                         static_cast<unsigned char>(content[i + 1]) <= 0xB9)
+                    i += 2;
+                else
+                    break;
+            }
+            continue;
+        }
+        const std::size_t size = c >= 0x81 && c <= 0xFE && i + 1 < content.size() ? 2 : 1;
+        key.append(content.substr(i, size));
+        i += size;
+    }
+    return key;
+}
+
+std::optional<TitleShape> ShapeOf(std::string_view content) {
+    if (content.empty() || content.size() > 4 * kLongestTitle) return std::nullopt;
+    return ReadTitleShape(LineCharacters(content));
+}
+
+// An author's note's head: "작가의 말" in its brackets and dress ("[작가의 말]", "- 작가의 말 -",
+// "<작가의 말>"), "후기", "작가 후기", "작가의 한마디"; or a line opening "ps." or "P.S.", which
+// is a note itself.
+enum class NoteHead { None, Head, Opening };
+NoteHead NoteHeadOf(std::string_view content) {
+    std::string lower;
+    for (char c : content.substr(0, 5)) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (std::string_view opening : {"p.s.", "p.s ", "ps.", "ps)", "ps:", "ps "})
+        if (std::string_view(lower).starts_with(opening)) return NoteHead::Opening;
+    if (content.size() > 40) return NoteHead::None;
+    // The words alone: brackets, dashes, stars and spaces around them left out.
+    std::string words;
+    for (std::size_t i = 0; i < content.size();) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < content.size()) {
+            const auto t = static_cast<unsigned char>(content[i + 1]);
+            // Hangul syllables stay; the symbol rows (brackets, dashes, stars) go.
+            if (c >= 0xB0 && c <= 0xC8) words.append(content.substr(i, 2));
+            else if (!(c >= 0xA1 && c <= 0xAC))
+                return NoteHead::None;
+            (void)t;
+            i += 2;
+        } else {
+            if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return NoteHead::None;
+            ++i;
+        }
+    }
+    for (std::string_view head : {"\xC0\xDB\xB0\xA1\xC0\xC7\xB8\xBB", // 작가의말
+                                  "\xC8\xC4\xB1\xE2", // 후기
+                                  "\xC0\xDB\xB0\xA1\xC8\xC4\xB1\xE2", // 작가후기
+                                  "\xC0\xDB\xB0\xA1\xC0\xC7\xC7\xD1\xB8\xB6\xB5\xF0", // 작가의한마디
+                                  "\xC0\xDB\xB0\xA1\xC4\xDA\xB8\xE0\xC6\xAE"}) // 작가코멘트
+        if (words == head) return NoteHead::Head;
+    return NoteHead::None;
+}
+
+// One episode's place in its source, before the site's lines are taken off.
+struct Found {
+    std::size_t Source;
+    std::size_t First; // its first line
+    std::size_t Title; // its title line, or First where it has none
+    bool HasTitle;
+    std::size_t Last; // after its last line
+};
+
+// The lines that open the episodes of one joined text: titles of the series most of its titles
+// belong to, with numbers.
+std::vector<std::size_t> EpisodeTitles(const std::vector<Line>& lines) {
+    std::map<std::u32string, std::size_t> series;
+    std::vector<std::pair<std::size_t, std::u32string>> titled;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<TitleShape> shape = ShapeOf(lines[i].Content);
+        if (!shape || shape->Number < 0 || shape->Rank != TitleRank::Episode) continue;
+        ++series[shape->Series];
+        titled.emplace_back(i, shape->Series);
+    }
+    if (series.empty()) return {};
+    const std::u32string& commonest =
+        std::max_element(series.begin(), series.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<std::size_t> titles;
+    for (const auto& [line, unit] : titled)
+        if (unit == commonest) titles.push_back(line);
+    return titles;
+}
+
+std::int64_t NumberOfName(std::string_view name) {
+    const std::string episode = EpisodeOf(name);
+    std::int64_t number = -1;
+    for (std::size_t i = 0; i < episode.size(); ++i) {
+        if (episode[i] < '0' || episode[i] > '9') continue;
+        number = 0;
+        while (i < episode.size() && episode[i] >= '0' && episode[i] <= '9' && number < (std::int64_t{1} << 40))
+            number = number * 10 + (episode[i++] - '0');
+        break;
+    }
+    return number;
+}
+
+// The text of a story without its spaces and line breaks: two saves of one episode, converted
+// alike or not, compare equal.
+std::string Ink(std::string_view text) {
+    std::string ink;
+    for (char c : text)
+        if (!IsBlankByte(static_cast<unsigned char>(c)) && c != '\r' && c != '\n') ink += c;
+    return ink;
+}
+
+} // namespace
+
+Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions& options) {
+    std::vector<std::vector<Line>> lines;
+    for (const SeriesSource& source : sources) lines.push_back(LinesOf(source.Text));
+
+    // The episodes: every file one, or a joined file cut at its episode titles.
+    std::vector<Found> found;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const std::vector<Line>& ls = lines[s];
+        const std::vector<std::size_t> titles = EpisodeTitles(ls);
+        if (sources.size() == 1 && titles.size() >= 2) {
+            for (std::size_t t = 0; t < titles.size(); ++t)
+                found.push_back({s, t == 0 ? 0 : titles[t], titles[t], true, t + 1 < titles.size() ? titles[t + 1] : ls.size()});
+            continue;
+        }
+        // A file of one episode: its first title near its start.
+        std::size_t title = 0, seen = 0;
+        bool hasTitle = false;
+        for (std::size_t i = 0; i < ls.size() && seen < kEdgeLines; ++i) {
+            if (ls[i].Content.empty()) continue;
+            ++seen;
+            if (const auto shape = ShapeOf(ls[i].Content); shape && shape->Rank != TitleRank::Named) {
+                title = i;
+                hasTitle = true;
+                break;
+            }
+        }
+        found.push_back({s, 0, title, hasTitle, ls.size()});
+    }
+
+    // The site's lines: lines at episodes' edges (before the title, and the last ones) that
+    // recur, but for their digits, at the edges of two thirds of the episodes, and of two at
+    // least; an episode saved twice counts once. A story's own lines that recur (a short reply,
+    // a refrain) recur far less often, and never before the title.
+    std::set<std::string> site;
+    if (options.DropSiteLines && found.size() >= 2) {
+        std::map<std::string, std::set<std::string>> edgeOf; // line -> the episodes at whose edges it stands
+        std::set<std::string> episodes;
+        for (const Found& e : found) {
+            const std::vector<Line>& ls = lines[e.Source];
+            // An episode by its title, or where it has none, by its source.
+            const std::string episode =
+                e.HasTitle ? std::string(ls[e.Title].Content) : "\n" + std::to_string(e.Source);
+            episodes.insert(episode);
+            std::set<std::string> atEdges;
+            for (std::size_t i = e.First; i < e.Title; ++i)
+                if (!ls[i].Content.empty()) atEdges.insert(DigitsAsOne(ls[i].Content));
+            std::size_t taken = 0;
+            for (std::size_t i = e.Last; i > e.Title + 1 && taken < kEdgeLines; --i)
+                if (!ls[i - 1].Content.empty()) {
+                    atEdges.insert(DigitsAsOne(ls[i - 1].Content));
+                    ++taken;
+                }
+            for (const std::string& key : atEdges) edgeOf[key].insert(episode);
+        }
+        const std::size_t least = std::max<std::size_t>(2, (2 * episodes.size() + 2) / 3);
+        for (const auto& [key, at] : edgeOf)
+            if (at.size() >= least) site.insert(key);
+    }
+
+    Series series;
+    std::map<std::string, std::size_t> droppedAt; // key -> index in series.Dropped
+    auto drop = [&](std::string_view content) {
+        const std::string key = DigitsAsOne(content);
+        auto [it, fresh] = droppedAt.try_emplace(key, series.Dropped.size());
+        if (fresh) series.Dropped.push_back({cp949::ToUtf8(content), 0});
+        ++series.Dropped[it->second].Count;
+    };
+    auto isSite = [&](const Line& line) { return !site.empty() && site.contains(DigitsAsOne(line.Content)); };
+
+    struct Placed {
+        SeriesEpisode Episode;
+        std::string Ink; // of its story, to tell two saves of it apart
+        NoteHead Head; // what opens its note
+    };
+    std::vector<Placed> placed;
+    for (const Found& e : found) {
+        const std::vector<Line>& ls = lines[e.Source];
+        const std::string_view text = sources[e.Source].Text;
+        // Site lines come off the edges only, up to the first line that is not one.
+        // Blank lines go with them, but only on the way to one.
+        std::size_t first = e.First, last = e.Last;
+        for (std::size_t probe = first; probe < e.Title && (ls[probe].Content.empty() || isSite(ls[probe])); ++probe)
+            if (!ls[probe].Content.empty()) {
+                drop(ls[probe].Content);
+                first = probe + 1;
+            }
+        const std::size_t floor = e.HasTitle ? e.Title + 1 : first;
+        for (std::size_t probe = last; probe > floor && (ls[probe - 1].Content.empty() || isSite(ls[probe - 1]));
+             --probe)
+            if (!ls[probe - 1].Content.empty()) {
+                drop(ls[probe - 1].Content);
+                last = probe - 1;
+            }
+        // The note: from the last note head after the story to the end; never the whole episode.
+        std::size_t noteFrom = last;
+        NoteHead head = NoteHead::None;
+        if (options.SetNotesApart) {
+            std::size_t lines = 0;
+            for (std::size_t i = last; i > floor && lines < kLongestNote; --i) {
+                if (ls[i - 1].Content.empty()) continue;
+                ++lines;
+                if (const NoteHead h = NoteHeadOf(ls[i - 1].Content); h != NoteHead::None) {
+                    noteFrom = i - 1;
+                    head = h;
+                }
+            }
+            // Story must stand above it.
+            bool storyAbove = false;
+            for (std::size_t i = floor; i < noteFrom && !storyAbove; ++i) storyAbove = !ls[i].Content.empty();
+            if (!storyAbove) noteFrom = last;
+        }
+        SeriesEpisode episode;
+        episode.Source = e.Source;
+        episode.File = sources[e.Source].Name;
+        if (e.HasTitle) {
+            episode.Title = cp949::ToUtf8(ls[e.Title].Content);
+            if (const auto shape = ShapeOf(ls[e.Title].Content)) episode.Number = shape->Number;
+        } else {
+            episode.Title = EpisodeOf(episode.File);
+        }
+        if (episode.Number < 0 && sources.size() > 1) episode.Number = NumberOfName(episode.File);
+        // What stands between the site's head and the title (a preface of the file's own) stays.
+        auto at = [&](std::size_t line) { return line < ls.size() ? ls[line].Begin : text.size(); };
+        const std::size_t begin = at(first), storyEnd = std::max(begin, at(noteFrom)), noteEnd = at(last);
+        episode.Story = text.substr(begin, storyEnd - begin);
+        if (noteFrom < last) {
+            episode.Note = text.substr(storyEnd, noteEnd - storyEnd);
+            ++series.Notes;
+        }
+        placed.push_back({std::move(episode), Ink(text.substr(begin, storyEnd - begin)), head});
+    }
+    // One note under a head, closing the last episode: the book's last chapter, not a note.
+    if (series.Notes == 1 && !placed.empty() && placed.back().Head == NoteHead::Head) {
+        SeriesEpisode& last = placed.back().Episode;
+        last.Story = std::string_view(last.Story.data(), last.Story.size() + last.Note.size());
+        last.Note = {};
+        series.Notes = 0;
+    }
+
+    // Copies: the same number and the same story. Numbers told twice with other stories
+    // start again (volumes, parts): then the given order stands, and nothing is missing.
+    std::map<std::int64_t, std::vector<std::size_t>> byNumber; // episodes of each number, copies left out
+    std::set<std::int64_t> copied, retold;
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const std::int64_t n = placed[i].Episode.Number;
+        if (n >= 0) {
+            std::vector<std::size_t>& same = byNumber[n];
+            if (std::any_of(same.begin(), same.end(), [&](std::size_t j) { return placed[j].Ink == placed[i].Ink; })) {
+                copied.insert(n);
+                if (!placed[i].Episode.Note.empty()) --series.Notes;
+                continue;
+            }
+            if (!same.empty()) retold.insert(n);
+            same.push_back(i);
+        }
+        kept.push_back(i);
+    }
+    // Files come in any order: by number, an episode without one after the one before it. One
+    // joined file keeps its own.
+    const bool restarts = !retold.empty();
+    if (sources.size() > 1 && !restarts) {
+        std::vector<std::pair<std::int64_t, std::size_t>> order;
+        std::int64_t previous = -1;
+        for (std::size_t i : kept) {
+            if (placed[i].Episode.Number >= 0) previous = placed[i].Episode.Number;
+            order.emplace_back(previous, i);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t k = 0; k < order.size(); ++k) kept[k] = order[k].second;
+    }
+    for (std::size_t i : kept) series.Episodes.push_back(std::move(placed[i].Episode));
+    series.Duplicates.assign(copied.begin(), copied.end());
+    if (!restarts && byNumber.size() >= 2)
+        for (std::int64_t n = byNumber.begin()->first + 1; n < byNumber.rbegin()->first; ++n)
+            if (!byNumber.contains(n)) series.Missing.push_back(n);
+    return series;
+}
+
+std::string SeriesSummary(const Series& series) {
+    std::string summary;
+    auto list = [](const std::vector<std::int64_t>& numbers) {
+        std::string text;
+        for (std::int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n) + "화";
+        return text;
+    };
+    if (!series.Missing.empty()) summary = list(series.Missing) + " 없음";
+    if (!series.Duplicates.empty())
+        summary += (summary.empty() ? "" : "; ") + list(series.Duplicates) + " 두 번 — 한 번만 넣음";
+    return summary;
+}
+
+} // namespace tessaline::books

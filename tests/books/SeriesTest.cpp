@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "books/Series.h"
+#include "textfile/Cp949.h"
+#include "support/Korean.h"
+
+namespace tessaline::books {
+namespace {
+
+using test::K;
+
+// An episode file as a site serves it: its lines (UTF-8), each followed by a blank line.
+std::string Episode(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += K(line) + "\r\n\r\n";
+    return text;
+}
+
+std::vector<std::string> Banner(int views, int day) {
+    return {"※ 본 작품은 별빛노벨에서 연재 중입니다.", "2021.03." + std::to_string(day) + " 조회 " + std::to_string(views)};
+}
+const std::vector<std::string> kFooter = {"다음 화에 계속", "ⓒ 한여름 / 별빛노벨 무단 전재 및 재배포 금지"};
+
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string Utf8(std::string_view cp949) { return cp949::ToUtf8(cp949); }
+
+struct Story {
+    std::vector<std::string> Titles;
+    std::vector<std::string> Text; // story paragraphs, in order
+    std::vector<std::string> Notes;
+};
+
+// What the book holds of `series`: each episode's title, story paragraphs and note paragraphs.
+Story Read(const Series& series) {
+    Story read;
+    for (const SeriesEpisode& e : series.Episodes) {
+        read.Titles.push_back(e.Title);
+        auto paragraphs = [](std::string_view text, std::vector<std::string>& into) {
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t end = text.find("\r\n", at);
+                if (end == std::string_view::npos) end = text.size();
+                if (end > at) into.push_back(Utf8(text.substr(at, end - at)));
+                at = end + 2;
+            }
+        };
+        paragraphs(e.Story, read.Text);
+        paragraphs(e.Note, read.Notes);
+    }
+    return read;
+}
+
+TEST(Series, AFolderOfEpisodesBecomesOneCleanSerial) {
+    const std::vector<std::string> files = {
+        Episode(Lines({Banner(1234, 5), {"3화", "그리고 아침이 왔다.", "셋째 날의 이야기.", "“네.”"}, kFooter})),
+        Episode(Lines({Banner(987, 1), {"1화", "그리고 아침이 왔다.", "첫날의 이야기."}, kFooter})),
+        Episode(Lines({Banner(55, 3), {"2화", "둘째 날의 이야기.", "“네.”", "[작가의 말]", "읽어 주셔서 감사합니다."}, kFooter})),
+        Episode(Lines({Banner(56, 3), {"2화", "둘째 날의 이야기.", "“네.”", "[작가의 말]", "읽어 주셔서 감사합니다."}, kFooter})),
+        Episode(Lines({Banner(7, 9), {"5화", "다섯째 날의 이야기.", "ps. 내일은 쉽니다."}, kFooter})),
+    };
+    const std::vector<SeriesSource> sources = {{"별의 노래 3화.txt", files[0]}, {"별의 노래 1화.txt", files[1]},
+                                               {"별의 노래 2화.txt", files[2]}, {"별의 노래 2화 (1).txt", files[3]},
+                                               {"별의 노래 5화.txt", files[4]}};
+    const Series series = ReadSeries(sources, {});
+    const Story book = Read(series);
+    EXPECT_EQ(book.Titles, (std::vector<std::string>{"1화", "2화", "3화", "5화"}));
+    // The refrain and the short replies are story; every line of the site's is gone.
+    EXPECT_EQ(book.Text, (std::vector<std::string>{"1화", "그리고 아침이 왔다.", "첫날의 이야기.", "2화", "둘째 날의 이야기.",
+                                                    "“네.”", "3화", "그리고 아침이 왔다.", "셋째 날의 이야기.", "“네.”",
+                                                    "5화", "다섯째 날의 이야기."}));
+    EXPECT_EQ(book.Notes,
+              (std::vector<std::string>{"[작가의 말]", "읽어 주셔서 감사합니다.", "ps. 내일은 쉽니다."}));
+    EXPECT_EQ(series.Notes, 2u);
+    EXPECT_EQ(series.Missing, (std::vector<std::int64_t>{4}));
+    EXPECT_EQ(series.Duplicates, (std::vector<std::int64_t>{2}));
+    ASSERT_EQ(series.Dropped.size(), 4u);
+    EXPECT_EQ(series.Dropped[0].Text, "※ 본 작품은 별빛노벨에서 연재 중입니다.");
+    EXPECT_EQ(series.Dropped[1].Text, "2021.03.5 조회 1234"); // as it first stood
+    EXPECT_EQ(series.Dropped[1].Count, 5u);
+    EXPECT_EQ(SeriesSummary(series), "4화 없음; 2화 두 번 — 한 번만 넣음");
+}
+
+TEST(Series, OneFileOfJoinedEpisodes) {
+    const std::string text = Episode(Lines({Banner(10, 1), {"1화", "첫날의 이야기."}, kFooter, Banner(20, 2),
+                                            {"2화", "둘째 날의 이야기.", "후기", "고맙습니다."}, kFooter, Banner(30, 3),
+                                            {"3화", "셋째 날의 이야기."}, kFooter}));
+    const Series series = ReadSeries({{"별의 노래.txt", text}}, {});
+    const Story book = Read(series);
+    EXPECT_EQ(book.Titles, (std::vector<std::string>{"1화", "2화", "3화"}));
+    EXPECT_EQ(book.Text, (std::vector<std::string>{"1화", "첫날의 이야기.", "2화", "둘째 날의 이야기.", "3화",
+                                                    "셋째 날의 이야기."}));
+    EXPECT_EQ(book.Notes, (std::vector<std::string>{"후기", "고맙습니다."}));
+    EXPECT_TRUE(series.Missing.empty());
+    EXPECT_EQ(SeriesSummary(series), "");
+}
+
+// Nothing is taken from a text that is no serial, nor where the switches say to keep it.
+TEST(Series, KeepsEverythingWhereThereIsNoSerialOrTheSwitchesSaySo) {
+    const std::string first = Episode(Lines({Banner(1, 1), {"1화", "이야기.", "후기", "고맙습니다."}, kFooter}));
+    const std::string second = Episode(Lines({Banner(2, 2), {"2화", "이야기 둘."}, kFooter}));
+    for (const auto& [sources, options] : std::vector<std::pair<std::vector<SeriesSource>, SeriesOptions>>{
+             {{{"소설.txt", first}}, {true, false}}, {{{"1화.txt", first}, {"2화.txt", second}}, {false, false}}}) {
+        const Series series = ReadSeries(sources, options);
+        std::string kept;
+        for (const SeriesEpisode& e : series.Episodes) kept += std::string(e.Story) + std::string(e.Note);
+        EXPECT_EQ(kept, sources.size() == 1 ? first : first + second);
+        EXPECT_TRUE(series.Dropped.empty());
+        EXPECT_EQ(series.Notes, 0u);
+    }
+}
+
+// A number told again with another story starts a new volume: both stay, in the order given.
+TEST(Series, NumbersThatStartAgainKeepTheGivenOrder) {
+    const std::vector<std::string> files = {Episode({"1화", "이야기 하나."}), Episode({"2화", "이야기 둘."}),
+                                            Episode({"1화", "다른 이야기."}), Episode({"3화", "또 다른 이야기."})};
+    const Series series = ReadSeries(
+        {{"1권 1화.txt", files[0]}, {"1권 2화.txt", files[1]}, {"2권 1화.txt", files[2]}, {"2권 3화.txt", files[3]}}, {});
+    EXPECT_EQ(Read(series).Text, (std::vector<std::string>{"1화", "이야기 하나.", "2화", "이야기 둘.", "1화", "다른 이야기.",
+                                                            "3화", "또 다른 이야기."}));
+    EXPECT_TRUE(series.Duplicates.empty());
+    EXPECT_TRUE(series.Missing.empty());
+    EXPECT_EQ(SeriesSummary(series), "");
+}
+
+// An author's word that stands alone, as the book's last file, is a chapter, not a note.
+TEST(Series, AnAuthorsWordStandingAloneStaysAChapter) {
+    const std::vector<std::string> files = {Episode({"1화", "이야기."}),
+                                            Episode({"작가의 말", "긴 연재를 마치며 드리는 말씀."})};
+    const Series series = ReadSeries({{"1화.txt", files[0]}, {"작가의 말.txt", files[1]}}, {});
+    ASSERT_EQ(series.Episodes.size(), 2u);
+    EXPECT_TRUE(series.Episodes[1].Note.empty());
+    EXPECT_EQ(series.Notes, 0u);
+}
+
+} // namespace
+} // namespace tessaline::books
