@@ -198,6 +198,10 @@ std::string Unescaped(const std::string& field) {
 
 std::string MountPointOf(const std::string& folder) {
     std::ifstream table("/proc/self/mountinfo");
+    return MountPointIn(table, folder);
+}
+
+std::string MountPointIn(std::istream& table, const std::string& folder) {
     std::string best = "/", line;
     while (std::getline(table, line)) {
         std::istringstream fields(line);

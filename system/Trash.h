@@ -4,6 +4,7 @@
 // of the user's data folder, a trash at the top of any other file system for the files on it.
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct TrashPlaces {
 
 // The top folder of the mount that holds `folder` (links resolved), by the system's table.
 std::string MountPointOf(const std::string& folder);
+
+// The same, by `table`, in the form of /proc/self/mountinfo.
+std::string MountPointIn(std::istream& table, const std::string& folder);
 
 // Moves the file `path` into the trash of its file system, under a name of its own there, with
 // an info file saying where it was and when it went. Never copies: where no trash on the same

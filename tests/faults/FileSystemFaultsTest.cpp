@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "documents/DocumentCommands.h"
 #include "documents/QueueCommands.h"
 #include "system/Files.h"
+#include "system/Trash.h"
 #include "support/FolderTest.h"
 #include "support/ScriptedShell.h"
 
@@ -152,6 +154,25 @@ TEST_F(FileSystemFaults, AMoveBetweenFileSystemsWhoseOriginalCannotBeDeletedLeav
     EXPECT_EQ(files::Move(Path("orig.txt"), (*other_ / "moved.txt").string(), false).Reason(), "Permission denied");
     EXPECT_EQ(Files(), std::set<std::string>{"orig.txt"});
     EXPECT_TRUE(fs::is_empty(*other_));
+}
+
+// Where renames cannot refuse to replace (FAT, exFAT, SMB shares), the trash still takes a file
+// under a name of its own; either way its info file reaches the disk, so that a crash leaves no
+// trashed file without one.
+TEST_F(FileSystemFaults, TheTrashTakesFilesWithoutNoReplaceRenamesAndFlushesTheirInfo) {
+    ASSERT_GE(Flushes(), 0) << "the fault library counts no flushes";
+    folder_ = fs::canonical(folder_); // the trash keeps paths with links resolved
+    const files::TrashPlaces places{Path("home/Trash"), files::MountPointOf, static_cast<unsigned>(geteuid())};
+    for (const bool withoutNoReplace : {false, true}) {
+        SCOPED_TRACE(withoutNoReplace ? "without no-replace renames" : "with them");
+        Write("a.txt", "original");
+        std::optional<NoHardLinks> fault;
+        if (withoutNoReplace) fault.emplace();
+        EXPECT_TRUE(Flushes([&] { EXPECT_TRUE(files::MoveToTrash(Path("a.txt"), places)); }));
+    }
+    EXPECT_EQ(Files(), (std::set<std::string>{"home/Trash/files/a.txt", "home/Trash/info/a.txt.trashinfo",
+                                              "home/Trash/files/a.2.txt", "home/Trash/info/a.2.txt.trashinfo"}));
+    EXPECT_EQ(Read(Path("home/Trash/files/a.2.txt")), "original");
 }
 
 TEST_F(FileSystemFaults, OnlyAWriteThatMustBeOnDiskWaitsForTheDisk) {

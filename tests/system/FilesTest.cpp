@@ -27,6 +27,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderTest.h"
+#include "support/LargeText.h"
 
 namespace tessaline::files {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(FilesTest, AWriteLeftToTheSystemStillReplacesWholeFilesOnly) {
     const std::string large = Pattern(5 * 1024 * 1024 + 3);
     WriteFile(Path("a.txt"), large, Durability::BySystem);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "old contents");
-    EXPECT_EQ(ReadAll(Path("a.txt")), large);
+    EXPECT_TRUE(test::SameText(ReadAll(Path("a.txt")), large));
     EXPECT_EQ(Mode(Path("a.txt")), 0604u);
 
     std::string message;
@@ -196,7 +197,7 @@ TEST_F(FilesTest, AWriteLeftToTheSystemStillReplacesWholeFilesOnly) {
         message = ErrorOf([&] { WriteFile(Path("a.txt"), Pattern(100000), Durability::BySystem); });
     }
     EXPECT_EQ(message, "Cannot create file \"" + Path("a.txt") + "\". File too large");
-    EXPECT_EQ(ReadAll(Path("a.txt")), large);
+    EXPECT_TRUE(test::SameText(ReadAll(Path("a.txt")), large));
     EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "new.txt"}));
 }
 
@@ -207,7 +208,7 @@ TEST_F(FilesTest, BytesReleasedAsTheyAreWrittenStillReachTheFileWhole) {
     for (const Durability durability : {Durability::OnDisk, Durability::BySystem}) {
         std::string bytes = expected;
         WriteFile(Path("out.txt"), bytes, durability, WrittenBytes::Released);
-        EXPECT_TRUE(ReadAll(Path("out.txt")) == expected) << static_cast<int>(durability);
+        EXPECT_TRUE(test::SameText(ReadAll(Path("out.txt")), expected)) << static_cast<int>(durability);
     }
     std::string message;
     {
@@ -216,7 +217,7 @@ TEST_F(FilesTest, BytesReleasedAsTheyAreWrittenStillReachTheFileWhole) {
         message = ErrorOf([&] { WriteFile(Path("out.txt"), bytes, Durability::BySystem, WrittenBytes::Released); });
     }
     EXPECT_EQ(message, "Cannot create file \"" + Path("out.txt") + "\". File too large");
-    EXPECT_TRUE(ReadAll(Path("out.txt")) == expected);
+    EXPECT_TRUE(test::SameText(ReadAll(Path("out.txt")), expected));
     EXPECT_EQ(Names(), (std::set<std::string>{"out.txt"}));
 }
 

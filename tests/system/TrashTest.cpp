@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "support/FolderTest.h"
@@ -213,6 +214,23 @@ TEST_F(TrashTest, WhatIsNotThereCannotGo) {
     EXPECT_EQ(MoveToTrash(Path("missing.txt"), places_).Reason(), std::strerror(ENOENT));
     fs::create_directory(Path("folder"));
     EXPECT_EQ(MoveToTrash(Path("folder"), places_).Reason(), std::strerror(EISDIR));
+}
+
+// A mount holds a folder only at a whole name: "/procurement" is no part of "/proc".
+TEST(MountPoints, AMountHoldsTheFoldersBelowItsWholeName) {
+    const std::string table = "22 1 0:21 / / rw - ext4 /dev/sda1 rw\n"
+                              "23 22 0:22 / /proc rw - proc proc rw\n"
+                              "24 22 0:23 / /home rw - ext4 /dev/sda2 rw\n"
+                              "25 24 0:24 / /home/u/usb\\040stick rw - vfat /dev/sdb1 rw\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"/procurement/x", "/"},  {"/proc", "/proc"},   {"/proc/1", "/proc"},
+        {"/homework", "/"},       {"/home/u", "/home"}, {"/home/u/usb stick/a", "/home/u/usb stick"},
+        {"/home/u/usb", "/home"}, {"/", "/"},
+    };
+    for (const auto& [folder, mount] : cases) {
+        std::istringstream lines(table);
+        EXPECT_EQ(MountPointIn(lines, folder), mount) << folder;
+    }
 }
 
 } // namespace

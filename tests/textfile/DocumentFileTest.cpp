@@ -15,6 +15,7 @@
 #include "system/Utf8.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
+#include "support/LargeText.h"
 
 namespace tessaline {
 namespace {
@@ -515,8 +516,7 @@ TEST_F(ReadDocumentFileTest, PiecesOfALargeFileJoinAsTheWholeBytesWould) {
         PrivateCharacters fromFile, fromBytes;
         const DocumentRead read = ReadDocumentFile(Write("large.txt", bytes), EncodingChoice::Auto, fromFile);
         const DocumentRead whole = DecodeDocumentText(bytes, EncodingChoice::Auto, fromBytes);
-        // Not EXPECT_EQ: a difference would print megabytes.
-        EXPECT_TRUE(read.Text == whole.Text);
+        EXPECT_TRUE(test::SameText(read.Text, whole.Text));
         EXPECT_EQ(read.Facts.Encoding, whole.Facts.Encoding);
         EXPECT_EQ(read.Facts.LfBreaks, whole.Facts.LfBreaks);
         EXPECT_EQ(read.Facts.BytesAfterZero, whole.Facts.BytesAfterZero);

@@ -30,6 +30,8 @@ TEST(ShownNames, ShowsEachNameReadablyAndGivesItsBytesBack) {
              Case{"CP949 with a trail byte missing", "\xC7\xD1\xB1", "＼xC7ѱ"},
              Case{"CP949 with a trail no character has", "\xC7\xD1\xC7\xFF.txt", "＼xC7＼xD1＼xC7＼xFF.txt"},
              Case{"CP949 with a control character", "\xB0\xA1\x01", "＼xB0＼xA1＼x01"},
+             Case{"CP949 with DEL", "\xB0\xA1\x7F.txt", "＼xB0＼xA1＼x7F.txt"},
+             Case{"DEL alone", "\x7F", "＼x7F"},
              Case{"bytes of neither", "\x80\xFF\xFE", "＼x80＼xFF＼xFE"},
              Case{"a surrogate is no UTF-8", "\xED\xA0\x80", "＼xED＼xA0＼x80"},
              Case{"control characters", std::string("a\0b\nc\x7F", 6), "a＼x00b＼x0Ac＼x7F"},
