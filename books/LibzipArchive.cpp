@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "books/DosDate.h"
 #include "books/PackedEntries.h"
 #include "system/AppError.h"
 #include "system/Beside.h"
@@ -190,16 +191,6 @@ zip_int64_t WriteArchive(void* state, void* data, zip_uint64_t length, zip_sourc
     }
 }
 
-// MS-DOS date and time of `time` in UTC, so that the bytes do not depend on the time zone.
-void DosTime(std::int64_t time, zip_uint16_t& dosTime, zip_uint16_t& dosDate) {
-    std::time_t t = static_cast<std::time_t>(time);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    if (tm.tm_year < 80) tm = std::tm{0, 0, 0, 1, 0, 80, 0, 0, 0, 0, nullptr}; // DOS dates start in 1980
-    dosTime = static_cast<zip_uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
-    dosDate = static_cast<zip_uint16_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
-}
-
 AppError ZipError(zip_error_t* error) {
     return AppError("Cannot make the book. %s", {zip_error_strerror(error)});
 }
@@ -249,8 +240,7 @@ std::string LibzipArchive::Finish(std::int64_t time) {
     if (!archive.Archive) throw ZipError(&error);
 
     std::exception_ptr failure;
-    zip_uint16_t dosTime, dosDate;
-    DosTime(time, dosTime, dosDate);
+    const DosStamp dos = DosStampOf(time);
     std::vector<detail::EntryJob> jobs;
     for (const Entry& entry : entries_) jobs.push_back({&entry.Content, entry.How == Packing::Deflated});
     // Two workers pack while this thread hands libzip what they packed.
@@ -279,7 +269,7 @@ std::string LibzipArchive::Finish(std::int64_t time) {
         const bool deflated = entry.How == Packing::Deflated;
         if (zip_set_file_compression(archive.Archive, at, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                      deflated ? static_cast<zip_uint32_t>(level_) : 0) != 0 ||
-            zip_file_set_dostime(archive.Archive, at, dosTime, dosDate, 0) != 0)
+            zip_file_set_dostime(archive.Archive, at, dos.Time, dos.Date, 0) != 0)
             throw ZipError(zip_get_error(archive.Archive));
     }
     if (zip_close(archive.Archive) != 0) {

@@ -1,7 +1,6 @@
 #include "web/StoredBookArchive.h"
 
-#include <ctime>
-
+#include "books/DosDate.h"
 #include "web/StoredZip.h"
 
 namespace tessaline::web {
@@ -12,7 +11,7 @@ void StoredBookArchive::Add(const std::string& name, books::EntryContent content
 }
 
 std::string StoredBookArchive::Finish(std::int64_t time) {
-    const DosStamp stamp = DosStampOf(time);
+    const books::DosStamp stamp = books::DosStampOf(time);
     StoredZip zip(stamp.Date, stamp.Time);
     for (Entry& entry : entries_) {
         zip.Add(entry.Name, entry.Content());

@@ -1,7 +1,6 @@
 #include "web/StoredZip.h"
 
 #include <array>
-#include <ctime>
 #include <limits>
 
 #include "system/AppError.h"
@@ -39,15 +38,6 @@ std::uint32_t Crc32(std::string_view data) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (const char c : data) crc = kTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
-}
-
-DosStamp DosStampOf(std::int64_t seconds) {
-    const auto when = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (!localtime_r(&when, &local) || local.tm_year < 80) return {(1 << 5) | 1, 0};
-    if (local.tm_year > 80 + 127) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
-    return {static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday),
-            static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2))};
 }
 
 std::string ZipEntryName(std::string_view name) {

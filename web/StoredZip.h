@@ -10,7 +10,7 @@ namespace tessaline::web {
 
 class StoredZip {
 public:
-    // Every entry is dated `dosDate`/`dosTime` (MS-DOS format, local time).
+    // Every entry is dated `dosDate`/`dosTime` (MS-DOS format).
     StoredZip(std::uint16_t dosDate, std::uint16_t dosTime) : date_(dosDate), time_(dosTime) {}
 
     // `name` is UTF-8 and marked so, written as ZipEntryName gives it. Throws AppError when
@@ -32,13 +32,5 @@ private:
 std::string ZipEntryName(std::string_view name);
 
 std::uint32_t Crc32(std::string_view data);
-
-struct DosStamp {
-    std::uint16_t Date;
-    std::uint16_t Time;
-};
-
-// `seconds` since 1970 as an MS-DOS date and time in local time (1980 at the earliest).
-DosStamp DosStampOf(std::int64_t seconds);
 
 } // namespace tessaline::web
