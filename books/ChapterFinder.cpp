@@ -46,7 +46,13 @@ bool LongerThanTitles(std::string_view text) {
     return false;
 }
 
-// The candidates among the lines that start in [begin, stop).
+bool SameLine(std::string_view text, const Candidate& candidate, std::string_view line) {
+    return text.substr(candidate.Begin, candidate.End - candidate.Begin) == line;
+}
+
+// The candidates among the lines that start in [begin, stop). A title line said again with no
+// other between (the site's "1화" above the author's own) is its first time only: an again is
+// never a chapter, and a line said a million times costs no more than once.
 std::vector<Candidate> CandidatesBetween(std::string_view text, std::size_t begin, std::size_t stop) {
     std::vector<Candidate> found;
     std::u32string characters;
@@ -58,9 +64,10 @@ std::vector<Candidate> CandidatesBetween(std::string_view text, std::size_t begi
         std::size_t first = begin;
         while (first < end && IsBlankByte(text[first])) ++first;
         while (end > first && IsBlankByte(text[end - 1])) --end;
-        if (end > first && end - first <= kLongestLineBytes && !LongerThanTitles(text.substr(first, end - first))) {
-            if (auto shape = ReadTitleShape(LineCharacters(text.substr(first, end - first), characters)))
-                found.push_back({first, end, std::move(*shape)});
+        const std::string_view line = text.substr(first, end - first);
+        if (end > first && end - first <= kLongestLineBytes && !LongerThanTitles(line) &&
+            !(!found.empty() && SameLine(text, found.back(), line))) {
+            if (auto shape = ReadTitleShape(LineCharacters(line, characters))) found.push_back({first, end, std::move(*shape)});
         }
         begin = next;
     }
@@ -74,7 +81,10 @@ std::vector<Candidate> Candidates(std::string_view text) {
     std::vector<Candidate> first, second;
     RunBeside([&] { second = CandidatesBetween(text, half, text.size()); },
               [&] { first = CandidatesBetween(text, 0, half); });
-    first.insert(first.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+    const auto from = second.begin() + (!first.empty() && !second.empty() &&
+                                        SameLine(text, first.back(), text.substr(second.front().Begin,
+                                                                                  second.front().End - second.front().Begin)));
+    first.insert(first.end(), std::make_move_iterator(from), std::make_move_iterator(second.end()));
     return first;
 }
 

@@ -590,7 +590,9 @@ std::string FirstWords(std::string_view text, const PrivateCharacters& character
         at = line.End;
         const std::string_view trimmed = TrimmedLine(line.Text);
         if (trimmed.empty()) continue;
-        std::string utf8 = Utf8Of(trimmed, &characters);
+        // Enough bytes for one character more than are kept (none takes more than two), and no
+        // more: a line may be a whole text without breaks.
+        std::string utf8 = Utf8Of(trimmed.substr(0, 2 * (kFirstWordsCharacters + 1)), &characters);
         // Cut by characters: count UTF-8 lead bytes.
         std::size_t count = 0, cut = 0;
         for (; cut < utf8.size(); ++cut)

@@ -13,6 +13,7 @@
 #include "books/XmlWriter.h"
 #include "support/EpubReader.h"
 #include "support/Korean.h"
+#include "support/LargeText.h"
 #include "textfile/Cp949.h"
 #include "textfile/DocumentFile.h"
 
@@ -97,6 +98,35 @@ TEST(EpubBook, SameInputGivesTheSameBytes) {
               test::ReadEpub(Epub(text, {}, other)).Files.at("OEBPS/content.opf"));
 }
 
+// Two editions of one book (the same title and chapter titles, other words) are two books to a
+// reader's library, which tells books apart by their identifier.
+TEST(EpubBook, TheIdentifierDependsOnTheWholeText) {
+    const auto identifier = [](const std::string& text) {
+        const std::string opf = test::ReadEpub(Epub(text)).Files.at("OEBPS/content.opf");
+        const auto found = test::Matches(opf, "<dc:identifier id=\"book-id\">([^<]*)</dc:identifier>");
+        return found.empty() ? std::string() : found[0][0];
+    };
+    const std::string first = identifier(Paragraphs({"1화", kProse, "2화", kProse}));
+    ASSERT_TRUE(first.starts_with("urn:uuid:")) << first;
+    EXPECT_NE(identifier(Paragraphs({"1화", "그녀는 창문을 닫았다.", "2화", kProse})), first);
+    EXPECT_NE(identifier(Paragraphs({"1화", kProse, "2화", kProse, kProse})), first);
+    EXPECT_EQ(identifier(Paragraphs({"1화", kProse, "2화", kProse})), first);
+}
+
+// Text before the first title (a preface, a note on the serial) opens the book, unlisted.
+TEST(EpubBook, TextBeforeTheFirstTitleOpensTheBook) {
+    const std::string preface = "이 이야기는 허구입니다.";
+    const test::ReadBook book = test::ReadEpub(Epub(Paragraphs({preface, "1화", kProse, "2화", kProse})));
+    ASSERT_EQ(book.Nav.size(), 2u);
+    EXPECT_EQ(std::get<1>(book.Nav[0]), "1화");
+    std::vector<std::string> pages;
+    for (const std::string& file : book.SpineFiles)
+        if (file.starts_with("text/")) pages.push_back(file);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(std::get<2>(book.Nav[0]), pages[0]);
+    EXPECT_NE(book.Files.at("OEBPS/" + pages[0]).find("<p>" + preface + "</p>"), std::string::npos);
+}
+
 TEST(EpubBook, MarkupInTitlesAndTextIsEscapedAndControlCharactersLeftOut) {
     const std::string text = Paragraphs({"1화 <시작> & \"끝\"", "그는 \x01말했다\x1B. <b>굵게</b> & 'a'", "2화", kProse});
     BookInfo info;
@@ -157,6 +187,7 @@ TEST(EpubBook, ATextWithoutLineBreaksIsCutIntoPagesOfAtMost300KB) {
         while (text.size() < 700 * 1024) text += K(c.word);
         const test::ReadBook book = test::ReadEpub(Epub(text));
         ASSERT_GE(book.SpineFiles.size(), 4u);
+        for (const auto& [depth, title, target] : book.Nav) EXPECT_LE(title.size(), 80u) << target;
         std::string paragraphs;
         for (const std::string& page : book.SpineFiles) {
             if (!page.starts_with("text/")) continue;
@@ -171,10 +202,7 @@ TEST(EpubBook, ATextWithoutLineBreaksIsCutIntoPagesOfAtMost300KB) {
         }
         std::string want = cp949::ToUtf8(text);
         while (want.ends_with(' ')) want.pop_back();
-        EXPECT_TRUE(paragraphs == want) << "the text differs at byte "
-                                         << std::mismatch(paragraphs.begin(), paragraphs.end(), want.begin(), want.end())
-                                                    .first -
-                                                paragraphs.begin();
+        EXPECT_TRUE(test::SameText(paragraphs, want));
     }
 }
 
@@ -212,8 +240,8 @@ TEST(MakeBook, ADisposableTextGoesBackAsTheBookTakesItInAndMakesTheSameBook) {
     };
     std::string kept = text, disposable = text;
     const std::string book = make(kept, false);
-    EXPECT_EQ(kept, text);
-    EXPECT_EQ(make(disposable, true), book);
+    EXPECT_TRUE(test::SameText(kept, text));
+    EXPECT_TRUE(test::SameText(make(disposable, true), book));
     // All but the large pages at its two ends read as zeros now.
     EXPECT_GT(std::count(disposable.begin(), disposable.end(), '\0'), static_cast<std::ptrdiff_t>(text.size() / 2));
 }

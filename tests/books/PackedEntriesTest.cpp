@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "books/PackedEntries.h"
@@ -53,6 +56,23 @@ TEST(EntryPacker, EveryEntryComesBackAsMadeWithOrWithoutWorkers) {
             if (workers == 0) alone.push_back(entry.Bytes);
             else EXPECT_EQ(entry.Bytes, alone[i]) << i;
         }
+    }
+}
+
+// Workers make only a few entries ahead of the one taken, however long the taker waits, so that
+// a large book's deflated pages never pile up in memory.
+TEST(EntryPacker, WorkersStayAFewEntriesAheadOfTheTaker) {
+    std::atomic<std::size_t> made{0};
+    const EntryContent page = [&made] {
+        ++made;
+        return std::string(1000, 'x');
+    };
+    std::vector<EntryJob> jobs(60, EntryJob{&page, true});
+    EntryPacker packer(jobs, 1, 2);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50)); // time to run ahead
+        packer.Take(i);
+        EXPECT_LE(made.load(), i + 6) << "entries made when entry " << i << " was taken";
     }
 }
 
