@@ -5,6 +5,7 @@
 
 #include "books/BookName.h"
 #include "books/LibzipArchive.h"
+#include "books/SerialBook.h"
 #include "cli/SeriesReport.h"
 #include "paths/Paths.h"
 #include "reflow/SmartReflow.h"
@@ -18,23 +19,7 @@ namespace {
 // The name a title is read from, as the window reads it: a CP949 name decoded.
 std::string NameForTitle(const std::string& path) { return books::BookNameOf(FileNameOf(path)); }
 
-// One episode's story and notes, converted (a joined file's episodes, all in one).
-struct Note {
-    std::size_t End; // of the story it closes
-    std::string Text;
-};
-struct ConvertedEpisode {
-    std::string Story;
-    std::vector<Note> Notes;
-};
-
 } // namespace
-
-ReflowOptions ForReading(ReflowOptions rules) {
-    rules.SmartReflow = true;
-    rules.DelFlag = false;
-    return rules;
-}
 
 void ConvertToBook(const std::vector<std::string>& inputs, const std::string& output, files::Durability durability,
                    const ReflowOptions& rules, EncodingChoice encoding, const books::BookRequest& request,
@@ -55,48 +40,13 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
         series.push_back({NameForTitle(input), sources.back()->Read.Text});
         if (input != kStandardStream) readFiles.push_back(input);
     }
-    const books::Series read = books::ReadSeries(series, making.Series);
-
-    // Episodes are read as parts of one serial: the layout is learnt from all of them at once,
-    // so that a short episode reads as well as the whole.
-    const ReflowOptions bookRules = making.Smart ? ForReading(rules) : rules;
-    std::optional<SmartLayout> layout;
-    if (bookRules.SmartReflow && read.Episodes.size() > 1) {
-        std::string all;
-        for (const books::SeriesEpisode& e : read.Episodes) all.append(e.Story).append(e.Note);
-        layout = LearnSmartLayout(all);
-    }
-    auto convert = [&](std::string_view part) {
-        std::string text(part);
-        if (layout) ConvertSmartInPlace(text, bookRules, progress, *layout);
-        else
-            ConvertTextInPlace(text, bookRules, progress);
-        return text;
-    };
-    // A file per episode: each its own text, in the serial's order. One joined file stays one
-    // text, so that its titles are read together (parts above episodes).
-    std::vector<std::unique_ptr<ConvertedEpisode>> episodes;
-    for (const books::SeriesEpisode& e : read.Episodes) {
-        auto converted = std::make_unique<ConvertedEpisode>();
-        converted->Story = convert(e.Story);
-        if (!e.Note.empty()) converted->Notes.push_back({0, convert(e.Note)});
-        if (inputs.size() == 1 && !episodes.empty()) {
-            ConvertedEpisode& whole = *episodes.front();
-            for (Note& note : converted->Notes) whole.Notes.push_back({whole.Story.size() + converted->Story.size(),
-                                                                        std::move(note.Text)});
-            whole.Story += converted->Story;
-            continue;
-        }
-        if (!converted->Notes.empty()) converted->Notes.front().End = converted->Story.size();
-        episodes.push_back(std::move(converted));
-    }
-    std::vector<books::BookText> parts;
-    for (std::size_t i = 0; i < episodes.size(); ++i) {
-        const books::SeriesEpisode& e = read.Episodes[i];
-        books::BookText part{episodes[i]->Story, &sources[e.Source]->Characters, e.File, true, {}};
-        for (const Note& note : episodes[i]->Notes) part.Notes.push_back({note.End, note.Text});
-        parts.push_back(std::move(part));
-    }
+    std::vector<const PrivateCharacters*> characters;
+    for (const auto& source : sources) characters.push_back(&source->Characters);
+    const ReflowOptions bookRules = making.Smart ? ReadingRules(rules) : rules;
+    books::SerialBook serial = books::ConvertSerial(
+        series, characters, making.Series,
+        [&](std::string_view all) { return PartsConverter(all, bookRules, progress); });
+    const books::Series& read = serial.Read;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         CheckUnchanged(inputs[i], sources[i]->Read);
         std::string().swap(sources[i]->Read.Text); // read and converted: the book needs only its characters
@@ -107,9 +57,9 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     std::optional<std::string> bookName;
     if (nameSource != kStandardStream) bookName = NameForTitle(nameSource);
     books::LibzipArchive archive(books::kBookDeflateLevel);
-    std::string book = books::MakeBook(parts, bookName, books::BookTime(readFiles), request, archive);
-    parts.clear();
-    episodes.clear();
+    std::string book = books::MakeBook(serial.Parts, bookName, books::BookTime(readFiles), request, archive);
+    serial.Parts.clear();
+    serial.Converted.clear();
     if (toFile) {
         files::WriteFile(output, book, durability, files::WrittenBytes::Released);
     } else {

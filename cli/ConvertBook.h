@@ -19,10 +19,6 @@ struct BookMaking {
     std::optional<std::string> ReportPath; // where the serial's report goes (JSON), if anywhere
 };
 
-// The rules of `rules` as a book made for reading takes them: paragraphs found by the smart mode,
-// and the text's own middle dots ("3·1운동") kept, which the rules may take for filler.
-ReflowOptions ForReading(ReflowOptions rules);
-
 // Converts `inputs` into one EPUB written to `output` ("-": to `out`). The inputs are read as one
 // serial (a file per episode, or one file of joined episodes): its episodes in the order of their
 // numbers, one saved twice once, the site's lines left out and authors' notes set apart as

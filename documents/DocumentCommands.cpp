@@ -7,11 +7,13 @@
 
 #include "books/BookName.h"
 #include "books/LibzipArchive.h"
+#include "books/SerialBook.h"
 #include "documents/QuickSaveControls.h"
 #include "documents/SmartModeNote.h"
 #include "documents/StatusLine.h"
 #include "paths/Paths.h"
 #include "reflow/Pipeline.h"
+#include "reflow/SmartReflow.h"
 #include "system/AppError.h"
 #include "system/Files.h"
 #include "system/Trash.h"
@@ -131,51 +133,59 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     return encoded.Replaced;
 }
 
-void DocumentCommands::SaveDocumentBook(const std::string& text, const std::string& path) {
+void DocumentCommands::SaveDocumentBook(const std::string& path, const ReflowOptions& rules,
+                                        const ProgramOptions& options) {
     const std::string name = BookNameOf(doc_.CurrentFile.empty() ? path : doc_.CurrentFile);
     std::vector<std::string> read;
     if (!doc_.CurrentFile.empty()) read.push_back(doc_.CurrentFile);
-    SaveBook({{text, &doc_.Characters, name}}, path, name, books::BookTime(read));
+    SaveBook({{name, doc_.SourceText}}, path, name, books::BookTime(read), rules, options);
 }
 
-void DocumentCommands::SaveBook(const std::vector<books::BookText>& texts, const std::string& path,
-                                const std::optional<std::string>& bookName, std::int64_t time) {
+void DocumentCommands::SaveBook(const std::vector<books::SeriesSource>& sources, const std::string& path,
+                                const std::optional<std::string>& bookName, std::int64_t time,
+                                const ReflowOptions& rules, const ProgramOptions& options) {
+    std::string summary;
     try {
+        const ReflowOptions bookRules = options.ChkBookSmart ? ReadingRules(rules) : rules;
+        const ProgressSink progress = [this](const std::string& text) { ShowStatus(shell_, text); };
+        books::SerialBook serial = books::ConvertSerial(
+            sources, std::vector<const PrivateCharacters*>(sources.size(), &doc_.Characters),
+            {options.ChkBookSiteLines, options.ChkBookNotes},
+            [&](std::string_view all) { return PartsConverter(all, bookRules, progress); });
+        summary = books::SeriesSummary(serial.Read);
         books::LibzipArchive archive(books::kBookDeflateLevel);
-        std::string book = books::MakeBook(texts, bookName, time, {}, archive);
+        std::string book = books::MakeBook(serial.Parts, bookName, time, {}, archive);
+        serial.Converted.clear();
         files::WriteFile(path, book, files::Durability::OnDisk, files::WrittenBytes::Released);
     } catch (const std::exception& error) {
         ShowStatus(shell_, ShownPath(path) + " " + kBookNotSaved + " (" + ErrorMessage(error) + ")");
         throw;
     }
-    ShowStatus(shell_, ShownPath(path) + " 저장 완료");
+    ShowStatus(shell_, ShownPath(path) + " 저장 완료" + (summary.empty() ? "" : " (" + summary + ")"));
 }
 
 void DocumentCommands::SaveJoinedBook(const std::vector<JoinedFile>& joined, const std::string& path,
-                                      const ReflowOptions& rules) {
-    std::vector<std::string> converted(joined.size());
-    std::vector<books::BookText> texts;
+                                      const ReflowOptions& rules, const ProgramOptions& options) {
+    std::vector<books::SeriesSource> sources;
     std::vector<std::string> read;
     for (std::size_t i = 0; i < joined.size(); ++i) {
         const std::size_t begin = std::min(joined[i].Begin, doc_.SourceText.size());
         const std::size_t end = i + 1 < joined.size() ? joined[i + 1].Begin - 2 : doc_.SourceText.size();
-        tessaline::ConvertText(
-            doc_.SourceText.substr(begin, std::max(end, begin) - begin), rules,
-            [this](const std::string& progress) { ShowStatus(shell_, progress); }, converted[i]);
-        // Converted for the book alone: their memory goes back as the book takes them in.
-        texts.push_back({converted[i], &doc_.Characters, BookNameOf(joined[i].Path), true});
+        sources.push_back({BookNameOf(joined[i].Path),
+                           std::string_view(doc_.SourceText).substr(begin, std::max(end, begin) - begin)});
         read.push_back(joined[i].Path);
     }
     // The mark of a proposed name is no author, as "[작가] 제목" would read it.
     std::string name = BookNameOf(path);
     if (name.starts_with(kJoinedPrefix) && name.size() > std::strlen(kJoinedPrefix))
         name.erase(0, std::strlen(kJoinedPrefix));
-    SaveBook(texts, path, name, books::BookTime(read));
+    SaveBook(sources, path, name, books::BookTime(read), rules, options);
 }
 
-std::size_t DocumentCommands::SaveResult(const std::string& text, const std::string& path, bool book) {
-    if (!book) return SaveString(text, path);
-    SaveDocumentBook(text, path);
+std::size_t DocumentCommands::SaveResult(const std::string& path, bool book, const ReflowOptions& rules,
+                                         const ProgramOptions& options) {
+    if (!book) return SaveString(CurrentResult(rules), path);
+    SaveDocumentBook(path, rules, options);
     return 0;
 }
 
@@ -199,14 +209,14 @@ void DocumentCommands::SaveAs(const ReflowOptions& rules, const ProgramOptions& 
         offered = choice->Type;
     }
     if (!choice) return;
-    SaveResult(CurrentResult(rules), choice->Path, NamesBook(choice->Path, choice->Type == bookType));
+    SaveResult(choice->Path, NamesBook(choice->Path, choice->Type == bookType), rules, options);
 }
 
 void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOptions& options, DisposalRun* run) {
     if (doc_.SourceText.empty()) return;
     const std::string target = QuickSaveTarget(options);
     const std::size_t replaced =
-        SaveResult(CurrentResult(rules), target, options.CmbResultFormat == ResultFormat::Epub);
+        SaveResult(target, options.CmbResultFormat == ResultFormat::Epub, rules, options);
     if (!options.ChkDelOriginal) return;
     DisposalRun single;
     DisposalRun& thisRun = run ? *run : single;

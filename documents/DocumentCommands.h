@@ -12,6 +12,7 @@
 #include "documents/Document.h"
 #include "documents/OriginalsNote.h"
 #include "documents/Shell.h"
+#include "books/Series.h"
 #include "options/ProgramOptions.h"
 #include "reflow/ReflowOptions.h"
 #include "textfile/ReadingNotes.h"
@@ -80,24 +81,19 @@ public:
     // in the encoding written and were written as "?".
     std::size_t SaveString(const std::string& text, const std::string& path);
 
-    // Writes the book of `text` (a text of this document) to `path`, titled after the opened
-    // file (or `path` when nothing was opened); see SaveBook.
-    void SaveDocumentBook(const std::string& text, const std::string& path);
-
-    // Writes the book of `texts` to `path`, replacing any file there only once the book is whole,
-    // and reports it on the status line. A book that cannot be made or written is reported there
-    // with the reason, and the error thrown.
-    void SaveBook(const std::vector<books::BookText>& texts, const std::string& path,
-                  const std::optional<std::string>& bookName, std::int64_t time);
+    // Writes the book of this document to `path`, titled after the opened file (or `path` when
+    // nothing was opened): made for reading as `options` say, read as a serial (see SaveBook).
+    void SaveDocumentBook(const std::string& path, const ReflowOptions& rules, const ProgramOptions& options);
 
     // One file of a joined document: where its text begins in the source text, and its path.
     struct JoinedFile {
         std::size_t Begin = 0;
         std::string Path;
     };
-    // Writes the book of a document joined from `files`, each file converted by itself and a
-    // chapter where it holds no titles of its own; titled after `path` less a leading "[합침]".
-    void SaveJoinedBook(const std::vector<JoinedFile>& files, const std::string& path, const ReflowOptions& rules);
+    // Writes the book of a document joined from `files`, read as one serial (a file per episode,
+    // a chapter where it holds no titles of its own); titled after `path` less a leading "[합침]".
+    void SaveJoinedBook(const std::vector<JoinedFile>& files, const std::string& path, const ReflowOptions& rules,
+                        const ProgramOptions& options);
 
     // "Save...": asks for a name and a type, text or e-book (and before replacing a file),
     // converts if needed, writes. The dialog starts in the opened file's folder with the name
@@ -121,8 +117,16 @@ private:
                                   OriginalsGone& gone);
     std::optional<std::string> BackupFolder(const ProgramOptions& options, DisposalRun& run);
     std::string QuickSaveTarget(const ProgramOptions& options) const;
-    // Writes `text` as a book or as text; how many characters were written as "?".
-    std::size_t SaveResult(const std::string& text, const std::string& path, bool book);
+    // Writes the result as a book or as text; how many characters were written as "?".
+    std::size_t SaveResult(const std::string& path, bool book, const ReflowOptions& rules,
+                           const ProgramOptions& options);
+    // Writes the book of `sources` (parts of this document's text) to `path`, made for reading as
+    // `options` say and read as one serial, replacing any file there only once the book is whole,
+    // and reports it on the status line with what is missing or twice. A book that cannot be made
+    // or written is reported there with the reason, and the error thrown.
+    void SaveBook(const std::vector<books::SeriesSource>& sources, const std::string& path,
+                  const std::optional<std::string>& bookName, std::int64_t time, const ReflowOptions& rules,
+                  const ProgramOptions& options);
 
     DocumentState& doc_;
     Shell& shell_;

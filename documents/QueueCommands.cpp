@@ -242,9 +242,9 @@ void QueueCommands::JoinSelected(const ReflowOptions& rules, const ProgramOption
     // The extension typed decides between text and book; without one, "결과 형식" does.
     if (!NamesBook(target, options.CmbResultFormat == ResultFormat::Epub)) commands_.SaveString(result, target);
     else if (joined.size() > 1)
-        commands_.SaveJoinedBook(joined, target, rules);
+        commands_.SaveJoinedBook(joined, target, rules, options);
     else
-        commands_.SaveDocumentBook(result, target);
+        commands_.SaveDocumentBook(target, rules, options);
     shell_.ShowInformation(kJoinDone);
 }
 

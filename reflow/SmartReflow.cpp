@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reflow/LayoutAnalysis.h"
+#include "reflow/Pipeline.h"
 #include "reflow/LocalWidths.h"
 #include "reflow/PieceWalks.h"
 #include "reflow/Text.h"
@@ -279,6 +280,27 @@ void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const 
 
 SmartLayout LearnSmartLayout(std::string_view text) {
     return SmartLayout(std::make_shared<const detail::Layout>(detail::AnalyseLayout(text)));
+}
+
+std::function<std::string(std::string_view part)> PartsConverter(std::string_view all, const ReflowOptions& options,
+                                                                 const ProgressSink& progress) {
+    if (!options.SmartReflow)
+        return [options, progress](std::string_view part) {
+            std::string text(part);
+            ConvertTextInPlace(text, options, progress);
+            return text;
+        };
+    return [layout = LearnSmartLayout(all), options, progress](std::string_view part) {
+        std::string text(part);
+        ConvertSmartInPlace(text, options, progress, layout);
+        return text;
+    };
+}
+
+ReflowOptions ReadingRules(ReflowOptions rules) {
+    rules.SmartReflow = true;
+    rules.DelFlag = false;
+    return rules;
 }
 
 namespace {

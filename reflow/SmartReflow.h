@@ -4,6 +4,7 @@
 // switches for spaces, middle dots, punctuation, joining and doubled results keep their meaning.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,16 @@ SmartLayout LearnSmartLayout(std::string_view text);
 // As ConvertSmartInPlace, reading `text` by `layout` instead of its own; an empty text stays as it is.
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
                          const SmartLayout& layout);
+
+// A conversion of the parts of one text (a serial's episodes) with `options`: with the smart
+// mode, each read by the layout of `all` of them together, so that a short part reads as well as
+// the whole.
+std::function<std::string(std::string_view part)> PartsConverter(std::string_view all, const ReflowOptions& options,
+                                                                 const ProgressSink& progress);
+
+// The rules a book made for reading converts by: paragraphs found by the smart mode, and the
+// text's own middle dots ("3·1운동") kept, which the rules may take for filler.
+ReflowOptions ReadingRules(ReflowOptions rules);
 
 // A text whose lines were broken at one width, and what that width counts.
 enum class WidthUnit { Characters, Columns, Bytes };

@@ -4,7 +4,9 @@
 
 #include "books/ChapterFinder.h"
 #include "books/MakeBook.h"
+#include "books/SerialBook.h"
 #include "options/OptionTable.h"
+#include "reflow/SmartReflow.h"
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
 #include "web/Json.h"
@@ -27,10 +29,18 @@ std::string ChaptersJson(std::string_view text, const PrivateCharacters& charact
     return json + "]";
 }
 
-// The book as the converter makes it of one file.
-std::string Book(std::string_view text, const PrivateCharacters& characters, const PageRequest& request) {
+// The book as the converter makes it of one file, from its text as read; what is missing or
+// twice among its episodes goes to `summary`.
+std::string Book(std::string_view source, const PrivateCharacters& characters, const OptionValues& settings,
+                 const PageRequest& request, const ProgressSink& progress, std::string& summary) {
+    const ProgramOptions& options = settings.Program();
+    const ReflowOptions rules = options.ChkBookSmart ? ReadingRules(settings.Rules()) : settings.Rules();
+    books::SerialBook serial = books::ConvertSerial(
+        {{request.FileName, source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        [&](std::string_view all) { return PartsConverter(all, rules, progress); });
+    summary = books::SeriesSummary(serial.Read);
     StoredBookArchive archive;
-    return books::MakeBook({{text, &characters, request.FileName}}, request.FileName, request.Modified, {}, archive);
+    return books::MakeBook(serial.Parts, request.FileName, request.Modified, {}, archive);
 }
 
 } // namespace
@@ -42,16 +52,19 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
     DocumentRead read = DecodeDocumentText(bytes, encodings.Input, characters);
     if (bytesRead) bytesRead();
     std::string& text = read.Text;
+    const ResultFormat format = settings.Program().CmbResultFormat;
+    const bool book = format == ResultFormat::Epub;
+    // A book is made from the text as read, the way the converter makes it.
+    const std::string source = book ? text : std::string();
     ConvertTextInPlace(text, settings.Rules(), progress);
 
     PageResult result;
     const std::string chapters = ChaptersJson(text, characters);
     const OutputForm form = ChooseOutputForm(read.Facts, encodings.Output);
     std::size_t replaced = 0;
-    const ResultFormat format = settings.Program().CmbResultFormat;
-    const bool book = format == ResultFormat::Epub;
+    std::string series;
     if (book) {
-        result.Bytes = Book(text, characters, request);
+        result.Bytes = Book(source, characters, settings, request, progress, series);
         result.Text = DocumentTextToUtf8(text, characters);
     } else if (form.Encoding == TextEncoding::Cp949 && !characters.HoldsCharacters()) {
         // As the converter does: a CP949 result with nothing to map back is the text itself.
@@ -66,8 +79,8 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
                   ",\"encoding\":" + JsonString(EncodingName(read.Facts.Encoding)) +
                   ",\"resultEncoding\":" + JsonString(book ? "UTF-8" : EncodingName(form.Encoding)) +
                   ",\"mark\":" + (!book && form.Encoding == TextEncoding::Utf8 && form.Mark ? "true" : "false") +
-                  ",\"warning\":" + JsonString(KeepOriginalReason(read.Facts, replaced)) + ",\"chapters\":" + chapters +
-                  "}";
+                  ",\"warning\":" + JsonString(KeepOriginalReason(read.Facts, replaced)) +
+                  ",\"series\":" + JsonString(series) + ",\"chapters\":" + chapters + "}";
     return result;
 }
 

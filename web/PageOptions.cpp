@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 4> kPageProgramKeys = {"CmbSourceEncoding
                                                               "EdtFileHeader", "CmbResultFormat"};
 
 bool OnPage(const Option& option) {
-    return option.Use() == OptionUse::Rule ||
+    return option.Use() == OptionUse::Rule || option.Place.Group == OptionGroup::Book ||
            std::find(kPageProgramKeys.begin(), kPageProgramKeys.end(), option.Key) != kPageProgramKeys.end();
 }
 

@@ -398,7 +398,8 @@ function drawRow(entry) {
   const state = {
     waiting: '대기 중',
     converting: entry.progress || '변환 중',
-    done: entry.info && entry.info.warning ? '완료 (' + entry.info.warning + ')' : '완료',
+    done: '완료' + [entry.info && entry.info.series, entry.info && entry.info.warning]
+      .filter(Boolean).map((note) => ' (' + note + ')').join(''),
     failed: entry.message,
   }[entry.state];
   const stateCell = cell(state);

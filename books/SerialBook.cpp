@@ -1,0 +1,39 @@
+#include "books/SerialBook.h"
+
+namespace tessaline::books {
+
+SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
+                         const std::vector<const PrivateCharacters*>& characters, const SeriesOptions& options,
+                         const std::function<PartConverter(std::string_view all)>& converterFor) {
+    SerialBook book;
+    book.Read = ReadSeries(sources, options);
+    std::string all;
+    for (const SeriesEpisode& e : book.Read.Episodes) all.append(e.Story).append(e.Note);
+    const PartConverter convert = converterFor(all);
+    std::string().swap(all);
+
+    auto keep = [&](std::string text) -> std::string& {
+        book.Converted.push_back(std::make_unique<std::string>(std::move(text)));
+        return *book.Converted.back();
+    };
+    for (const SeriesEpisode& e : book.Read.Episodes) {
+        const bool joinedFile = sources.size() == 1 && !book.Parts.empty();
+        std::string story = convert(e.Story);
+        std::string note = e.Note.empty() ? std::string() : convert(e.Note);
+        if (joinedFile) {
+            // The parts point into the one text, which grows: they are set once it is whole.
+            std::string& whole = *book.Converted.front();
+            if (!note.empty()) book.Parts.front().Notes.push_back({whole.size() + story.size(), keep(std::move(note))});
+            whole += story;
+            continue;
+        }
+        const std::size_t end = story.size();
+        BookText part{keep(std::move(story)), characters[e.Source], e.File, true, {}};
+        if (!note.empty()) part.Notes.push_back({end, keep(std::move(note))});
+        book.Parts.push_back(std::move(part));
+    }
+    if (sources.size() == 1 && !book.Parts.empty()) book.Parts.front().Text = *book.Converted.front();
+    return book;
+}
+
+} // namespace tessaline::books
