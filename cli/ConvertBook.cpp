@@ -22,7 +22,7 @@ std::string NameForTitle(const std::string& path) { return books::BookNameOf(Fil
 } // namespace
 
 void ConvertToBook(const std::vector<std::string>& inputs, const std::string& output, files::Durability durability,
-                   const ReflowOptions& rules, EncodingChoice encoding, const books::BookRequest& request,
+                   const ReflowOptions& rules, const InputReading& reading, const books::BookRequest& request,
                    const BookMaking& making, const ProgressSink& progress, const NoteSink& notes, std::istream& in,
                    std::ostream& out) {
     const bool toFile = output != kStandardStream;
@@ -36,7 +36,7 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     std::vector<std::string> readFiles;
     for (const std::string& input : inputs) {
         sources.push_back(std::make_unique<ConvertedText>());
-        ReadInput(input, encoding, notes, in, *sources.back());
+        ReadInput(input, reading, notes, in, *sources.back());
         series.push_back({NameForTitle(input), sources.back()->Read.Text});
         if (input != kStandardStream) readFiles.push_back(input);
     }

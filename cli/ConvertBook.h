@@ -27,7 +27,7 @@ struct BookMaking {
 // author, unless `request` gives them, come from the name of the single input or, for several, of
 // the output. Throws AppError with the program's message.
 void ConvertToBook(const std::vector<std::string>& inputs, const std::string& output, files::Durability durability,
-                   const ReflowOptions& rules, EncodingChoice encoding, const books::BookRequest& request,
+                   const ReflowOptions& rules, const InputReading& reading, const books::BookRequest& request,
                    const BookMaking& making, const ProgressSink& progress, const NoteSink& notes, std::istream& in,
                    std::ostream& out);
 

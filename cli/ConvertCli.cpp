@@ -64,6 +64,7 @@ struct Invocation {
     // command-line tool, the converter leaves write-back to the system unless asked.
     files::Durability Durability = files::Durability::BySystem;
     EncodingChoices Encodings;
+    bool AllowPartial = false; // a file whose reading stopped early is converted as far as it was read
     // --format, else the output's name; nothing: the settings files' result format decides.
     std::optional<bool> Epub;
     bool Join = false;
@@ -174,6 +175,8 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.Join = true;
         } else if (!optionsEnded && arg == "--report") {
             call.ReportPath = valueOf("--report");
+        } else if (!optionsEnded && arg == "--allow-partial") {
+            call.AllowPartial = true;
         } else if (!optionsEnded && arg == "--sync") {
             call.Durability = files::Durability::OnDisk;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -210,6 +213,8 @@ void MakeFolderFor(const std::string& output) {
     if (error) throw AppError("Cannot create file \"%s\". %s", {utf8::Visible(output), error.message()});
 }
 
+InputReading ReadingOf(const Invocation& call) { return {call.Encodings.Input, call.AllowPartial}; }
+
 OptionValues SettingsOf(const Invocation& call) {
     OptionValues settings;
     for (const RuleChange& change : call.RuleChanges) change(settings);
@@ -237,11 +242,11 @@ int RunSingle(const Invocation& call, const ReflowOptions& rules, const BookMaki
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
         if (*call.Epub)
-            ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, rules,
-                          call.Encodings.Input, call.Book, making, progress, notes, console.In, console.Out);
+            ConvertToBook(call.Inputs, call.Output.value_or(kStandardStream), call.Durability, rules, ReadingOf(call),
+                          call.Book, making, progress, notes, console.In, console.Out);
         else
             ConvertFile(call.Inputs.front(), call.Output.value_or(kStandardStream), call.Durability, rules,
-                        call.Encodings, progress, notes, console.In, console.Out);
+                        ReadingOf(call), call.Encodings.Output, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         // Running out of memory included: a file too large to hold is an error like any other.
         console.Err << ErrorLine(e) << '\n';
@@ -267,11 +272,11 @@ int RunBatch(const Invocation& call, const ReflowOptions& rules, const BookMakin
             MakeFolderFor(file.Output);
             const NoteSink notes = [&report](const std::string& note) { report.Note(Said(note)); };
             if (epub)
-                ConvertToBook({file.Input}, file.Output, call.Durability, rules, call.Encodings.Input, call.Book,
-                              making, progress, notes, console.In, console.Out);
+                ConvertToBook({file.Input}, file.Output, call.Durability, rules, ReadingOf(call), call.Book, making,
+                              progress, notes, console.In, console.Out);
             else
-                ConvertFile(file.Input, file.Output, call.Durability, rules, call.Encodings, progress, notes,
-                            console.In, console.Out);
+                ConvertFile(file.Input, file.Output, call.Durability, rules, ReadingOf(call), call.Encodings.Output,
+                            progress, notes, console.In, console.Out);
             report.Converted();
         } catch (const AppError& e) {
             report.Failed(e);
@@ -305,8 +310,8 @@ int RunJoin(const Invocation& call, const ReflowOptions& rules, const BookMaking
         ProgressSink progress;
         if (call.Progress) progress = [&err = console.Err](const std::string& text) { err << text << '\n'; };
         const NoteSink notes = [&err = console.Err](const std::string& note) { err << Said(note) << '\n'; };
-        ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, rules, call.Encodings.Input,
-                      call.Book, making, progress, notes, console.In, console.Out);
+        ConvertToBook(files, call.Output.value_or(kStandardStream), call.Durability, rules, ReadingOf(call), call.Book,
+                      making, progress, notes, console.In, console.Out);
     } catch (const std::exception& e) {
         console.Err << ErrorLine(e) << '\n';
         return kFileError;

@@ -107,13 +107,15 @@ std::string HelpText() {
                "when OUTPUT is absent or \"-\". INPUT \"-\" is standard input. The program's own\n"
                "Settings.ini is not read.\n");
     text += "\n";
-    text += Tr("INPUT may be code page 949, UTF-8, or UTF-16 with a byte-order mark. A file with a mark\n"
-               "is read as its mark says; otherwise valid UTF-8 with at least one non-ASCII character is\n"
+    text += Tr("INPUT may be code page 949, UTF-8 or UTF-16. A file with a byte-order mark is read as\n"
+               "its mark says; otherwise UTF-16 whose zero bytes show it (spaces and line breaks have a\n"
+               "zero byte beside them) is UTF-16, valid UTF-8 with at least one non-ASCII character is\n"
                "UTF-8, and anything else code page 949. A file read as UTF-8 is written as UTF-8 (with\n"
                "the mark if it had one, and with LF line breaks if all of its breaks were LF); anything\n"
                "else in code page 949 with CR LF line breaks. Characters that the output encoding has no\n"
                "form for are written as \"?\"; they, and any part of INPUT that could not be read, are\n"
-               "counted on standard error.\n");
+               "counted on standard error. A file whose reading stops at a zero byte fails, unless\n"
+               "--allow-partial is given.\n");
     text += "\n";
     text += Tr("With --out-dir, every INPUT is converted into DIR under its own name. A folder INPUT\n"
                "needs -r: its text files (\"*.txt\", letter case ignored, in every subfolder, in name\n"
@@ -173,6 +175,9 @@ std::string HelpText() {
     text += Tr("  --report FILE    write what the book's serial holds to FILE as JSON: its episodes,\n"
                "                   the numbers missing and twice, the site's lines left out and the\n"
                "                   notes set apart\n");
+    text += Tr("  --allow-partial  convert a file whose reading stopped at a zero byte as far as it\n"
+               "                   was read, and count the bytes left out on standard error (without\n"
+               "                   it such a file fails)\n");
     text += "\n";
     text += Tr("Rule keys for --set, each with its caption and hint on the settings page of the window\n"
                "(tessaline). A switch takes 0 or 1, a character list UTF-8 text (may be empty), a choice\n"

@@ -147,6 +147,25 @@ TEST_F(ConvertBookCli, JoinMakesOneBookInNameOrder) {
     EXPECT_EQ(Run({"--join", extra, "--out-dir", Path("out")}), 2);
 }
 
+// Files given in any order are joined in name order, numbered or not.
+TEST_F(ConvertBookCli, JoinTakesFilesGivenInReverseInNameOrder) {
+    const struct {
+        const char* name;
+        std::vector<std::string> files; // in name order
+    } cases[] = {{"named", {"가을.txt", "겨울.txt", "봄.txt"}},
+                 {"numbered", {"소설 2화.txt", "소설 10화.txt", "소설 11화.txt"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--join", "-o", Path(std::string(c.name) + ".epub")}, titles;
+        for (const std::string& file : c.files) {
+            args.insert(args.begin() + 1, Write(file, Book({"그는 " + file + "을 펼쳤다."})));
+            titles.push_back(file.substr(file.rfind(' ') + 1, file.size() - 4 - (file.rfind(' ') + 1)));
+        }
+        ASSERT_EQ(Run(args), 0) << err_.str();
+        EXPECT_EQ(Titles(test::ReadEpub(Read(Path(std::string(c.name) + ".epub")))), titles);
+    }
+}
+
 // A serial as a site serves it: the site's lines around every episode, an author's note, an
 // episode saved twice and one missing. The book leaves the site out and sets the note apart,
 // the report and the summary say what is missing and twice, and each can be turned off.

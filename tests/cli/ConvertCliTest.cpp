@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <ios>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <filesystem>
@@ -265,11 +268,14 @@ TEST_F(ConvertCli, ReadsAndWritesEachEncodingAsAsked) {
     const std::string utf8Lf = Write("utf8.txt", "가나다\n😀 ｢끝｣\n");
     const std::string cp949 = Write("cp949.txt", K("가나다⏎끝⏎"));
     const std::string binary = Write("bin.txt", "ab\0cd"s);
+    const std::string utf16 = Write("utf16.txt", test::Utf16File(u"1화\r\n가 나\r\n").substr(2));
+    const std::string utf16Be = Write("utf16be.txt", test::Utf16File(u"1화\r\n가 나\r\n", true).substr(2));
     struct Case {
         const char* name;
         std::vector<std::string> args;
         std::string out;
         std::string err;
+        int status = 0;
     };
     const Case cases[] = {
         {"UTF-8 stays UTF-8 with its LF breaks", {utf8Lf}, "가나다\n😀 ｢끝｣\n", ""},
@@ -284,16 +290,53 @@ TEST_F(ConvertCli, ReadsAndWritesEachEncodingAsAsked) {
          "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\r\n\uFFFD\uFFFD\r\n",
          "tessaline-convert: " + cp949 + ": 8 pieces were no valid UTF-8\n"},
         {"UTF-8 forced to be read as CP949", {"--input-encoding", "cp949", Write("e.txt", "é\n")}, "\xC3\xA9\r\n", ""},
-        {"a cut binary file",
+        {"a file whose reading stops at a zero byte fails",
          {binary},
+         "",
+         "tessaline-convert: Cannot convert \"" + binary +
+             "\". 2 bytes after a zero byte were not read; --allow-partial converts the text before it.\n",
+         1},
+        {"a file whose reading stops at a zero byte, converted as far as it was read when allowed",
+         {"--allow-partial", binary},
          "ab\r\n",
          "tessaline-convert: " + binary + ": 2 bytes after a zero byte were not read\n"},
+        {"UTF-16 without a mark",
+         {utf16},
+         K("1화⏎가 나⏎"),
+         "tessaline-convert: " + utf16 + ": read as UTF-16LE, which its zero bytes show (it has no byte-order mark)\n"},
+        {"UTF-16BE without a mark",
+         {utf16Be},
+         K("1화⏎가 나⏎"),
+         "tessaline-convert: " + utf16Be +
+             ": read as UTF-16BE, which its zero bytes show (it has no byte-order mark)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_EQ(Run(c.args), c.status);
         EXPECT_EQ(out_.str(), c.out);
         EXPECT_EQ(err_.str(), c.err);
+    }
+}
+
+// Standard input that cannot be read (closed, a folder, opened for writing) fails with the
+// program's message and the system's reason, not the C++ library's words.
+TEST_F(ConvertCli, StandardInputThatCannotBeReadFailsWithTheProgramsMessage) {
+    struct Unreadable : std::streambuf {
+        int_type underflow() override {
+            throw std::ios_base::failure("basic_filebuf::underflow error reading the file",
+                                         std::error_code(EBADF, std::system_category()));
+        }
+    } unreadable;
+    for (const bool book : {false, true}) {
+        SCOPED_TRACE(book ? "book" : "text");
+        std::istream in(&unreadable);
+        out_.str("");
+        err_.str("");
+        std::vector<std::string> args = {"-"};
+        if (book) args.insert(args.end(), {"--format", "epub"});
+        EXPECT_EQ(cli::RunConvert(args, cli::Console{in, out_, err_}), 1);
+        EXPECT_EQ(err_.str(), "tessaline-convert: Cannot read standard input. Bad file descriptor.\n");
+        EXPECT_EQ(out_.str(), "");
     }
 }
 

@@ -225,7 +225,7 @@ TEST_F(ConvertFolders, NamesReachTheTerminalEscaped) {
     const std::string name = "1\n2\033[2J.txt";
     const std::string shown = Path("in") + "/1\\x0A2\\x1B[2J.txt";
     Write("in/" + name, std::string("a\0b", 3));
-    EXPECT_EQ(Run({"--progress", "-r", Path("in"), "--out-dir", Path("out")}), 0);
+    EXPECT_EQ(Run({"--progress", "--allow-partial", "-r", Path("in"), "--out-dir", Path("out")}), 0);
     for (const std::string& line : ErrLines()) {
         SCOPED_TRACE(line);
         EXPECT_EQ(line.find_first_of("\033"), std::string::npos);
@@ -256,8 +256,8 @@ TEST_F(ConvertFolders, AFileThatChangesWhileItIsReadFailsAndNothingIsWritten) {
         changed = true;
     };
     EXPECT_EQ(test::ErrorOf([&] {
-                  cli::ConvertFile(input, output, files::Durability::BySystem, ReflowOptions{}, EncodingChoices{},
-                                   progress, nullptr, in, out);
+                  cli::ConvertFile(input, output, files::Durability::BySystem, ReflowOptions{}, {},
+                                   EncodingChoice::Auto, progress, nullptr, in, out);
               }),
               "Cannot convert \"" + input + "\". It changed while it was read");
     EXPECT_TRUE(changed);
@@ -279,7 +279,13 @@ TEST_F(ConvertFolders, EachFileIsReadAndWrittenInItsOwnEncodingAndWhatWasLostIsN
     const std::string utf8 = Write("in/utf8.txt", "가나다\n😀 끝\n");
     const std::string cut = Write("in/cut.txt", std::string("ab\0cd", 5));
     Write("in/cp949.txt", kEpisode);
-    EXPECT_EQ(Run({"-r", Path("in"), "--out-dir", Path("out"), "--jobs", "2"}), 0);
+    // A file whose reading stopped at a zero byte is a failure, in the status and the summary.
+    EXPECT_EQ(Run({"-r", Path("in"), "--out-dir", Path("strict"), "--jobs", "2"}), 1);
+    EXPECT_FALSE(fs::exists(Path("strict/in/cut.txt")));
+    EXPECT_TRUE(fs::exists(Path("strict/in/cp949.txt")));
+    EXPECT_EQ(ErrLines().back(), "tessaline-convert: 3 files, 2 converted, 1 failed");
+
+    EXPECT_EQ(Run({"--allow-partial", "-r", Path("in"), "--out-dir", Path("out"), "--jobs", "2"}), 0);
     EXPECT_EQ(Read(Path("out/in/utf8.txt")), "가나다\n😀 끝\n");
     EXPECT_EQ(Read(Path("out/in/cut.txt")), "ab\r\n");
     EXPECT_EQ(Read(Path("out/in/cp949.txt")), kConverted);

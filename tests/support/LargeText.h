@@ -31,9 +31,8 @@ inline std::string Excerpt(std::string_view text, std::size_t at, std::size_t le
 // at which they differ and the bytes around it in each.
 inline ::testing::AssertionResult SameText(std::string_view actual, std::string_view expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    const std::size_t at =
-        static_cast<std::size_t>(std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
-                                 actual.begin());
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
     constexpr std::size_t kBefore = 32, kShown = 80;
     const std::size_t from = at > kBefore ? at - kBefore : 0;
     return ::testing::AssertionFailure() << "texts of " << actual.size() << " and " << expected.size()

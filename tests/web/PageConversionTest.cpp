@@ -25,7 +25,8 @@ PageResult Convert(const std::string& bytes, ResultFormat format = ResultFormat:
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
     return lines;
 }
 
@@ -37,7 +38,8 @@ struct ListedChapter {
 // The chapters of the page's JSON, in order (titles without escapes suffice here).
 std::vector<ListedChapter> Chapters(const std::string& info) {
     std::vector<ListedChapter> chapters;
-    for (std::size_t at = info.find("{\"title\":\""); at != std::string::npos; at = info.find("{\"title\":\"", at + 1)) {
+    for (std::size_t at = info.find("{\"title\":\""); at != std::string::npos;
+         at = info.find("{\"title\":\"", at + 1)) {
         const std::size_t begin = at + 10, end = info.find('"', begin);
         const std::size_t line = info.find("\"line\":", end) + 7;
         chapters.push_back({info.substr(begin, end - begin), std::stoul(info.substr(line))});
@@ -48,8 +50,9 @@ std::vector<ListedChapter> Chapters(const std::string& info) {
 // Each entry of the page's 목차 leads to the line its title stands on in the result, the first
 // and every one after it.
 TEST(PageConversion, EachChapterLeadsToTheLineOfItsTitle) {
-    const std::string file = "이 글은 허구입니다.\n\n1화\n\n그는 문을 열었다.\n\n바람이 불었다.\n\n2화\n\n비가 왔다.\n\n"
-                             "3화 - 끝\n\n그리고 아무도 없었다.\n";
+    const std::string file =
+        "이 글은 허구입니다.\n\n1화\n\n그는 문을 열었다.\n\n바람이 불었다.\n\n2화\n\n비가 왔다.\n\n"
+        "3화 - 끝\n\n그리고 아무도 없었다.\n";
     const PageResult result = Convert(file);
     const std::vector<std::string> lines = Lines(result.Bytes);
     const std::vector<ListedChapter> chapters = Chapters(result.Info);
@@ -70,8 +73,9 @@ TEST_F(PageAgainstConverter, CharactersCp949LacksAreWrittenAsTheConverterWritesT
 
     std::ostringstream notes, unused;
     std::istringstream none;
-    cli::ConvertFile(Write("in.txt", file), Path("out.txt"), files::Durability::BySystem, ReflowOptions(), {}, {},
-                     [&](const std::string& note) { notes << note << '\n'; }, none, unused);
+    cli::ConvertFile(
+        Write("in.txt", file), Path("out.txt"), files::Durability::BySystem, ReflowOptions(), {}, EncodingChoice::Auto,
+        {}, [&](const std::string& note) { notes << note << '\n'; }, none, unused);
     EXPECT_EQ(page.Bytes, Read(Path("out.txt")));
     EXPECT_NE(page.Bytes.find(test::K("태국어 ??? 그리고 ?.")), std::string::npos) << page.Bytes;
     EXPECT_NE(page.Info.find("\"warning\":\"?로 저장된 문자 4개\""), std::string::npos) << page.Info;

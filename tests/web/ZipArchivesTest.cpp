@@ -54,17 +54,17 @@ TEST(ZipArchives, BothBookWritersDateEntriesInUtc) {
         const char* date;
     } cases[] = {
         {1703980798, "2023-12-30 23:59:58"}, // December
-        {1704067200, "2024-01-01 00:00:00"},
-        {1709210096, "2024-02-29 12:34:56"},
+        {1704067200, "2024-01-01 00:00:00"}, {1709210096, "2024-02-29 12:34:56"},
         {1700000001, "2023-11-14 22:13:20"}, // odd seconds round down
-        {0, "1980-01-01 00:00:00"},          // before DOS dates begin
+        {0, "1980-01-01 00:00:00"}, // before DOS dates begin
         {7258118400, "2107-12-31 23:59:58"}, // 2200, after they end
     };
     for (const bool desktop : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(desktop ? "desktop " : "page ") + c.date);
             const auto archive = Writer(desktop);
-            archive->Add("mimetype", [] { return std::string("application/epub+zip"); }, books::Packing::Stored);
+            archive->Add(
+                "mimetype", [] { return std::string("application/epub+zip"); }, books::Packing::Stored);
             EXPECT_EQ(FirstEntryDate(archive->Finish(c.time)), c.date);
         }
     }
