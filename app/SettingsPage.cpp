@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "app/CommandGuard.h"
 #include "app/OptionControls.h"
@@ -16,6 +17,11 @@
 
 namespace tessaline {
 namespace {
+
+// Where the page's foot (the encodings and the buttons) begins, and how tall the groups above it
+// stand, at the page's design size.
+constexpr int kFootTop = 283;
+constexpr int kGroupsHeight = 352;
 
 // The text a key press types; keys that type nothing, Backspace among them, give an empty text.
 std::string TypedText(const QString& keyText) {
@@ -36,19 +42,47 @@ SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string se
     hide();
     setGeometry(geometry);
 
-    ruleGroup_ = MakeGroup(this, {11, 12, 390, 133});
+    // The groups stand in an area above the page's foot, which scrolls where the page is too
+    // short for all of them (the window at its least size shows the first two whole).
+    groupsArea_ = new QScrollArea(this);
+    groupsArea_->setFrameShape(QFrame::NoFrame);
+    groupsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    groupsArea_->setWidgetResizable(true);
+    groupsArea_->setGeometry(0, 0, width(), kFootTop);
+    anchors_.Anchor(groupsArea_, kTopLeft | kRight | kBottom);
+    groups_ = new QWidget;
+    SetColours(groups_, look::kPreview);
+    groups_->setMinimumHeight(kGroupsHeight);
+    groups_->resize(width(), kGroupsHeight);
+    groupsArea_->setWidget(groups_);
+    groups_->installEventFilter(this);
+
+    ruleGroup_ = MakeGroup(groups_, {11, 12, 390, 133});
     anchors_.Anchor(ruleGroup_, kTopLeft | kRight);
-    MakeCaptionTab(this, QStringLiteral("변환 규칙 설정"), {3, 4});
+    MakeCaptionTab(groups_, QStringLiteral("변환 규칙 설정"), {3, 4});
     options_.Create(OptionGroup::Rules, ruleGroup_);
 
-    programGroup_ = MakeGroup(this, {11, 160, 390, 125});
+    programGroup_ = MakeGroup(groups_, {11, 160, 390, 125});
     anchors_.Anchor(programGroup_, kTopLeft | kRight);
-    MakeCaptionTab(this, QStringLiteral("프로그램 설정"), {3, 151});
+    MakeCaptionTab(groups_, QStringLiteral("프로그램 설정"), {3, 151});
     options_.Create(OptionGroup::Program, programGroup_);
-    // The encodings stand below the groups, at the left of the buttons.
-    options_.Create(OptionGroup::Page, this);
-    for (ChoiceKey key : {ChoiceKey("CmbSourceEncoding"), ChoiceKey("CmbResultEncoding")})
-        anchors_.Anchor(options_.Choice(key), kLeft | kBottom);
+
+    bookGroup_ = MakeGroup(groups_, {11, 300, 390, 44});
+    anchors_.Anchor(bookGroup_, kTopLeft | kRight);
+    MakeCaptionTab(groups_, QStringLiteral("전자책"), {3, 291});
+    options_.Create(OptionGroup::Book, bookGroup_);
+
+    // The result format stands on the program group's edge, with it; the encodings stand in the
+    // page's foot, at the left of the buttons.
+    options_.Create(OptionGroup::Page, groups_);
+    for (ChoiceKey key : {ChoiceKey("CmbSourceEncoding"), ChoiceKey("CmbResultEncoding")}) {
+        QWidget* choice = options_.Choice(key);
+        const QRect at = choice->geometry();
+        choice->setParent(this);
+        choice->setGeometry(at);
+        choice->show();
+        anchors_.Anchor(choice, kLeft | kBottom);
+    }
 
     const ButtonLook look{look::kGold, look::kGold, look::kPreview};
     // Two pixels from the page's right and bottom edges.
@@ -98,6 +132,8 @@ void SettingsPage::Wire() {
 }
 
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event) {
+    // The area sizes the groups to its width: their anchored controls follow.
+    if (watched == groups_ && event->type() == QEvent::Resize) anchors_.Apply();
     if (event->type() == QEvent::KeyPress && watched == options_.Edit("EdtFileHeader")->Edit()) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         React([&] { CheckPrefixKey(TypedText(typed), shell_); });

@@ -1,6 +1,6 @@
 #pragma once
-// The settings page over the previews: the groups "변환 규칙 설정" and "프로그램 설정" with the
-// option controls, the Quick Save controls' reactions, and the buttons that write and delete
+// The settings page over the previews: the groups "변환 규칙 설정", "프로그램 설정" and "전자책"
+// with the option controls (scrolling where the page is too short for all three), the Quick Save controls' reactions, and the buttons that write and delete
 // the settings file. It reads the file once, when the window is first shown.
 
 #include <QWidget>
@@ -11,6 +11,7 @@
 
 class QFrame;
 class QPushButton;
+class QScrollArea;
 
 namespace tessaline {
 
@@ -26,6 +27,7 @@ public:
 
     QFrame* RuleGroup() const { return ruleGroup_; }
     QFrame* ProgramGroup() const { return programGroup_; }
+    QFrame* BookGroup() const { return bookGroup_; }
     QPushButton* SaveButton() const { return saveButton_; }
     QPushButton* ResetButton() const { return resetButton_; }
 
@@ -54,7 +56,10 @@ private:
     Shell& shell_;
     std::string settingsPath_;
     QFrame* ruleGroup_;
+    QScrollArea* groupsArea_;
+    QWidget* groups_; // what the area scrolls: the groups
     QFrame* programGroup_;
+    QFrame* bookGroup_;
     QPushButton* resetButton_;
     QPushButton* saveButton_;
     AnchorLayout anchors_;

@@ -303,12 +303,12 @@ inline constexpr std::array kOptions{
            "사이트 문구 빼기",
            "연재분 여러 화를 합칠 때, 화마다 제목 앞이나 끝에 되풀이되는 사이트의 줄(배너, 날짜와 조회수, 저작권 안내, '다음 화에 계속')을 뺍니다",
            Bind<&ProgramOptions::ChkBookSiteLines>(),
-           {OptionGroup::Book, 8, 42}},
+           {OptionGroup::Book, 168, 19}},
     Option{"ChkBookNotes",
            "작가의 말 따로 두기",
            "화 끝의 작가의 말(후기, ps.)을 본문과 구분해 작게 싣고 목차에 넣지 않습니다",
            Bind<&ProgramOptions::ChkBookNotes>(),
-           {OptionGroup::Book, 8, 65}},
+           {OptionGroup::Book, 276, 19}},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

@@ -52,20 +52,21 @@ TEST_F(WindowTest, TheControlsStartWithTheDefaultOptions) {
     for (const Option& option : kOptions) EXPECT_EQ(shown[option], defaults[option]) << option.Key;
 }
 
-TEST_F(WindowTest, OnlyTheControlsOfTheTwoOptionGroupsAndThePageChoicesShowHints) {
+TEST_F(WindowTest, OnlyTheControlsOfTheOptionGroupsAndThePageChoicesShowHints) {
     int hinted = 0;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (widget->toolTip().isEmpty()) continue;
         ++hinted;
         EXPECT_TRUE(form.Settings().RuleGroup()->isAncestorOf(widget) ||
                     form.Settings().ProgramGroup()->isAncestorOf(widget) ||
+                    form.Settings().BookGroup()->isAncestorOf(widget) ||
                     widget == form.Controls().Choice("CmbSourceEncoding") ||
                     widget == form.Controls().Choice("CmbResultEncoding") ||
                     widget == form.Controls().Choice("CmbResultFormat"))
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
-    EXPECT_EQ(hinted, 13 + 12 + 3); // ChkPrsv3 has none
+    EXPECT_EQ(hinted, 13 + 12 + 3 + 3); // ChkPrsv3 has none
     EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
                                                                      form.Controls().CheckBox("ChkDot")),
               100);
