@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "books/DosDate.h"
-#include "books/PackedEntries.h"
+#include "books/EntryPacker.h"
 #include "system/AppError.h"
 #include "system/Beside.h"
 

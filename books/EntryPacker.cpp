@@ -1,4 +1,4 @@
-#include "books/PackedEntries.h"
+#include "books/EntryPacker.h"
 
 #include <libdeflate.h>
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "books/PackedEntries.h"
+#include "books/EntryPacker.h"
 
 namespace tessaline::books::detail {
 namespace {
