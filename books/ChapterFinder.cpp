@@ -1,12 +1,12 @@
 #include "books/ChapterFinder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "books/TextLines.h"
 #include "books/TitleShape.h"
 #include "system/Beside.h"
 #include "textfile/Cp949.h"
@@ -57,10 +57,9 @@ std::vector<Candidate> CandidatesBetween(std::string_view text, std::size_t begi
     std::vector<Candidate> found;
     std::u32string characters;
     while (begin < stop) {
-        const void* nl = std::memchr(text.data() + begin, '\n', text.size() - begin);
-        const std::size_t next = nl ? static_cast<const char*>(nl) - text.data() + 1 : text.size();
-        std::size_t end = nl ? next - 1 : text.size();
-        if (end > begin && text[end - 1] == '\r') --end;
+        const TextLine whole = LineAt(text, begin);
+        const std::size_t next = whole.End;
+        std::size_t end = begin + whole.Text.size();
         std::size_t first = begin;
         while (first < end && IsBlankByte(text[first])) ++first;
         while (end > first && IsBlankByte(text[end - 1])) --end;
@@ -99,13 +98,24 @@ double StepCost(std::int64_t from, std::int64_t to) {
     return 1.5; // a repeat or a step back
 }
 
+// The dress most members of a series wear, and whether any wears another.
+struct Dresses {
+    std::u32string Usual;
+    bool Several = false;
+};
+
+Dresses DressesOf(const std::vector<const Candidate*>& members) {
+    std::map<std::u32string, std::size_t> counts;
+    for (const Candidate* m : members) ++counts[m->Shape.Dress];
+    const auto usual =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    return {usual == counts.end() ? std::u32string() : usual->first, counts.size() > 1};
+}
+
 // Chooses which members of one series are titles: the chain that keeps the most members for the
 // fewest broken steps. Members dressed as most of the series are worth more.
 std::vector<std::size_t> BestChain(const std::vector<const Candidate*>& members) {
-    std::map<std::u32string, int> dresses;
-    for (const Candidate* m : members) ++dresses[m->Shape.Dress];
-    const std::u32string& usual =
-        std::max_element(dresses.begin(), dresses.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const std::u32string usual = DressesOf(members).Usual;
 
     constexpr std::size_t kLookBack = 64;
     const std::size_t n = members.size();
@@ -146,14 +156,13 @@ bool EndsLikeASentence(std::string_view line) {
 bool NothingButASubtitleBetween(std::string_view text, std::size_t from, std::size_t to) {
     constexpr std::size_t kSubtitleBytes = 40;
     std::size_t lines = 0;
+    const std::string_view upTo = text.substr(0, to);
     for (std::size_t at = from; at < to;) {
-        const void* nl = std::memchr(text.data() + at, '\n', to - at);
-        const std::size_t end = nl ? static_cast<const char*>(nl) - text.data() : to;
-        const std::string_view line = text.substr(at, end - at);
-        if (line.find_first_not_of(" \t\r") != std::string_view::npos &&
-            (++lines > 1 || line.size() > kSubtitleBytes || EndsLikeASentence(line)))
+        const TextLine line = LineAt(upTo, at);
+        if (line.Text.find_first_not_of(" \t\r") != std::string_view::npos &&
+            (++lines > 1 || line.Text.size() > kSubtitleBytes || EndsLikeASentence(line.Text)))
             return false;
-        at = end + 1;
+        at = line.End;
     }
     return true;
 }
@@ -163,11 +172,9 @@ bool NothingButASubtitleBetween(std::string_view text, std::size_t from, std::si
 // beside the main one's (a quoted text's own "제2장" between this book's "2장" and "3장") is
 // prose of the book, not its outline.
 std::vector<const Candidate*> AlikeMembers(const std::vector<const Candidate*>& members) {
-    std::map<std::u32string, std::size_t> dresses;
-    for (const Candidate* m : members) ++dresses[m->Shape.Dress];
-    if (dresses.size() < 2) return members;
-    const std::u32string& usual =
-        std::max_element(dresses.begin(), dresses.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const Dresses dresses = DressesOf(members);
+    if (!dresses.Several) return members;
+    const std::u32string& usual = dresses.Usual;
     std::vector<const Candidate*> main;
     for (const Candidate* m : members)
         if (m->Shape.Dress == usual) main.push_back(m);

@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "books/ChapterFinder.h"
+#include "books/TextLines.h"
 #include "books/TitleShape.h"
 #include "books/XmlWriter.h"
 #include "system/Cp949Bytes.h"
+#include "system/Utf8.h"
 #include "textfile/DocumentFile.h"
 
 namespace tessaline::books {
@@ -43,20 +45,6 @@ const char kStyle[] =
     "aside.note { margin: 2.5em 0 0 0; padding: 0.8em 0 0 0; border-top: 1px solid #bbb; font-size: 0.85em;\n"
     "       color: #555; }\n"
     "aside.note p { text-indent: 0; }\n";
-
-// One line of a text, without its break.
-struct Line {
-    std::string_view Text;
-    std::size_t End; // after its break
-};
-
-Line LineAt(std::string_view text, std::size_t at) {
-    const void* nl = std::memchr(text.data() + at, '\n', text.size() - at);
-    const std::size_t next = nl ? static_cast<const char*>(nl) - text.data() + 1 : text.size();
-    std::size_t end = nl ? next - 1 : text.size();
-    if (end > at && text[end - 1] == '\r') --end;
-    return {text.substr(at, end - at), next};
-}
 
 std::string_view TrimmedLine(std::string_view line) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -196,7 +184,7 @@ std::string PageXhtml(const Page& page, const std::string& bookTitle) {
     std::u32string characters;
     auto paragraphs = [&](std::string_view body) {
         for (std::size_t at = 0; at < body.size();) {
-            const Line line = LineAt(body, at);
+            const TextLine line = LineAt(body, at);
             at = line.End;
             const std::string_view text = TrimmedLine(line.Text);
             if (text.empty()) continue;
@@ -390,8 +378,7 @@ std::string Ncx(const std::vector<TocEntry>& toc, const BookInfo& info, const st
 std::vector<std::string> Wrapped(const std::string& text, std::size_t width, std::size_t mostLines) {
     std::vector<std::string> characters;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 1;
-        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+        const std::size_t length = utf8::Decode(text, at).Length;
         characters.push_back(text.substr(at, length));
         at += length;
     }
@@ -586,24 +573,23 @@ std::string ImageName(const std::string& mediaType) {
 
 std::string FirstWords(std::string_view text, const PrivateCharacters& characters) {
     for (std::size_t at = 0; at < text.size();) {
-        const Line line = LineAt(text, at);
+        const TextLine line = LineAt(text, at);
         at = line.End;
         const std::string_view trimmed = TrimmedLine(line.Text);
         if (trimmed.empty()) continue;
         // Enough bytes for one character more than are kept (none takes more than two), and no
         // more: a line may be a whole text without breaks.
-        std::string utf8 = Utf8Of(trimmed.substr(0, 2 * (kFirstWordsCharacters + 1)), &characters);
-        // Cut by characters: count UTF-8 lead bytes.
-        std::size_t count = 0, cut = 0;
-        for (; cut < utf8.size(); ++cut)
-            if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80 && count++ == kFirstWordsCharacters) break;
-        if (cut < utf8.size()) {
-            utf8.resize(cut);
-            if (const auto space = utf8.rfind(' '); space != std::string::npos && space > utf8.size() / 2)
-                utf8.resize(space);
-            utf8 += "\xE2\x80\xA6"; // …
+        std::string words = Utf8Of(trimmed.substr(0, 2 * (kFirstWordsCharacters + 1)), &characters);
+        std::size_t cut = 0;
+        for (std::size_t count = 0; cut < words.size() && count < kFirstWordsCharacters; ++count)
+            cut += utf8::Decode(words, cut).Length;
+        if (cut < words.size()) {
+            words.resize(cut);
+            if (const auto space = words.rfind(' '); space != std::string::npos && space > words.size() / 2)
+                words.resize(space);
+            words += "\xE2\x80\xA6"; // …
         }
-        return utf8;
+        return words;
     }
     return {};
 }

@@ -1,31 +1,11 @@
 #include "books/XmlWriter.h"
 
-#include <cstdint>
 #include <stdexcept>
+
+#include "system/Utf8.h"
 
 namespace tessaline::books {
 namespace {
-
-// The length of the well-formed UTF-8 character at `at`, or 0; `character` gets its code.
-std::size_t NextCharacter(std::string_view s, std::size_t at, char32_t& character) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(at);
-    std::size_t length;
-    char32_t code, least;
-    if (lead < 0x80) return character = lead, 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, least = 0x10000;
-    else return 0;
-    if (at + length > s.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((b(at + i) & 0xC0) != 0x80) return 0;
-        code = code << 6 | (b(at + i) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    character = code;
-    return length;
-}
 
 bool AllowedInXml(char32_t c) {
     if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
@@ -101,23 +81,22 @@ std::string XmlWriter::Finish() {
     return std::move(out_);
 }
 
-void XmlWriter::Escaped(std::string_view utf8, bool attribute) {
+void XmlWriter::Escaped(std::string_view text, bool attribute) {
     // Runs of characters that need nothing are appended whole.
     std::size_t run = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[at]);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto b = static_cast<unsigned char>(text[at]);
         if (b >= 0x20 && b < 0x7F && b != '&' && b != '<' && b != '>' && b != '"') {
             ++at;
             continue;
         }
-        char32_t c = 0;
-        const std::size_t length = NextCharacter(utf8, at, c);
-        if (b >= 0x80 && length != 0 && AllowedInXml(c)) {
-            at += length;
+        const utf8::Step step = utf8::Decode(text, at);
+        if (b >= 0x80 && step.CodePoint && AllowedInXml(*step.CodePoint)) {
+            at += step.Length;
             continue;
         }
-        out_.append(utf8.substr(run, at - run));
-        switch (length == 0 ? 0 : c) {
+        out_.append(text.substr(run, at - run));
+        switch (step.CodePoint.value_or(0)) {
         case 0: break; // no UTF-8
         case '&': out_ += "&amp;"; break;
         case '<': out_ += "&lt;"; break;
@@ -129,24 +108,19 @@ void XmlWriter::Escaped(std::string_view utf8, bool attribute) {
         case '\t': out_ += attribute ? "&#9;" : "\t"; break;
         default: break; // not allowed in XML
         }
-        at += length == 0 ? 1 : length;
+        at += step.Length;
         run = at;
     }
-    out_.append(utf8.substr(run));
+    out_.append(text.substr(run));
 }
 
-std::string XmlSafe(std::string_view utf8) {
+std::string XmlSafe(std::string_view text) {
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t length = NextCharacter(utf8, at, c);
-        if (length == 0) {
-            ++at;
-            continue;
-        }
-        if (AllowedInXml(c)) out.append(utf8.substr(at, length));
-        at += length;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const utf8::Step step = utf8::Decode(text, at);
+        if (step.CodePoint && AllowedInXml(*step.CodePoint)) out.append(text.substr(at, step.Length));
+        at += step.Length;
     }
     return out;
 }

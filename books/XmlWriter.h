@@ -33,7 +33,7 @@ public:
 
 private:
     void EndStartTag();
-    void Escaped(std::string_view utf8, bool attribute);
+    void Escaped(std::string_view text, bool attribute);
 
     std::string out_;
     std::vector<std::string> open_;
