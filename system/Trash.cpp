@@ -50,24 +50,23 @@ std::string NearestExisting(std::string path) {
     }
 }
 
+// Makes the folder `path` and any missing folders above it (a fresh home's ~/.local/share).
+int MakeFolders(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+    if (errno != ENOENT || FolderOf(path) == path) return errno;
+    if (const int error = MakeFolders(FolderOf(path)); error != 0) return error;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
 // A folder of the trash, made when missing: it must be a real folder (never a link someone
 // placed there), and where `owner` is given, that user's.
 int EnsureFolder(const std::string& path, std::optional<unsigned> owner = std::nullopt) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (const int error = MakeFolders(path); error != 0) return error;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno;
     if (S_ISLNK(st.st_mode)) return ELOOP;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     if (owner && st.st_uid != *owner) return EPERM;
-    return 0;
-}
-
-// Makes `path` and any missing folders above it.
-int EnsureFolders(const std::string& path) {
-    if (path != "/" && ::access(path.c_str(), F_OK) != 0) {
-        if (const int error = EnsureFolders(FolderOf(path)); error != 0) return error;
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    }
     return 0;
 }
 
@@ -251,7 +250,8 @@ Outcome MoveToTrash(const std::string& path, const TrashPlaces& places) {
     const std::string top = places.TopFolderOf(realFolder);
     int error = ENOENT;
     if (!places.HomeTrash.empty() && places.TopFolderOf(NearestExisting(places.HomeTrash)) == top) {
-        error = EnsureFolders(places.HomeTrash);
+        // The home trash itself may be a link (a home kept elsewhere); its folders may not.
+        error = MakeFolders(places.HomeTrash);
         if (error == 0) error = MoveInto(places.HomeTrash, shown, shown);
         // A home trash on a mount of its own (a bind mount) cannot take it: the file system's own can.
         if (error != EXDEV) return error == 0 ? Outcome::Done() : FailedWith(error);

@@ -1,8 +1,6 @@
 #include "web/PageConversion.h"
 
-#include <algorithm>
-
-#include "books/ChapterFinder.h"
+#include "books/ChapterList.h"
 #include "books/MakeBook.h"
 #include "books/SerialBook.h"
 #include "options/OptionTable.h"
@@ -15,16 +13,13 @@
 namespace tessaline::web {
 namespace {
 
+// The 목차 as the window lists it.
 std::string ChaptersJson(std::string_view text, const PrivateCharacters& characters) {
     std::string json = "[";
-    std::size_t line = 0, counted = 0;
-    for (const books::Heading& heading : books::FindChapters(text)) {
-        line += static_cast<std::size_t>(std::count(text.begin() + counted, text.begin() + heading.Begin, '\n'));
-        counted = heading.Begin;
+    for (const books::ChapterEntry& chapter : books::ListChapters(text, characters)) {
         if (json.size() > 1) json += ',';
-        json += "{\"title\":" +
-                JsonString(DocumentTextToUtf8(text.substr(heading.Begin, heading.End - heading.Begin), characters)) +
-                ",\"level\":" + std::to_string(heading.Level) + ",\"line\":" + std::to_string(line) + "}";
+        json += "{\"title\":" + JsonString(chapter.Title) + ",\"level\":" + std::to_string(chapter.Level) +
+                ",\"line\":" + std::to_string(chapter.Line) + "}";
     }
     return json + "]";
 }
