@@ -97,6 +97,12 @@ TitleAndAuthor TitleAndAuthorOf(std::string_view fileName) {
         if (open != std::string_view::npos && open > 0 && !IsStatusWord(whole.substr(open)))
             return Made(whole.substr(0, open), whole.substr(open + 1, whole.size() - open - 2), whole);
     }
+    // "전지적_독자_시점": a name whose spaces became underscores is a title alone.
+    if (whole.find(' ') == std::string_view::npos && std::count(whole.begin(), whole.end(), '_') >= 2) {
+        std::string words(whole);
+        std::replace(words.begin(), words.end(), '_', ' ');
+        return Made(words, "", words);
+    }
     // "제목_작가"
     if (const auto underscore = whole.rfind('_'); underscore != std::string_view::npos && underscore > 0 &&
                                                    !IsStatusWord(whole.substr(underscore + 1)))

@@ -266,7 +266,9 @@ TEST(BookName, TitleAndAuthorFromTheFileNamesCommonShapes) {
         {"달빛 조각사 1-250화 완결 - 남희성.txt", "달빛 조각사", "남희성"},
         {"[남희성] 달빛 조각사.txt", "달빛 조각사", "남희성"},
         {"달빛 조각사(남희성).txt", "달빛 조각사", "남희성"},
-        {"달빛_조각사_남희성.txt", "달빛_조각사", "남희성"},
+        {"달빛조각사_남희성.txt", "달빛조각사", "남희성"},
+        // Spaces saved as underscores: the words of a title, which says no author.
+        {"전지적_독자_시점.txt", "전지적 독자 시점", ""},
         {"달빛 조각사 (완결).txt", "달빛 조각사", ""},
         {"달빛 조각사 001-120.txt", "달빛 조각사", ""},
         {"달빛 조각사.txt", "달빛 조각사", ""},
