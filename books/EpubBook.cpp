@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "books/BookContents.h"
 #include "books/ChapterFinder.h"
 #include "books/TextLines.h"
 #include "books/TitleShape.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr std::size_t kMostFileBytes = 200 * 1024;
 constexpr std::size_t kFirstWordsCharacters = 24;
 
-constexpr const char* kXhtml = "http://www.w3.org/1999/xhtml";
-constexpr const char* kOps = "http://www.idpf.org/2007/ops";
 constexpr const char* kTextFolder = "text/";
 constexpr const char* kRoot = "OEBPS/";
 
@@ -143,33 +142,11 @@ std::string Identifier(const std::vector<Chapter>& chapters, const BookInfo& inf
     return text;
 }
 
-void OpenHtml(XmlWriter& xml, std::string_view title, std::string_view css) {
-    xml.Raw("<!DOCTYPE html>");
-    xml.Open("html");
-    xml.Attribute("xmlns", kXhtml);
-    xml.Attribute("xmlns:epub", kOps);
-    xml.Attribute("xml:lang", "ko");
-    xml.Attribute("lang", "ko");
-    xml.Newline();
-    xml.Open("head");
-    xml.Newline();
-    xml.Element("title", title);
-    xml.Newline();
-    xml.Open("link");
-    xml.Attribute("rel", "stylesheet");
-    xml.Attribute("type", "text/css");
-    xml.Attribute("href", css);
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-}
-
 std::string PageXhtml(const Page& page, const std::string& bookTitle) {
     const Chapter& chapter = *page.Of;
     const std::string title = chapter.Title.empty() ? bookTitle : chapter.Title;
     XmlWriter xml;
-    OpenHtml(xml, title, "../style.css");
+    OpenXhtml(xml, title, "../style.css");
     xml.Open("body");
     xml.Newline();
     xml.Open("section");
@@ -207,265 +184,6 @@ std::string PageXhtml(const Page& page, const std::string& bookTitle) {
         xml.Close();
         xml.Newline();
     }
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    return xml.Finish();
-}
-
-// The table of contents as a tree: each listed chapter's depth, a title nested under the last
-// one of a lower level.
-struct TocEntry {
-    const Page* At;
-    int Depth;
-};
-
-std::vector<TocEntry> TocOf(const std::vector<Page>& pages) {
-    std::vector<TocEntry> toc;
-    std::vector<int> open; // levels of the entries that enclose the next
-    for (const Page& page : pages) {
-        if (!page.Opens || !page.Of->Listed) continue;
-        while (!open.empty() && open.back() >= page.Of->Level) open.pop_back();
-        open.push_back(page.Of->Level);
-        toc.push_back({&page, static_cast<int>(open.size())});
-    }
-    return toc;
-}
-
-std::string EntryTitle(const TocEntry& entry, const BookInfo& info) {
-    const std::string title = XmlSafe(entry.At->Of->Title);
-    return title.find_first_not_of(" \t") == std::string::npos ? info.Title : title;
-}
-
-std::string NavXhtml(const std::vector<TocEntry>& toc, const BookInfo& info, const std::string& coverPage,
-                     const std::string& firstPage) {
-    XmlWriter xml;
-    OpenHtml(xml, "목차", "style.css");
-    xml.Open("body");
-    xml.Newline();
-    xml.Open("nav");
-    xml.Attribute("epub:type", "toc");
-    xml.Attribute("id", "toc");
-    xml.Newline();
-    xml.Element("h1", "목차");
-    xml.Newline();
-    xml.Open("ol");
-    int depth = 1;
-    bool itemOpen = false;
-    for (const TocEntry& entry : toc) {
-        if (entry.Depth > depth) {
-            // TocOf nests one level at a time.
-            xml.Open("ol");
-            depth = entry.Depth;
-        } else {
-            if (itemOpen) xml.Close();
-            for (; depth > entry.Depth; --depth) {
-                xml.Close(); // ol
-                xml.Close(); // li
-            }
-        }
-        xml.Newline();
-        xml.Open("li");
-        itemOpen = true;
-        xml.Open("a");
-        xml.Attribute("href", entry.At->Name);
-        xml.Text(EntryTitle(entry, info));
-        xml.Close();
-    }
-    if (itemOpen) xml.Close();
-    for (; depth > 1; --depth) {
-        xml.Close();
-        xml.Close();
-    }
-    xml.Close(); // ol
-    xml.Newline();
-    xml.Close(); // nav
-    xml.Newline();
-    xml.Open("nav");
-    xml.Attribute("epub:type", "landmarks");
-    xml.Attribute("hidden", "hidden");
-    xml.Newline();
-    xml.Element("h2", "길잡이");
-    xml.Newline();
-    xml.Open("ol");
-    auto landmark = [&](const char* type, const std::string& href, const char* text) {
-        xml.Newline();
-        xml.Open("li");
-        xml.Open("a");
-        xml.Attribute("epub:type", type);
-        xml.Attribute("href", href);
-        xml.Text(text);
-        xml.Close();
-        xml.Close();
-    };
-    landmark("cover", coverPage, "표지");
-    landmark("toc", "nav.xhtml#toc", "목차");
-    landmark("bodymatter", firstPage, "본문");
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    return xml.Finish();
-}
-
-std::string Ncx(const std::vector<TocEntry>& toc, const BookInfo& info, const std::string& identifier) {
-    int deepest = 1;
-    for (const TocEntry& e : toc) deepest = std::max(deepest, e.Depth);
-    XmlWriter xml;
-    xml.Open("ncx");
-    xml.Attribute("xmlns", "http://www.daisy.org/z3986/2005/ncx/");
-    xml.Attribute("version", "2005-1");
-    xml.Attribute("xml:lang", "ko");
-    xml.Newline();
-    xml.Open("head");
-    auto meta = [&](const char* name, const std::string& content) {
-        xml.Newline();
-        xml.Open("meta");
-        xml.Attribute("name", name);
-        xml.Attribute("content", content);
-        xml.Close();
-    };
-    meta("dtb:uid", identifier);
-    meta("dtb:depth", std::to_string(deepest));
-    meta("dtb:totalPageCount", "0");
-    meta("dtb:maxPageNumber", "0");
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Open("docTitle");
-    xml.Element("text", info.Title);
-    xml.Close();
-    xml.Newline();
-    if (!info.Author.empty()) {
-        xml.Open("docAuthor");
-        xml.Element("text", info.Author);
-        xml.Close();
-        xml.Newline();
-    }
-    xml.Open("navMap");
-    int depth = 0;
-    int order = 0;
-    for (const TocEntry& entry : toc) {
-        for (; depth >= entry.Depth; --depth) xml.Close();
-        xml.Newline();
-        xml.Open("navPoint");
-        const std::string number = std::to_string(++order);
-        xml.Attribute("id", std::string("n").append(number));
-        xml.Attribute("playOrder", number);
-        xml.Open("navLabel");
-        xml.Element("text", EntryTitle(entry, info));
-        xml.Close();
-        xml.Open("content");
-        xml.Attribute("src", entry.At->Name);
-        xml.Close();
-        depth = entry.Depth;
-    }
-    for (; depth > 0; --depth) xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    return xml.Finish();
-}
-
-// The title cut into lines of about `width` characters, at spaces where there are any.
-std::vector<std::string> Wrapped(const std::string& text, std::size_t width, std::size_t mostLines) {
-    std::vector<std::string> characters;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = utf8::Decode(text, at).Length;
-        characters.push_back(text.substr(at, length));
-        at += length;
-    }
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < characters.size()) {
-        std::size_t end = std::min(characters.size(), at + width);
-        if (end < characters.size()) {
-            for (std::size_t space = end; space > at + width / 2; --space)
-                if (characters[space] == " ") {
-                    end = space;
-                    break;
-                }
-        }
-        std::string line;
-        for (std::size_t i = at; i < end; ++i) line += characters[i];
-        if (lines.size() + 1 == mostLines && end < characters.size()) {
-            line += "\xE2\x80\xA6";
-            end = characters.size();
-        }
-        lines.push_back(line);
-        at = end;
-        while (at < characters.size() && characters[at] == " ") ++at;
-    }
-    return lines;
-}
-
-std::string CoverSvg(const BookInfo& info) {
-    XmlWriter xml;
-    xml.Open("svg");
-    xml.Attribute("xmlns", "http://www.w3.org/2000/svg");
-    xml.Attribute("version", "1.1");
-    xml.Attribute("viewBox", "0 0 600 800");
-    xml.Attribute("width", "600");
-    xml.Attribute("height", "800");
-    xml.Newline();
-    auto rect = [&](const char* x, const char* y, const char* w, const char* h, const char* fill) {
-        xml.Open("rect");
-        xml.Attribute("x", x);
-        xml.Attribute("y", y);
-        xml.Attribute("width", w);
-        xml.Attribute("height", h);
-        xml.Attribute("fill", fill);
-        xml.Close();
-        xml.Newline();
-    };
-    rect("0", "0", "600", "800", "#f4efe4");
-    rect("40", "40", "520", "720", "#2f3e46");
-    rect("60", "190", "480", "2", "#d9c7a0");
-    rect("60", "560", "480", "2", "#d9c7a0");
-    const std::vector<std::string> lines = Wrapped(XmlSafe(info.Title), 9, 4);
-    const int size = 50, step = 66;
-    int y = 375 - static_cast<int>(lines.size() - 1) * step / 2 + size / 3;
-    auto text = [&](const std::string& content, int at, int fontSize, const char* fill) {
-        xml.Open("text");
-        xml.Attribute("x", "300");
-        xml.Attribute("y", std::to_string(at));
-        xml.Attribute("font-size", std::to_string(fontSize));
-        xml.Attribute("font-family", "sans-serif");
-        xml.Attribute("font-weight", "bold");
-        xml.Attribute("text-anchor", "middle");
-        xml.Attribute("fill", fill);
-        xml.Text(content);
-        xml.Close();
-        xml.Newline();
-    };
-    for (const std::string& line : lines) {
-        text(line, y, size, "#f4efe4");
-        y += step;
-    }
-    if (!info.Author.empty())
-        for (const std::string& line : Wrapped(XmlSafe(info.Author), 16, 1)) text(line, 640, 30, "#d9c7a0");
-    xml.Close();
-    return xml.Finish();
-}
-
-std::string CoverXhtml(const BookInfo& info, const std::string& image) {
-    XmlWriter xml;
-    OpenHtml(xml, info.Title, "style.css");
-    xml.Open("body");
-    xml.Newline();
-    xml.Open("div");
-    xml.Attribute("class", "cover");
-    xml.Open("img");
-    xml.Attribute("src", image);
-    xml.Attribute("alt", info.Title);
-    xml.Close();
     xml.Close();
     xml.Newline();
     xml.Close();
@@ -563,12 +281,6 @@ std::string PackageOpf(const std::vector<Item>& items, const std::vector<std::st
     return xml.Finish();
 }
 
-std::string ImageName(const std::string& mediaType) {
-    if (mediaType == "image/png") return "cover.png";
-    if (mediaType == "image/gif") return "cover.gif";
-    return "cover.jpg";
-}
-
 } // namespace
 
 std::string FirstWords(std::string_view text, const PrivateCharacters& characters) {
@@ -592,13 +304,6 @@ std::string FirstWords(std::string_view text, const PrivateCharacters& character
         return words;
     }
     return {};
-}
-
-std::optional<std::string> ImageMediaType(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xD8\xFF")) return "image/jpeg";
-    if (bytes.starts_with("\x89PNG\r\n\x1A\n")) return "image/png";
-    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "image/gif";
-    return std::nullopt;
 }
 
 void AddChapters(std::vector<Chapter>& chapters, std::string_view text, const PrivateCharacters& characters,
@@ -646,17 +351,14 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
     }
     static const Chapter kEmpty{};
     if (pages.empty()) pages.push_back({std::string(kTextFolder) + "t00001.xhtml", "t00001", &kEmpty, {}, true, true});
-    std::vector<TocEntry> toc = TocOf(pages);
+    std::vector<ContentsLine> listed;
+    for (const Page& page : pages)
+        if (page.Opens && page.Of->Listed) listed.push_back({page.Of->Title, page.Of->Level, page.Name});
     // A reader needs at least one entry: the book's start under its title.
-    static const Chapter kWhole{"", 1, true, {}, nullptr, {}};
-    Page whole;
-    if (toc.empty()) {
-        whole = pages.front();
-        whole.Of = &kWhole;
-        toc.push_back({&whole, 1});
-    }
+    if (listed.empty()) listed.push_back({"", 1, pages.front().Name});
+    const std::vector<ContentsEntry> toc = ContentsTree(listed);
 
-    const std::string image = info.Cover ? ImageName(info.Cover->MediaType) : "cover.svg";
+    const std::string image = CoverImageName(info.Cover);
     const std::string imageType = info.Cover ? info.Cover->MediaType : "image/svg+xml";
     std::vector<Item> items = {
         {"nav", "nav.xhtml", "application/xhtml+xml", "nav"},
@@ -675,15 +377,15 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
     archive.Add("mimetype", [] { return std::string("application/epub+zip"); }, Packing::Stored);
     archive.Add("META-INF/container.xml", ContainerXml, Packing::Deflated);
     archive.Add(root + "content.opf", [&] { return PackageOpf(items, spine, info, identifier); }, Packing::Deflated);
-    archive.Add(root + "nav.xhtml", [&] { return NavXhtml(toc, info, "cover.xhtml", pages.front().Name); },
+    archive.Add(root + "nav.xhtml", [&] { return NavXhtml(toc, info.Title, "cover.xhtml", pages.front().Name); },
                 Packing::Deflated);
-    archive.Add(root + "toc.ncx", [&] { return Ncx(toc, info, identifier); }, Packing::Deflated);
+    archive.Add(root + "toc.ncx", [&] { return Ncx(toc, info.Title, info.Author, identifier); }, Packing::Deflated);
     archive.Add(root + "style.css", [] { return std::string(kStyle); }, Packing::Deflated);
     if (info.Cover)
         archive.Add(root + image, [&] { return info.Cover->Bytes; }, Packing::Stored);
     else
-        archive.Add(root + image, [&] { return CoverSvg(info); }, Packing::Deflated);
-    archive.Add(root + "cover.xhtml", [&] { return CoverXhtml(info, image); }, Packing::Deflated);
+        archive.Add(root + image, [&] { return DrawnCover(info.Title, info.Author); }, Packing::Deflated);
+    archive.Add(root + "cover.xhtml", [&] { return CoverXhtml(info.Title, image); }, Packing::Deflated);
     for (const Page& page : pages) {
         EntryWritten pageWritten;
         if (written) pageWritten = [&page, &written] { written(page.Body); };

@@ -10,18 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "books/BookCover.h"
 #include "books/ZipArchive.h"
 #include "textfile/PrivateCharacters.h"
 
 namespace tessaline::books {
-
-struct CoverImage {
-    std::string Bytes;
-    std::string MediaType; // "image/jpeg", "image/png" or "image/gif"
-};
-
-// The media type of a JPEG, PNG or GIF image, from its first bytes; nothing for anything else.
-std::optional<std::string> ImageMediaType(std::string_view bytes);
 
 struct BookInfo {
     std::string Title; // UTF-8

@@ -125,4 +125,26 @@ std::string XmlSafe(std::string_view text) {
     return out;
 }
 
+void OpenXhtml(XmlWriter& xml, std::string_view title, std::string_view css) {
+    xml.Raw("<!DOCTYPE html>");
+    xml.Open("html");
+    xml.Attribute("xmlns", "http://www.w3.org/1999/xhtml");
+    xml.Attribute("xmlns:epub", "http://www.idpf.org/2007/ops");
+    xml.Attribute("xml:lang", "ko");
+    xml.Attribute("lang", "ko");
+    xml.Newline();
+    xml.Open("head");
+    xml.Newline();
+    xml.Element("title", title);
+    xml.Newline();
+    xml.Open("link");
+    xml.Attribute("rel", "stylesheet");
+    xml.Attribute("type", "text/css");
+    xml.Attribute("href", css);
+    xml.Close();
+    xml.Newline();
+    xml.Close();
+    xml.Newline();
+}
+
 } // namespace tessaline::books

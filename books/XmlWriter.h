@@ -43,4 +43,8 @@ private:
 // `utf8` with the characters XML does not allow left out.
 std::string XmlSafe(std::string_view utf8);
 
+// Begins an XHTML document of a book: its doctype, the html element with the namespaces and the
+// language, and a head with `title` and the style sheet `css`. The body is the caller's.
+void OpenXhtml(XmlWriter& xml, std::string_view title, std::string_view css);
+
 } // namespace tessaline::books
