@@ -66,7 +66,8 @@ std::vector<Candidate> CandidatesBetween(std::string_view text, std::size_t begi
         const std::string_view line = text.substr(first, end - first);
         if (end > first && end - first <= kLongestLineBytes && !LongerThanTitles(line) &&
             !(!found.empty() && SameLine(text, found.back(), line))) {
-            if (auto shape = ReadTitleShape(LineCharacters(line, characters))) found.push_back({first, end, std::move(*shape)});
+            if (auto shape = ReadTitleShape(LineCharacters(line, characters)))
+                found.push_back({first, end, std::move(*shape)});
         }
         begin = next;
     }
@@ -80,10 +81,10 @@ std::vector<Candidate> Candidates(std::string_view text) {
     std::vector<Candidate> first, second;
     RunBeside([&] { second = CandidatesBetween(text, half, text.size()); },
               [&] { first = CandidatesBetween(text, 0, half); });
-    const auto from = second.begin() + (!first.empty() && !second.empty() &&
-                                        SameLine(text, first.back(), text.substr(second.front().Begin,
-                                                                                  second.front().End - second.front().Begin)));
-    first.insert(first.end(), std::make_move_iterator(from), std::make_move_iterator(second.end()));
+    // A line said again across the cut counts once, as in one walk.
+    const auto titleOf = [text](const Candidate& c) { return text.substr(c.Begin, c.End - c.Begin); };
+    const bool again = !first.empty() && !second.empty() && SameLine(text, first.back(), titleOf(second.front()));
+    first.insert(first.end(), std::make_move_iterator(second.begin() + again), std::make_move_iterator(second.end()));
     return first;
 }
 
@@ -140,27 +141,18 @@ std::vector<std::size_t> BestChain(const std::vector<const Candidate*>& members)
     return chain;
 }
 
-// Whether a line ends as a sentence does: a full stop, a question or exclamation mark, a
-// closing quote or an ellipsis (CP949 ” A1 B1, … A1 A6, 」 A1 B9, 』 A1 BB).
-bool EndsLikeASentence(std::string_view line) {
-    while (!line.empty() && (IsBlankByte(line.back()) || line.back() == '\r')) line.remove_suffix(1);
-    if (line.empty()) return false;
-    const char last = line.back();
-    if (last == '.' || last == '?' || last == '!' || last == '"' || last == '\'') return true;
-    if (line.size() < 2 || line[line.size() - 2] != '\xA1') return false;
-    return last == '\xB1' || last == '\xA6' || last == '\xB9' || last == '\xBB';
-}
-
 // Whether only blank lines, and at most one short line that is no sentence (a part's
 // subtitle), stand in [from, to).
 bool NothingButASubtitleBetween(std::string_view text, std::size_t from, std::size_t to) {
     constexpr std::size_t kSubtitleBytes = 40;
     std::size_t lines = 0;
+    std::u32string characters;
     const std::string_view upTo = text.substr(0, to);
     for (std::size_t at = from; at < to;) {
         const TextLine line = LineAt(upTo, at);
         if (line.Text.find_first_not_of(" \t\r") != std::string_view::npos &&
-            (++lines > 1 || line.Text.size() > kSubtitleBytes || EndsLikeASentence(line.Text)))
+            (++lines > 1 || line.Text.size() > kSubtitleBytes ||
+             SentenceEndOf(LineCharacters(line.Text, characters)) != SentenceEnd::None))
             return false;
         at = line.End;
     }

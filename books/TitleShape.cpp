@@ -225,15 +225,7 @@ std::optional<Core> ReadCore(View s) {
     return ReadNamed(s);
 }
 
-// A declarative sentence: a Hangul syllable and a full stop at its end, closing quotes aside.
-bool EndsLikeSentence(View s) {
-    while (!s.empty() && (s.back() == U'\u201D' || s.back() == U'\u2019' || s.back() == U'"' || s.back() == U'\''))
-        s.remove_suffix(1);
-    if (s.size() < 2) return false;
-    const char32_t last = s.back();
-    if (last != U'.' && last != U'\u3002') return false;
-    return IsHangul(s[s.size() - 2]);
-}
+bool IsStatement(View s) { return SentenceEndOf(s) == SentenceEnd::Statement; }
 
 constexpr std::size_t kLongestSubtitle = 40;
 
@@ -250,7 +242,7 @@ bool AcceptRest(View rest, bool named, bool& subtitled) {
     }
     subtitle = Trim(subtitle);
     if (subtitle.empty()) return true;
-    if (subtitle.size() > kLongestSubtitle || EndsLikeSentence(subtitle)) return false;
+    if (subtitle.size() > kLongestSubtitle || IsStatement(subtitle)) return false;
     // A named title followed by a word after a plain space is too often prose ("후기 같은 건...").
     if (named && !strongSeparator && subtitle.size() > 15) return false;
     subtitled = true;
@@ -285,7 +277,7 @@ std::optional<TitleShape> ReadTitleShape(View line) {
         if (!AcceptRest(core->Rest, core->Rank == TitleRank::Named, innerSubtitle)) return std::nullopt;
         const View after = line.substr(end + 1);
         if (!after.empty() && !IsSeparator(after[0])) { // "[1화]부제": the bracket separates
-            if (Trim(after).size() > kLongestSubtitle || EndsLikeSentence(after)) return std::nullopt;
+            if (Trim(after).size() > kLongestSubtitle || IsStatement(after)) return std::nullopt;
             outerSubtitle = true;
         } else if (!AcceptRest(after, false, outerSubtitle)) {
             return std::nullopt;
@@ -314,6 +306,19 @@ std::optional<TitleShape> ReadTitleShape(View line) {
     bool subtitled = false;
     if (!AcceptRest(core->Rest, core->Rank == TitleRank::Named, subtitled)) return std::nullopt;
     return ShapeOf(*core, U"", subtitled);
+}
+
+SentenceEnd SentenceEndOf(View line) {
+    line = Trim(line);
+    View bare = line;
+    while (!bare.empty() && (bare.back() == U'\u201D' || bare.back() == U'\u2019' || bare.back() == U'"' ||
+                             bare.back() == U'\''))
+        bare.remove_suffix(1);
+    if (bare.size() >= 2 && (bare.back() == U'.' || bare.back() == U'\u3002') && IsHangul(bare[bare.size() - 2]))
+        return SentenceEnd::Statement;
+    // A full stop, a question or exclamation mark, a closing quote, an ellipsis.
+    constexpr View kEnds = U".?!\"'\u201D\u2026\u300D\u300F";
+    return !line.empty() && kEnds.find(line.back()) != View::npos ? SentenceEnd::Other : SentenceEnd::None;
 }
 
 bool IsSceneBreak(View line) {

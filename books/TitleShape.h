@@ -31,6 +31,12 @@ inline constexpr std::size_t kLongestTitle = 60;
 // The shape of `line` (one line of text, without its break), or nothing.
 std::optional<TitleShape> ReadTitleShape(std::u32string_view line);
 
+// How a line ends: as a statement (a Hangul syllable and a full stop, closing quotes aside), as
+// another sentence (a full stop, a question or exclamation mark, a closing quote, an ellipsis),
+// or as no sentence. A title's subtitle is never a statement; a part's subtitle is no sentence.
+enum class SentenceEnd { None, Statement, Other };
+SentenceEnd SentenceEndOf(std::u32string_view line);
+
 // A line of symbols only ("* * *", "◆◇◆", "-----"): a break between scenes.
 bool IsSceneBreak(std::u32string_view line);
 

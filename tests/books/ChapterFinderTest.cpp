@@ -130,6 +130,22 @@ TEST(SceneBreaks, AreLinesOfSymbolsOnly) {
     for (const SceneCase& c : cases) EXPECT_EQ(IsSceneBreak(c.Line), c.Break);
 }
 
+// One rule reads how a line ends: a title's subtitle may be no statement, a part's subtitle no
+// sentence at all.
+TEST(SentenceEnds, AStatementEndsInAHangulSyllableAndAFullStop) {
+    const struct {
+        const char32_t* line;
+        SentenceEnd end;
+    } cases[] = {
+        {U"그는 떠났다.", SentenceEnd::Statement}, {U"“그는 떠났다.”  ", SentenceEnd::Statement},
+        {U"그는 떠났다。", SentenceEnd::Statement}, {U"누구인가?", SentenceEnd::Other},
+        {U"“어디 가!”", SentenceEnd::Other},       {U"그리고\u2026", SentenceEnd::Other},
+        {U"「끝」", SentenceEnd::Other},           {U"Chapter 1.", SentenceEnd::Other},
+        {U"어둠의 시작", SentenceEnd::None},       {U"", SentenceEnd::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SentenceEndOf(c.line), c.end) << static_cast<int>(c.end);
+}
+
 TEST(ChapterFinder, HeadingsSpanTheTitleWithoutIndentOrTrailingSpaces) {
     const std::string text = K("  1화  ⏎본문이다.⏎  2화⏎본문.⏎");
     const std::vector<Heading> found = FindChapters(text);
@@ -153,6 +169,20 @@ TEST(ChapterFinder, ALargeBookReadsTheSameOnTwoCores) {
     for (const bool twoCores : {false, true}) {
         ForceSecondCoreForTests(twoCores);
         EXPECT_EQ(Found(text), want) << "two cores " << twoCores;
+    }
+    ForceSecondCoreForTests(std::nullopt);
+}
+
+// A title line said a million times is one chapter, on one core and on two (the cut between the
+// halves falls between two of them).
+TEST(ChapterFinder, ATitleLineSaidAMillionTimesIsOneChapter) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i) text += K("1화") + "\r\n";
+    for (const bool twoCores : {false, true}) {
+        ForceSecondCoreForTests(twoCores);
+        const std::vector<Heading> found = FindChapters(text);
+        ASSERT_EQ(found.size(), 1u) << "two cores " << twoCores;
+        EXPECT_EQ(found[0].Begin, 0u);
     }
     ForceSecondCoreForTests(std::nullopt);
 }
