@@ -7,9 +7,18 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
                          const std::function<PartConverter(std::string_view all)>& converterFor) {
     SerialBook book;
     book.Read = ReadSeries(sources, options);
+    // What the layout is learnt from: one source as it is; several, episodes spread over the
+    // serial, as much as the layout analysis reads of a long text.
+    constexpr std::size_t kLearntFrom = 4u << 20;
     std::string all;
-    for (const SeriesEpisode& e : book.Read.Episodes) all.append(e.Story).append(e.Note);
-    const PartConverter convert = converterFor(all);
+    std::size_t total = 0;
+    for (const SeriesEpisode& e : book.Read.Episodes) total += e.Story.size() + e.Note.size();
+    if (sources.size() > 1) {
+        const std::size_t step = total > kLearntFrom ? total / kLearntFrom + 1 : 1;
+        for (std::size_t i = 0; i < book.Read.Episodes.size(); i += step)
+            all.append(book.Read.Episodes[i].Story).append(book.Read.Episodes[i].Note);
+    }
+    const PartConverter convert = converterFor(sources.size() == 1 ? sources.front().Text : std::string_view(all));
     std::string().swap(all);
 
     auto keep = [&](std::string text) -> std::string& {
@@ -20,6 +29,7 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
         const bool joinedFile = sources.size() == 1 && !book.Parts.empty();
         std::string story = convert(e.Story);
         std::string note = e.Note.empty() ? std::string() : convert(e.Note);
+        if (!joinedFile && sources.size() == 1) story.reserve(total + total / 8);
         if (joinedFile) {
             // The parts point into the one text, which grows: they are set once it is whole.
             std::string& whole = *book.Converted.front();

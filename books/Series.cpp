@@ -2,6 +2,7 @@
 #include "books/Series.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,14 +18,18 @@ namespace {
 // Lines near an episode's edges that the site's lines are looked for among: a site writes a few
 // lines before the title and after the story and notes.
 constexpr std::size_t kEdgeLines = 8;
+// How far into a numbered episode title its number stands at most ("[제 12화]", "EP.12").
+constexpr std::size_t kNumberWithin = 24;
 // An author's note is a short block: a longer one after a note's head is a chapter of its own.
 constexpr std::size_t kLongestNote = 16;
 
+// One line of a source that is not blank: its first byte, and its content (without the spaces at
+// its edges). A serial holds millions of lines, so a line is small, and blank lines are left out:
+// everything here passes over them.
 struct Line {
-    std::size_t Begin; // first byte
-    std::size_t End; // the CR of its break, or the end of the text
-    std::size_t Next; // where the next line begins
-    std::string_view Content; // without the spaces at its edges
+    std::size_t Begin;
+    std::uint32_t ContentFrom; // from Begin
+    std::uint32_t ContentSize;
 };
 
 bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -47,17 +52,34 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-std::vector<Line> LinesOf(std::string_view text) {
-    std::vector<Line> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find("\r\n", at);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 2;
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back({at, end, next, Trimmed(text.substr(at, end - at))});
-        at = next;
+// The lines of a text that are not blank; a line longer than 4 GB is cut there (it is no title,
+// and no site's line).
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {
+        for (std::size_t at = 0; at < text.size();) {
+            // Document text breaks its lines with CR LF, and has no LF alone.
+            const char* lf = static_cast<const char*>(std::memchr(text.data() + at, '\n', text.size() - at));
+            std::size_t end = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
+            const std::size_t next = lf ? end + 1 : end;
+            if (lf && end > at && text[end - 1] == '\r') --end;
+            const std::string_view content = Trimmed(text.substr(at, std::min<std::size_t>(end - at, UINT32_MAX)));
+            if (!content.empty())
+                lines_.push_back({at, static_cast<std::uint32_t>(content.data() - (text.data() + at)),
+                              static_cast<std::uint32_t>(content.size())});
+            at = next;
+        }
     }
-    return lines;
-}
+    std::size_t size() const { return lines_.size(); }
+    std::size_t Begin(std::size_t i) const { return lines_[i].Begin; }
+    std::string_view Content(std::size_t i) const {
+        return text_.substr(lines_[i].Begin + lines_[i].ContentFrom, lines_[i].ContentSize);
+    }
+
+private:
+    std::string_view text_;
+    std::vector<Line> lines_;
+};
 
 // A line with its digits as one mark: "2021.03.05 조회 1,234" and "2021.04.11 조회 987" alike.
 std::string DigitsAsOne(std::string_view content) {
@@ -142,11 +164,17 @@ struct Found {
 
 // The lines that open the episodes of one joined text: titles of the series most of its titles
 // belong to, with numbers.
-std::vector<std::size_t> EpisodeTitles(const std::vector<Line>& lines) {
+std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
     std::map<std::u32string, std::size_t> series;
     std::vector<std::pair<std::size_t, std::u32string>> titled;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<TitleShape> shape = ShapeOf(lines[i].Content);
+        // A numbered title shows its number early: most lines need no closer look.
+        const std::string_view content = lines.Content(i);
+        const std::string_view head = content.substr(0, kNumberWithin);
+        if (std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            head.find("\xA3") == std::string_view::npos)
+            continue;
+        const std::optional<TitleShape> shape = ShapeOf(content);
         if (!shape || shape->Number < 0 || shape->Rank != TitleRank::Episode) continue;
         ++series[shape->Series];
         titled.emplace_back(i, shape->Series);
@@ -174,25 +202,33 @@ std::int64_t NumberOfName(std::string_view name) {
     return number;
 }
 
-// The text of a story without its spaces and line breaks: two saves of one episode, converted
-// alike or not, compare equal.
-std::string Ink(std::string_view text) {
-    std::string ink;
+// The text of a story without its spaces and line breaks, as a hash: two saves of one episode,
+// converted alike or not, hash alike.
+struct Ink {
+    std::uint64_t Hash = 0xcbf29ce484222325ULL;
+    std::size_t Length = 0;
+    bool operator==(const Ink&) const = default;
+};
+Ink InkOf(std::string_view text) {
+    Ink ink;
     for (char c : text)
-        if (!IsBlankByte(static_cast<unsigned char>(c)) && c != '\r' && c != '\n') ink += c;
+        if (!IsBlankByte(static_cast<unsigned char>(c)) && c != '\r' && c != '\n') {
+            ink.Hash = (ink.Hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+            ++ink.Length;
+        }
     return ink;
 }
 
 } // namespace
 
 Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions& options) {
-    std::vector<std::vector<Line>> lines;
-    for (const SeriesSource& source : sources) lines.push_back(LinesOf(source.Text));
+    std::vector<Lines> lines;
+    for (const SeriesSource& source : sources) lines.emplace_back(source.Text);
 
     // The episodes: every file one, or a joined file cut at its episode titles.
     std::vector<Found> found;
     for (std::size_t s = 0; s < sources.size(); ++s) {
-        const std::vector<Line>& ls = lines[s];
+        const Lines& ls = lines[s];
         const std::vector<std::size_t> titles = EpisodeTitles(ls);
         if (sources.size() == 1 && titles.size() >= 2) {
             for (std::size_t t = 0; t < titles.size(); ++t)
@@ -203,9 +239,9 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         std::size_t title = 0, seen = 0;
         bool hasTitle = false;
         for (std::size_t i = 0; i < ls.size() && seen < kEdgeLines; ++i) {
-            if (ls[i].Content.empty()) continue;
+            if (ls.Content(i).empty()) continue;
             ++seen;
-            if (const auto shape = ShapeOf(ls[i].Content); shape && shape->Rank != TitleRank::Named) {
+            if (const auto shape = ShapeOf(ls.Content(i)); shape && shape->Rank != TitleRank::Named) {
                 title = i;
                 hasTitle = true;
                 break;
@@ -223,18 +259,18 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         std::map<std::string, std::set<std::string>> edgeOf; // line -> the episodes at whose edges it stands
         std::set<std::string> episodes;
         for (const Found& e : found) {
-            const std::vector<Line>& ls = lines[e.Source];
+            const Lines& ls = lines[e.Source];
             // An episode by its title, or where it has none, by its source.
             const std::string episode =
-                e.HasTitle ? std::string(ls[e.Title].Content) : "\n" + std::to_string(e.Source);
+                e.HasTitle ? std::string(ls.Content(e.Title)) : "\n" + std::to_string(e.Source);
             episodes.insert(episode);
             std::set<std::string> atEdges;
             for (std::size_t i = e.First; i < e.Title; ++i)
-                if (!ls[i].Content.empty()) atEdges.insert(DigitsAsOne(ls[i].Content));
+                if (!ls.Content(i).empty()) atEdges.insert(DigitsAsOne(ls.Content(i)));
             std::size_t taken = 0;
             for (std::size_t i = e.Last; i > e.Title + 1 && taken < kEdgeLines; --i)
-                if (!ls[i - 1].Content.empty()) {
-                    atEdges.insert(DigitsAsOne(ls[i - 1].Content));
+                if (!ls.Content(i - 1).empty()) {
+                    atEdges.insert(DigitsAsOne(ls.Content(i - 1)));
                     ++taken;
                 }
             for (const std::string& key : atEdges) edgeOf[key].insert(episode);
@@ -252,30 +288,30 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         if (fresh) series.Dropped.push_back({cp949::ToUtf8(content), 0});
         ++series.Dropped[it->second].Count;
     };
-    auto isSite = [&](const Line& line) { return !site.empty() && site.contains(DigitsAsOne(line.Content)); };
+    auto isSite = [&](std::string_view content) { return !site.empty() && site.contains(DigitsAsOne(content)); };
 
     struct Placed {
         SeriesEpisode Episode;
-        std::string Ink; // of its story, to tell two saves of it apart
+        Ink Story; // to tell two saves of it apart
         NoteHead Head; // what opens its note
     };
     std::vector<Placed> placed;
     for (const Found& e : found) {
-        const std::vector<Line>& ls = lines[e.Source];
+        const Lines& ls = lines[e.Source];
         const std::string_view text = sources[e.Source].Text;
         // Site lines come off the edges only, up to the first line that is not one.
         // Blank lines go with them, but only on the way to one.
         std::size_t first = e.First, last = e.Last;
-        for (std::size_t probe = first; probe < e.Title && (ls[probe].Content.empty() || isSite(ls[probe])); ++probe)
-            if (!ls[probe].Content.empty()) {
-                drop(ls[probe].Content);
+        for (std::size_t probe = first; probe < e.Title && (ls.Content(probe).empty() || isSite(ls.Content(probe))); ++probe)
+            if (!ls.Content(probe).empty()) {
+                drop(ls.Content(probe));
                 first = probe + 1;
             }
         const std::size_t floor = e.HasTitle ? e.Title + 1 : first;
-        for (std::size_t probe = last; probe > floor && (ls[probe - 1].Content.empty() || isSite(ls[probe - 1]));
+        for (std::size_t probe = last; probe > floor && (ls.Content(probe - 1).empty() || isSite(ls.Content(probe - 1)));
              --probe)
-            if (!ls[probe - 1].Content.empty()) {
-                drop(ls[probe - 1].Content);
+            if (!ls.Content(probe - 1).empty()) {
+                drop(ls.Content(probe - 1));
                 last = probe - 1;
             }
         // The note: from the last note head after the story to the end; never the whole episode.
@@ -284,37 +320,37 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         if (options.SetNotesApart) {
             std::size_t lines = 0;
             for (std::size_t i = last; i > floor && lines < kLongestNote; --i) {
-                if (ls[i - 1].Content.empty()) continue;
+                if (ls.Content(i - 1).empty()) continue;
                 ++lines;
-                if (const NoteHead h = NoteHeadOf(ls[i - 1].Content); h != NoteHead::None) {
+                if (const NoteHead h = NoteHeadOf(ls.Content(i - 1)); h != NoteHead::None) {
                     noteFrom = i - 1;
                     head = h;
                 }
             }
             // Story must stand above it.
             bool storyAbove = false;
-            for (std::size_t i = floor; i < noteFrom && !storyAbove; ++i) storyAbove = !ls[i].Content.empty();
+            for (std::size_t i = floor; i < noteFrom && !storyAbove; ++i) storyAbove = !ls.Content(i).empty();
             if (!storyAbove) noteFrom = last;
         }
         SeriesEpisode episode;
         episode.Source = e.Source;
         episode.File = sources[e.Source].Name;
         if (e.HasTitle) {
-            episode.Title = cp949::ToUtf8(ls[e.Title].Content);
-            if (const auto shape = ShapeOf(ls[e.Title].Content)) episode.Number = shape->Number;
+            episode.Title = cp949::ToUtf8(ls.Content(e.Title));
+            if (const auto shape = ShapeOf(ls.Content(e.Title))) episode.Number = shape->Number;
         } else {
             episode.Title = EpisodeOf(episode.File);
         }
         if (episode.Number < 0 && sources.size() > 1) episode.Number = NumberOfName(episode.File);
         // What stands between the site's head and the title (a preface of the file's own) stays.
-        auto at = [&](std::size_t line) { return line < ls.size() ? ls[line].Begin : text.size(); };
+        auto at = [&](std::size_t line) { return line < ls.size() ? ls.Begin(line) : text.size(); };
         const std::size_t begin = at(first), storyEnd = std::max(begin, at(noteFrom)), noteEnd = at(last);
         episode.Story = text.substr(begin, storyEnd - begin);
         if (noteFrom < last) {
             episode.Note = text.substr(storyEnd, noteEnd - storyEnd);
             ++series.Notes;
         }
-        placed.push_back({std::move(episode), Ink(text.substr(begin, storyEnd - begin)), head});
+        placed.push_back({std::move(episode), InkOf(text.substr(begin, storyEnd - begin)), head});
     }
     // One note under a head, closing the last episode: the book's last chapter, not a note.
     if (series.Notes == 1 && !placed.empty() && placed.back().Head == NoteHead::Head) {
@@ -333,7 +369,7 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         const std::int64_t n = placed[i].Episode.Number;
         if (n >= 0) {
             std::vector<std::size_t>& same = byNumber[n];
-            if (std::any_of(same.begin(), same.end(), [&](std::size_t j) { return placed[j].Ink == placed[i].Ink; })) {
+            if (std::any_of(same.begin(), same.end(), [&](std::size_t j) { return placed[j].Story == placed[i].Story; })) {
                 copied.insert(n);
                 if (!placed[i].Episode.Note.empty()) --series.Notes;
                 continue;
@@ -366,9 +402,13 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
 
 std::string SeriesSummary(const Series& series) {
     std::string summary;
+    // A sentence, not a list: the first few numbers, and how many more.
     auto list = [](const std::vector<std::int64_t>& numbers) {
+        constexpr std::size_t kNamed = 10;
         std::string text;
-        for (std::int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n) + "화";
+        for (std::size_t i = 0; i < numbers.size() && i < kNamed; ++i)
+            text += (text.empty() ? "" : ", ") + std::to_string(numbers[i]) + "화";
+        if (numbers.size() > kNamed) text += " 외 " + std::to_string(numbers.size() - kNamed) + "개";
         return text;
     };
     if (!series.Missing.empty()) summary = list(series.Missing) + " 없음";
