@@ -18,9 +18,13 @@
 namespace tessaline::books {
 namespace {
 
-// Old readers slow down or fail on XHTML files much over 300 KB: a longer text is split. Hangul
-// takes two bytes here and three in UTF-8.
-constexpr std::size_t kMostFileBytes = 200 * 1024;
+// Old readers slow down or fail on XHTML files much over 300 KB: a longer text is split, by what
+// its page will weigh. Hangul takes two bytes here and three in UTF-8, and every paragraph its
+// markup (short paragraphs of Hangul counted by bytes alone made 373 KB pages).
+constexpr std::size_t kMostPageBytes = 290 * 1024;
+constexpr std::size_t kParagraphMarkup = 10; // "<p>", "</p>" and a line break
+// A line with no break in it is cut by its bytes.
+constexpr std::size_t kMostFileBytes = kMostPageBytes * 2 / 3;
 constexpr std::size_t kFirstWordsCharacters = 24;
 
 constexpr const char* kTextFolder = "text/";
@@ -59,11 +63,22 @@ std::string Utf8Of(std::string_view text, const PrivateCharacters* characters) {
 }
 
 
-// How much of `text` the next piece takes, at most kMostFileBytes: up to its last line break there,
-// else (a line longer than that) up to its last space, else to its last character's end.
+// How much of `text` the next piece takes: whole lines while its page stays within kMostPageBytes;
+// a first line longer than that up to its last space within kMostFileBytes, else to its last
+// character's end there.
 std::size_t PieceSize(std::string_view text) {
-    if (text.size() <= kMostFileBytes) return text.size();
-    if (const std::size_t cut = text.rfind('\n', kMostFileBytes - 1); cut != std::string_view::npos) return cut + 1;
+    std::size_t weight = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char* lf = static_cast<const char*>(std::memchr(text.data() + at, '\n', text.size() - at));
+        const std::size_t next = lf ? static_cast<std::size_t>(lf - text.data()) + 1 : text.size();
+        weight += (next - at) * 3 / 2 + kParagraphMarkup;
+        if (weight > kMostPageBytes) {
+            if (at > 0) return at;
+            break;
+        }
+        at = next;
+    }
+    if (weight <= kMostPageBytes) return text.size();
     // No trail byte of a double-byte character is a space.
     if (const std::size_t cut = text.rfind(' ', kMostFileBytes - 1); cut != std::string_view::npos) return cut + 1;
     std::size_t end = 0;
@@ -74,8 +89,8 @@ std::size_t PieceSize(std::string_view text) {
     return end;
 }
 
-// A text cut into pieces of at most kMostFileBytes, so that no page of the book is larger than
-// readers take, whatever the text: even one without a line break.
+// A text cut into pieces, so that no page of the book is larger than readers take, whatever the
+// text: even one without a line break.
 std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     do {

@@ -206,6 +206,17 @@ TEST(EpubBook, ATextWithoutLineBreaksIsCutIntoPagesOfAtMost300KB) {
     }
 }
 
+// A long chapter of short paragraphs weighs more as pages than as text: each paragraph adds its
+// markup, each Hangul syllable a byte. Its pages stay within what readers take all the same.
+TEST(EpubBook, AChapterOfShortParagraphsMakesPagesOfAtMost300KB) {
+    std::string text;
+    while (text.size() < 900 * 1024) text += K("바람이 분다.") + "\r\n";
+    const test::ReadBook book = test::ReadEpub(Epub(text));
+    ASSERT_GE(book.SpineFiles.size(), 3u);
+    for (const std::string& page : book.SpineFiles)
+        if (page.starts_with("text/")) EXPECT_LE(book.Files.at("OEBPS/" + page).size(), 300u * 1024) << page;
+}
+
 TEST(EpubBook, CoverIsTheImageGivenOrOneDrawnFromTitleAndAuthor) {
     BookInfo info;
     info.Title = "달빛 아래의 검";
