@@ -90,13 +90,7 @@ std::string NavXhtml(const std::vector<ContentsEntry>& tree, const std::string& 
     landmark("toc", "nav.xhtml#toc", "목차");
     landmark("bodymatter", firstPage, "본문");
     xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 
@@ -155,9 +149,7 @@ std::string Ncx(const std::vector<ContentsEntry>& tree, const std::string& bookT
     }
     for (; depth > 0; --depth) xml.Close();
     xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 

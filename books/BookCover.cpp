@@ -103,11 +103,7 @@ std::string CoverXhtml(const std::string& title, const std::string& image) {
     xml.Attribute("src", image);
     xml.Attribute("alt", title);
     xml.Close();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 

@@ -199,11 +199,7 @@ std::string PageXhtml(const Page& page, const std::string& bookTitle) {
         xml.Close();
         xml.Newline();
     }
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 
@@ -218,11 +214,7 @@ std::string ContainerXml() {
     xml.Open("rootfile");
     xml.Attribute("full-path", std::string(kRoot) + "content.opf");
     xml.Attribute("media-type", "application/oebps-package+xml");
-    xml.Close();
-    xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 
@@ -290,9 +282,7 @@ std::string PackageOpf(const std::vector<Item>& items, const std::vector<std::st
         xml.Close();
     }
     xml.Newline();
-    xml.Close();
-    xml.Newline();
-    xml.Close();
+    xml.CloseAll();
     return xml.Finish();
 }
 

@@ -75,6 +75,13 @@ void XmlWriter::Newline() {
     out_ += '\n';
 }
 
+void XmlWriter::CloseAll() {
+    while (!open_.empty()) {
+        Close();
+        if (!open_.empty()) Newline();
+    }
+}
+
 std::string XmlWriter::Finish() {
     if (!open_.empty()) throw std::logic_error("XML element left open");
     out_ += '\n';

@@ -27,6 +27,8 @@ public:
     void Element(std::string_view name, std::string_view text);
     // A line break between elements, which keeps the document readable.
     void Newline();
+    // Closes every element still open, each end tag after the first on a line of its own.
+    void CloseAll();
 
     // The document; every element must be closed.
     std::string Finish();

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -197,14 +197,15 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsOwnTemporaryName(entry->d_name)) continue;
         FileDescriptor fd(::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat st {}, now_there{};
+        struct stat st {};
+        struct stat there {};
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
             now - static_cast<std::int64_t>(st.st_mtim.tv_sec) < kLeftoverAgeSeconds ||
             ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         // Still the file that was looked at, not one that took its name meanwhile.
-        if (::fstatat(folderFd, entry->d_name, &now_there, AT_SYMLINK_NOFOLLOW) == 0 && now_there.st_dev == st.st_dev &&
-            now_there.st_ino == st.st_ino)
+        if (::fstatat(folderFd, entry->d_name, &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == st.st_dev &&
+            there.st_ino == st.st_ino)
             ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(dir);

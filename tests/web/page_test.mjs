@@ -90,9 +90,11 @@ function converterArgs(set) {
   return args;
 }
 
+// The converter's result; as the page does, it converts a file cut at a zero byte as far as it
+// was read (the page's row warns of the rest).
 function nativeResult(input, args) {
   const output = path.join(work, 'native.' + (args.includes('epub') ? 'epub' : 'txt'));
-  execFileSync(converter, [...args, input, '-o', output], { stdio: ['ignore', 'ignore', 'ignore'] });
+  execFileSync(converter, ['--allow-partial', ...args, input, '-o', output], { stdio: ['ignore', 'ignore', 'ignore'] });
   return fs.readFileSync(output);
 }
 
