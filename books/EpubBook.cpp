@@ -26,6 +26,8 @@ constexpr std::size_t kParagraphMarkup = 10; // "<p>", "</p>" and a line break
 // A line with no break in it is cut by its bytes.
 constexpr std::size_t kMostFileBytes = kMostPageBytes * 2 / 3;
 constexpr std::size_t kFirstWordsCharacters = 24;
+// Entries of the table of contents a 목차 page before the text shows in a few screens.
+constexpr std::size_t kContentsInFront = 60;
 
 constexpr const char* kTextFolder = "text/";
 constexpr const char* kRoot = "OEBPS/";
@@ -372,11 +374,16 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
         {"cover-image", image, imageType, "cover-image"},
         {"cover", "cover.xhtml", "application/xhtml+xml", ""},
     };
-    std::vector<std::string> spine = {"cover", "nav"};
+    // The 목차 page follows the cover, but a long serial's would stand dozens of pages deep before
+    // its first chapter: there it closes the book (readers list the whole table all the same).
+    const bool contentsLast = toc.size() > kContentsInFront;
+    std::vector<std::string> spine = {"cover"};
+    if (!contentsLast) spine.push_back("nav");
     for (const Page& page : pages) {
         items.push_back({page.Id, page.Name, "application/xhtml+xml", ""});
         spine.push_back(page.Id);
     }
+    if (contentsLast) spine.push_back("nav");
 
     const std::string root = kRoot;
     archive.Add("mimetype", [] { return std::string("application/epub+zip"); }, Packing::Stored);

@@ -206,6 +206,23 @@ TEST(EpubBook, ATextWithoutLineBreaksIsCutIntoPagesOfAtMost300KB) {
     }
 }
 
+// The 목차 page follows the cover in a book of a few chapters; a long serial's closes the book, so
+// that opening it lands on the text, not dozens of pages of titles.
+TEST(EpubBook, TheContentsPageStandsFirstOnlyInAShortBook) {
+    for (const int chapters : {3, 200}) {
+        SCOPED_TRACE(chapters);
+        std::vector<std::string> lines;
+        for (int i = 1; i <= chapters; ++i) lines.insert(lines.end(), {std::to_string(i) + "화", kProse});
+        const test::ReadBook book = test::ReadEpub(Epub(Paragraphs(lines)));
+        ASSERT_GE(book.SpineFiles.size(), 3u);
+        EXPECT_EQ(book.SpineFiles.front(), "cover.xhtml");
+        const std::size_t contents = static_cast<std::size_t>(
+            std::find(book.SpineFiles.begin(), book.SpineFiles.end(), "nav.xhtml") - book.SpineFiles.begin());
+        EXPECT_EQ(contents, chapters < 60 ? 1u : book.SpineFiles.size() - 1);
+        EXPECT_EQ(book.Nav.size(), static_cast<std::size_t>(chapters));
+    }
+}
+
 // A long chapter of short paragraphs weighs more as pages than as text: each paragraph adds its
 // markup, each Hangul syllable a byte. Its pages stay within what readers take all the same.
 TEST(EpubBook, AChapterOfShortParagraphsMakesPagesOfAtMost300KB) {
