@@ -15,8 +15,10 @@
 #include "Check.h"
 #include "books/LibzipArchive.h"
 #include "books/MakeBook.h"
+#include "books/SerialBook.h"
 #include "options/OptionValues.h"
 #include "reflow/Pipeline.h"
+#include "reflow/SmartReflow.h"
 #include "system/AppError.h"
 #include "system/Utf8.h"
 #include "textfile/DocumentFile.h"
@@ -146,14 +148,17 @@ std::string BrowserName(std::string_view bytes) {
     return name;
 }
 
-// The book the desktop makes of the same file with the same settings.
+// The book the desktop makes of the same file with the same settings, as the converter makes it.
 std::string DesktopBook(std::string_view bytes, const OptionValues& settings, const web::PageRequest& request) {
     PrivateCharacters characters;
     DocumentRead read = DecodeDocumentText(bytes, settings.Program().Encodings().Input, characters);
-    ConvertTextInPlace(read.Text, settings.Rules(), {});
+    const ProgramOptions& options = settings.Program();
+    const ReflowOptions rules = options.ChkBookSmart ? ReadingRules(settings.Rules()) : settings.Rules();
+    books::SerialBook serial =
+        books::ConvertSerial({{request.FileName, read.Text}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+                             [&](std::string_view all) { return PartsConverter(all, rules, {}); });
     books::LibzipArchive archive(books::kBookDeflateLevel);
-    return books::MakeBook({{read.Text, &characters, request.FileName}}, request.FileName, request.Modified, {},
-                           archive);
+    return books::MakeBook(serial.Parts, request.FileName, request.Modified, {}, archive);
 }
 
 } // namespace
