@@ -648,6 +648,8 @@ TEST_F(Documents, QuickSaveOntoAWriteProtectedTargetFailsAndKeepsTheOriginal) {
     EXPECT_EQ(Read(Path("a.txt")), "ab\r\n");
 }
 
+// The link's target takes the new text; another name of that file (a hard link) keeps the old
+// one whole, as a new file goes in under the name written.
 TEST_F(Documents, QuickSaveWritesThroughALinkedTarget) {
     ASSERT_TRUE(commands_.LoadTxt(Write("a.txt", "ab\r\n")));
     Write("kept/target.txt", "old");
@@ -656,7 +658,7 @@ TEST_F(Documents, QuickSaveWritesThroughALinkedTarget) {
     commands_.QuickSave(rules_, options_);
     EXPECT_TRUE(fs::is_symlink(Path("[#]a.txt")));
     EXPECT_EQ(Read(Path("kept/target.txt")), Converted("ab\r\n"));
-    EXPECT_EQ(Read(Path("kept/second-name.txt")), Converted("ab\r\n"));
+    EXPECT_EQ(Read(Path("kept/second-name.txt")), "old");
     EXPECT_EQ(Files(), (std::set<std::string>{"[#]a.txt", "kept/target.txt", "kept/second-name.txt"}));
 }
 
