@@ -314,7 +314,8 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
                 drop(ls.Content(probe - 1));
                 last = probe - 1;
             }
-        // The note: from the last note head after the story to the end; never the whole episode.
+        // The note: from the first note head among the episode's last lines to its end; never
+        // the whole episode.
         std::size_t noteFrom = last;
         NoteHead head = NoteHead::None;
         if (options.SetNotesApart) {
