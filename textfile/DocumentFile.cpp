@@ -438,23 +438,38 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 bool HasUtf16Mark(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
 
 // UTF-16 written without a mark shows in its zero bytes: the spaces, digits, punctuation and
-// line breaks of a text are units with a zero half, all on the same side of their pairs. A
-// stray zero byte in a CP949 or UTF-8 text makes no such pattern. Judged on the first bytes.
+// line breaks of a text are units with a zero high half, all on the same side of their pairs,
+// and the characters they make are text, not control codes. Stray zero bytes in a CP949 or
+// UTF-8 text, or in a binary file, make no such pattern. Judged on the first bytes.
 std::optional<TextEncoding> Utf16ByItsZeros(std::string_view bytes) {
     constexpr std::size_t kSample = 64 * 1024;
     const std::size_t units = std::min(bytes.size(), kSample) / 2;
-    std::size_t zeroFirst = 0, zeroSecond = 0;
+    // Units read in one byte order: those of one byte that are text, those that are U+0000 or a
+    // control code, and those whose low half is zero (such as 가, U+AC00).
+    struct Reading {
+        std::size_t Text = 0, Control = 0, LowZero = 0;
+        void Add(unsigned char low, unsigned char high) {
+            if (high != 0) {
+                LowZero += low == 0;
+                return;
+            }
+            const bool text = low == '\t' || low == '\n' || low == '\r' || (low >= 0x20 && low != 0x7F);
+            ++(text ? Text : Control);
+        }
+        // Four such units at least, one unit in eight, three times those with a zero low half, and
+        // hardly a control code.
+        bool Likely(std::size_t units) const {
+            return Text >= 4 && Text * 8 >= units && LowZero * 3 <= Text && Control * 64 <= Text;
+        }
+    } little, big;
     for (std::size_t i = 0; i < units; ++i) {
-        zeroFirst += bytes[2 * i] == '\0';
-        zeroSecond += bytes[2 * i + 1] == '\0';
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        little.Add(first, second);
+        big.Add(second, first);
     }
-    // Four zero halves at least, in one unit of eight at least, and three times as many as on
-    // the other side (where a character such as 가, U+AC00, has its own).
-    const auto onOneSide = [units](std::size_t side, std::size_t other) {
-        return side >= 4 && side * 8 >= units && other * 3 <= side;
-    };
-    if (onOneSide(zeroSecond, zeroFirst)) return TextEncoding::Utf16Le;
-    if (onOneSide(zeroFirst, zeroSecond)) return TextEncoding::Utf16Be;
+    if (little.Likely(units)) return TextEncoding::Utf16Le;
+    if (big.Likely(units)) return TextEncoding::Utf16Be;
     return std::nullopt;
 }
 

@@ -149,6 +149,8 @@ const Case kCases[] = {
     {"unmarked UTF-16BE", Utf16File(u"1화\r\n가 나", true).substr(2), Utf16Be, "1화⏎가 나⏎", K("1화⏎가 나⏎"), kWhole},
     {"unmarked UTF-16LE, ASCII", "a\0b\0c\0d\0"s, Utf16Le, "abcd⏎", "abcd\r\n", kWhole},
     {"too few zero bytes to tell", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut},
+    {"a binary's zero bytes beside control codes", "\x7F" "ELF\x02\x01\x01\0\0\0\x02\0>\0"s, Cp949,
+     "\x7F" "ELF\x02\x01\x01⏎", "\x7F" "ELF\x02\x01\x01\r\n", kCut},
     {"unmarked UTF-16LE with U+xx00 characters", Utf16File(u"가방을 든 사람이 1명\n").substr(2), Utf16Le,
      "가방을 든 사람이 1명⏎", K("가방을 든 사람이 1명⏎"), kWhole},
     {"unmarked UTF-16 forced to CP949 is cut at zero", "a\0b\0"s, Cp949, "a⏎", "a\r\n", kCut, EncodingChoice::Cp949},
