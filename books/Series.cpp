@@ -189,6 +189,15 @@ std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
     return titles;
 }
 
+// Titles that number a serial's episodes: mostly other numbers, not one title said again and
+// again (which is no series of episodes, and would make a million of them).
+bool Progresses(const Lines& lines, const std::vector<std::size_t>& titles) {
+    std::set<std::int64_t> numbers;
+    for (std::size_t line : titles)
+        if (const auto shape = ShapeOf(lines.Content(line))) numbers.insert(shape->Number);
+    return numbers.size() * 2 >= titles.size();
+}
+
 std::int64_t NumberOfName(std::string_view name) {
     const std::string episode = EpisodeOf(name);
     std::int64_t number = -1;
@@ -230,7 +239,7 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const Lines& ls = lines[s];
         const std::vector<std::size_t> titles = EpisodeTitles(ls);
-        if (sources.size() == 1 && titles.size() >= 2) {
+        if (sources.size() == 1 && titles.size() >= 2 && Progresses(ls, titles)) {
             for (std::size_t t = 0; t < titles.size(); ++t)
                 found.push_back({s, t == 0 ? 0 : titles[t], titles[t], true, t + 1 < titles.size() ? titles[t + 1] : ls.size()});
             continue;
@@ -265,14 +274,15 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
                 e.HasTitle ? std::string(ls.Content(e.Title)) : "\n" + std::to_string(e.Source);
             episodes.insert(episode);
             std::set<std::string> atEdges;
-            for (std::size_t i = e.First; i < e.Title; ++i)
-                if (!ls.Content(i).empty()) atEdges.insert(DigitsAsOne(ls.Content(i)));
+            // A title ("제2장" above its first episode, "2부") is the book's, however often its
+            // shape recurs.
+            auto candidate = [&](std::string_view content) {
+                if (!content.empty() && !ShapeOf(content)) atEdges.insert(DigitsAsOne(content));
+            };
+            for (std::size_t i = e.First; i < e.Title; ++i) candidate(ls.Content(i));
             std::size_t taken = 0;
-            for (std::size_t i = e.Last; i > e.Title + 1 && taken < kEdgeLines; --i)
-                if (!ls.Content(i - 1).empty()) {
-                    atEdges.insert(DigitsAsOne(ls.Content(i - 1)));
-                    ++taken;
-                }
+            for (std::size_t i = e.Last; i > e.Title + 1 && taken < kEdgeLines; --i, ++taken)
+                candidate(ls.Content(i - 1));
             for (const std::string& key : atEdges) edgeOf[key].insert(episode);
         }
         const std::size_t least = std::max<std::size_t>(2, (2 * episodes.size() + 2) / 3);

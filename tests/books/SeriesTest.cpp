@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -99,6 +101,36 @@ TEST(Series, OneFileOfJoinedEpisodes) {
     EXPECT_EQ(book.Notes, (std::vector<std::string>{"후기", "고맙습니다."}));
     EXPECT_TRUE(series.Missing.empty());
     EXPECT_EQ(SeriesSummary(series), "");
+}
+
+// Titles above episodes are the book's, however often their shape recurs at episodes' edges.
+TEST(Series, TitlesAboveEpisodesAreNoSiteLines) {
+    const std::vector<std::string> stories = {"바람이 불었다.", "비가 왔다.", "눈이 내렸다.",
+                                              "해가 떴다.",    "달이 졌다.", "별이 빛났다."};
+    std::vector<std::string> lines;
+    for (int part = 1, episode = 1; part <= 3; ++part)
+        for (int chapter = 1; chapter <= 2; ++chapter, ++episode) {
+            if (chapter == 1) lines.push_back("제" + std::to_string(part) + "부");
+            lines.push_back("제" + std::to_string(2 * part + chapter - 2) + "장");
+            lines.insert(lines.end(), {std::to_string(episode) + "화", stories[episode - 1], "다음 화에 계속"});
+        }
+    const std::string text = Episode(lines);
+    const Series series = ReadSeries({{"소설.txt", text}}, {});
+    const Story book = Read(series);
+    for (const std::string& title : {"제1부", "제2부", "제3부", "제1장", "제4장", "제6장"})
+        EXPECT_NE(std::find(book.Text.begin(), book.Text.end(), title), book.Text.end()) << title;
+    ASSERT_EQ(series.Dropped.size(), 1u);
+    EXPECT_EQ(series.Dropped[0].Text, "다음 화에 계속");
+}
+
+// One title said again and again is no series of episodes: the text stays one.
+TEST(Series, ATitleSaidAgainAndAgainIsNoSeries) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 50; ++i) lines.insert(lines.end(), {"1화", "다음 화에 계속"});
+    const std::string text = Episode(lines);
+    const Series series = ReadSeries({{"소설.txt", text}}, {});
+    ASSERT_EQ(series.Episodes.size(), 1u);
+    EXPECT_TRUE(series.Dropped.empty());
 }
 
 // Nothing is taken from a text that is no serial, nor where the switches say to keep it.
