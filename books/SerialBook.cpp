@@ -25,10 +25,28 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
         book.Converted.push_back(std::make_unique<std::string>(std::move(text)));
         return *book.Converted.back();
     };
-    for (const SeriesEpisode& e : book.Read.Episodes) {
+    std::vector<std::size_t> episodesOf(sources.size(), 0);
+    for (const SeriesEpisode& e : book.Read.Episodes) ++episodesOf[e.Source];
+    auto converted = [&](std::string_view part) {
+        std::string text(part);
+        convert(text);
+        return text;
+    };
+    for (SeriesEpisode& e : book.Read.Episodes) {
         const bool joinedFile = sources.size() == 1 && !book.Parts.empty();
-        std::string story = convert(e.Story);
-        std::string note = e.Note.empty() ? std::string() : convert(e.Note);
+        std::string note = e.Note.empty() ? std::string() : converted(e.Note);
+        std::string story;
+        if (std::string* owned = sources[e.Source].Owned; owned && episodesOf[e.Source] == 1) {
+            // The story is a part of the source's string: cut to it where it stands.
+            story = std::move(*owned);
+            const std::size_t begin = static_cast<std::size_t>(e.Story.data() - story.data());
+            story.resize(begin + e.Story.size());
+            story.erase(0, begin);
+            e.Story = e.Note = {};
+            convert(story);
+        } else {
+            story = converted(e.Story);
+        }
         if (!joinedFile && sources.size() == 1) story.reserve(total + total / 8);
         if (joinedFile) {
             // The parts point into the one text, which grows: they are set once it is whole.

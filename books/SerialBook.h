@@ -14,8 +14,8 @@
 
 namespace tessaline::books {
 
-// Converts one part of a source's document text (an episode's story or note).
-using PartConverter = std::function<std::string(std::string_view part)>;
+// Converts one part of a source's document text (an episode's story or note) in its place.
+using PartConverter = std::function<void(std::string& part)>;
 
 struct SerialBook {
     Series Read; // what the serial held
@@ -27,7 +27,9 @@ struct SerialBook {
 // `converterFor` gives for all of their text together (`all`), so that the layout is learnt from
 // the whole serial. A file per episode gives a part per episode; one joined file stays one part,
 // its titles read together, its notes closing their episodes' chapters. `characters[i]` are the
-// characters of `sources[i]` beyond CP949. The sources need to live only during the call.
+// characters of `sources[i]` beyond CP949. The sources need to live only during the call; one
+// that is a single episode and gives its string (`Owned`) is converted in that string's memory,
+// which it leaves empty, and its episode's Story and Note in `Read` are then gone.
 SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
                          const std::vector<const PrivateCharacters*>& characters, const SeriesOptions& options,
                          const std::function<PartConverter(std::string_view all)>& converterFor);

@@ -165,8 +165,10 @@ struct Found {
 // The lines that open the episodes of one joined text: titles of the series most of its titles
 // belong to, with numbers.
 std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
-    std::map<std::u32string, std::size_t> series;
-    std::vector<std::pair<std::size_t, std::u32string>> titled;
+    // Each series once, and each title by its series' place: a text may hold a million titles.
+    std::map<std::u32string, std::uint32_t> places;
+    std::vector<std::size_t> counts;
+    std::vector<std::pair<std::size_t, std::uint32_t>> titled;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // A numbered title shows its number early: most lines need no closer look.
         const std::string_view content = lines.Content(i);
@@ -176,16 +178,16 @@ std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
             continue;
         const std::optional<TitleShape> shape = ShapeOf(content);
         if (!shape || shape->Number < 0 || shape->Rank != TitleRank::Episode) continue;
-        ++series[shape->Series];
-        titled.emplace_back(i, shape->Series);
+        const auto [place, fresh] = places.try_emplace(shape->Series, static_cast<std::uint32_t>(counts.size()));
+        if (fresh) counts.push_back(0);
+        ++counts[place->second];
+        titled.emplace_back(i, place->second);
     }
-    if (series.empty()) return {};
-    const std::u32string& commonest =
-        std::max_element(series.begin(), series.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    if (counts.empty()) return {};
+    const auto commonest = static_cast<std::uint32_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     std::vector<std::size_t> titles;
-    for (const auto& [line, unit] : titled)
-        if (unit == commonest) titles.push_back(line);
+    for (const auto& [line, place] : titled)
+        if (place == commonest) titles.push_back(line);
     return titles;
 }
 

@@ -17,6 +17,9 @@ namespace tessaline::books {
 struct SeriesSource {
     std::string Name; // the file's name as shown (UTF-8), without its folder
     std::string_view Text;
+    // The string `Text` views, where its holder has no more use for it: converting a book may
+    // take it, so that a source that is one episode is converted in its own memory.
+    std::string* Owned = nullptr;
 };
 
 struct SeriesOptions {

@@ -37,7 +37,7 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     for (const std::string& input : inputs) {
         sources.push_back(std::make_unique<ConvertedText>());
         ReadInput(input, reading, notes, in, *sources.back());
-        series.push_back({NameForTitle(input), sources.back()->Read.Text});
+        series.push_back({NameForTitle(input), sources.back()->Read.Text, &sources.back()->Read.Text});
         if (input != kStandardStream) readFiles.push_back(input);
     }
     std::vector<const PrivateCharacters*> characters;

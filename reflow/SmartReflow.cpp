@@ -282,18 +282,12 @@ SmartLayout LearnSmartLayout(std::string_view text) {
     return SmartLayout(std::make_shared<const detail::Layout>(detail::AnalyseLayout(text)));
 }
 
-std::function<std::string(std::string_view part)> PartsConverter(std::string_view all, const ReflowOptions& options,
-                                                                 const ProgressSink& progress) {
+std::function<void(std::string& part)> PartsConverter(std::string_view all, const ReflowOptions& options,
+                                                     const ProgressSink& progress) {
     if (!options.SmartReflow)
-        return [options, progress](std::string_view part) {
-            std::string text(part);
-            ConvertTextInPlace(text, options, progress);
-            return text;
-        };
-    return [layout = LearnSmartLayout(all), options, progress](std::string_view part) {
-        std::string text(part);
-        ConvertSmartInPlace(text, options, progress, layout);
-        return text;
+        return [options, progress](std::string& part) { ConvertTextInPlace(part, options, progress); };
+    return [layout = LearnSmartLayout(all), options, progress](std::string& part) {
+        ConvertSmartInPlace(part, options, progress, layout);
     };
 }
 

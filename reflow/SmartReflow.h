@@ -39,11 +39,11 @@ SmartLayout LearnSmartLayout(std::string_view text);
 void ConvertSmartInPlace(std::string& text, const ReflowOptions& options, const ProgressSink& progress,
                          const SmartLayout& layout);
 
-// A conversion of the parts of one text (a serial's episodes) with `options`: with the smart
-// mode, each read by the layout of `all` of them together, so that a short part reads as well as
-// the whole.
-std::function<std::string(std::string_view part)> PartsConverter(std::string_view all, const ReflowOptions& options,
-                                                                 const ProgressSink& progress);
+// A conversion in place of the parts of one text (a serial's episodes) with `options`: with the
+// smart mode, each read by the layout of `all` of them together, so that a short part reads as
+// well as the whole.
+std::function<void(std::string& part)> PartsConverter(std::string_view all, const ReflowOptions& options,
+                                                     const ProgressSink& progress);
 
 // The rules a book made for reading converts by: paragraphs found by the smart mode, and the
 // text's own middle dots ("3·1운동") kept, which the rules may take for filler.

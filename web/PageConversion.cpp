@@ -24,14 +24,14 @@ std::string ChaptersJson(std::string_view text, const PrivateCharacters& charact
     return json + "]";
 }
 
-// The book as the converter makes it of one file, from its text as read; what is missing or
-// twice among its episodes goes to `summary`.
-std::string Book(std::string_view source, const PrivateCharacters& characters, const OptionValues& settings,
+// The book as the converter makes it of one file, from its text as read (which it takes); what
+// is missing or twice among its episodes goes to `summary`.
+std::string Book(std::string& source, const PrivateCharacters& characters, const OptionValues& settings,
                  const PageRequest& request, const ProgressSink& progress, std::string& summary) {
     const ProgramOptions& options = settings.Program();
     const ReflowOptions rules = options.ChkBookSmart ? ReadingRules(settings.Rules()) : settings.Rules();
     books::SerialBook serial = books::ConvertSerial(
-        {{request.FileName, source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        {{request.FileName, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
         [&](std::string_view all) { return PartsConverter(all, rules, progress); });
     summary = books::SeriesSummary(serial.Read);
     StoredBookArchive archive;
@@ -50,7 +50,7 @@ PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, 
     const ResultFormat format = settings.Program().CmbResultFormat;
     const bool book = format == ResultFormat::Epub;
     // A book is made from the text as read, the way the converter makes it.
-    const std::string source = book ? text : std::string();
+    std::string source = book ? text : std::string();
     ConvertTextInPlace(text, settings.Rules(), progress);
 
     PageResult result;
