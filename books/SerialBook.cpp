@@ -37,10 +37,12 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
         std::string note = e.Note.empty() ? std::string() : converted(e.Note);
         std::string story;
         if (std::string* owned = sources[e.Source].Owned; owned && episodesOf[e.Source] == 1) {
-            // The story is a part of the source's string: cut to it where it stands.
+            // The story is a part of the source's string: cut to it where it stands (measured
+            // before the move, which copies a short string elsewhere).
+            const std::size_t begin = static_cast<std::size_t>(e.Story.data() - owned->data());
+            const std::size_t size = e.Story.size();
             story = std::move(*owned);
-            const std::size_t begin = static_cast<std::size_t>(e.Story.data() - story.data());
-            story.resize(begin + e.Story.size());
+            story.resize(begin + size);
             story.erase(0, begin);
             e.Story = e.Note = {};
             convert(story);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/SerialBook.h"
 #include "books/Series.h"
 #include "textfile/Cp949.h"
 #include "support/Korean.h"
@@ -169,6 +170,26 @@ TEST(Series, AnAuthorsWordStandingAloneStaysAChapter) {
     ASSERT_EQ(series.Episodes.size(), 2u);
     EXPECT_TRUE(series.Episodes[1].Note.empty());
     EXPECT_EQ(series.Notes, 0u);
+}
+
+} // namespace
+} // namespace tessaline::books
+
+namespace tessaline::books {
+namespace {
+
+// A source given up to the book is converted where it stands, short and empty ones too (a short
+// string moves by copying, elsewhere).
+TEST(SerialBook, ASourceGivenUpIsConvertedInItsOwnMemory) {
+    for (const std::string& text : {std::string(), K("1화⏎"), K("1화⏎바람이 불었다.⏎") + std::string(100, 'a') + "\r\n"}) {
+        std::string owned = text;
+        const PrivateCharacters characters;
+        const SerialBook book = ConvertSerial({{"소설.txt", owned, &owned}}, {&characters}, {},
+                                              [](std::string_view) { return [](std::string&) {}; });
+        ASSERT_EQ(book.Parts.size(), 1u);
+        EXPECT_EQ(book.Parts.front().Text, text);
+        EXPECT_TRUE(owned.empty());
+    }
 }
 
 } // namespace
