@@ -3,7 +3,9 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -19,6 +21,11 @@ namespace {
 // waiting (and runs on its own with its files) never hands them over too.
 constexpr char kReady = 'R';
 constexpr char kLeft = 'L';
+// How long a socket has to answer to count as a running window's, and how long a start waits
+// for the window another start is opening, between its tries.
+constexpr int kProbeMs = 300;
+constexpr int kRetryMs = 300;
+constexpr int kPauseMs = 50;
 
 } // namespace
 
@@ -65,11 +72,29 @@ InstanceListener::InstanceListener(QString socketPath, FilesHandler onFiles, int
 InstanceListener::~InstanceListener() = default;
 
 bool InstanceListener::Listen() {
+    // A socket that answers belongs to a running window, which keeps it (listening with access
+    // options would put a new socket in its place); one left behind by a window that ended
+    // without closing it answers nobody.
+    QLocalSocket probe;
+    probe.connectToServer(socketPath_);
+    if (probe.waitForConnected(kProbeMs)) return false;
     if (server_->listen(socketPath_)) return true;
-    // A socket left behind by a window that ended without closing it: nobody answers there.
     if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
     QLocalServer::removeServer(socketPath_);
     return server_->listen(socketPath_);
+}
+
+bool ClaimInstance(QLockFile& claim, const QString& socketPath, const std::vector<std::string>& files, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    // A lock whose process has ended is stale at once; a running one's is never.
+    claim.setStaleLockTime(0);
+    while (!claim.tryLock(0)) {
+        // Another start has it, and is opening its window or has it open: hand over to it.
+        if (HandToRunningInstance(socketPath, files, kRetryMs)) return false;
+        if (deadline.hasExpired()) return true; // it never answered: a window of our own
+        QThread::msleep(kPauseMs);
+    }
+    return true;
 }
 
 void InstanceListener::Accept() {

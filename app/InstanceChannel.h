@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 namespace tessaline {
@@ -28,6 +29,12 @@ inline constexpr int kHandOverTimeoutMs = 5000;
 // when none runs or it does not answer within `timeoutMs`, and the caller starts as usual.
 bool HandToRunningInstance(const QString& socketPath, const std::vector<std::string>& files, int timeoutMs);
 
+// Makes this start the one that opens the window, holding `claim` (a lock file beside the socket)
+// for as long as the window runs; starts that arrive together find it held and hand their files
+// over to that window once it listens. False when the files were handed over and this start
+// ends; true when it opens the window, also when the holder never answered within `timeoutMs`.
+bool ClaimInstance(QLockFile& claim, const QString& socketPath, const std::vector<std::string>& files, int timeoutMs);
+
 // The running window's side: takes the files later starts hand over.
 class InstanceListener : public QObject {
 public:
@@ -40,7 +47,7 @@ public:
     ~InstanceListener() override;
 
     // Listens at the socket path, taking it over from a window that has gone without
-    // removing it. False when the socket cannot be made.
+    // removing it. False when the socket cannot be made, or a running window answers there.
     bool Listen();
 
 private:

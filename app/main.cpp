@@ -2,6 +2,7 @@
 // queued as if dropped; a later start hands them to the window already running and ends.
 
 #include <QApplication>
+#include <QLockFile>
 #include <QTranslator>
 
 #include "app/GuardedApplication.h"
@@ -34,6 +35,9 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> files = tessaline::StartFiles(argc, argv, tessaline::WorkingFolder());
     const QString socket = tessaline::InstanceSocketPath();
     if (tessaline::HandToRunningInstance(socket, files, tessaline::kHandOverTimeoutMs)) return 0;
+    // Starts that arrive together, with no window yet, open one window between them.
+    QLockFile claim(socket + ".lock");
+    if (!tessaline::ClaimInstance(claim, socket, files, tessaline::kHandOverTimeoutMs)) return 0;
 
     tessaline::MainWindow form(tessaline::SettingsPath());
     // Without the socket later starts simply open windows of their own.

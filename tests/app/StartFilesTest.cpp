@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QTest>
 
 #include <sys/socket.h>
@@ -84,6 +85,35 @@ TEST_F(InstanceChannelTest, WithoutARunningWindowTheStartGoesOnByItself) {
     ASSERT_TRUE(listener.Listen());
     EXPECT_TRUE(HandOver(socket_, {"/a.txt"}, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return received == std::vector<std::string>{"/a.txt"}; }, 2000));
+}
+
+// A second window's listener never takes the socket of a window that answers there.
+TEST_F(InstanceChannelTest, ARunningWindowKeepsItsSocket) {
+    std::vector<std::string> received;
+    InstanceListener running(socket_, [&](const std::vector<std::string>& files) { received = files; });
+    ASSERT_TRUE(running.Listen());
+    InstanceListener second(socket_, [](const std::vector<std::string>&) { FAIL() << "the second window took files"; });
+    EXPECT_FALSE(second.Listen());
+    EXPECT_TRUE(HandOver(socket_, {"/a.txt"}, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == std::vector<std::string>{"/a.txt"}; }, 2000));
+}
+
+// Two starts with no window: the first claims the window; the second waits for it to listen and
+// hands its files over instead of opening a window of its own.
+TEST_F(InstanceChannelTest, StartsArrivingTogetherOpenOneWindow) {
+    QLockFile first(socket_ + ".lock");
+    ASSERT_TRUE(ClaimInstance(first, socket_, {"/a.txt"}, 1000));
+    auto second = std::async(std::launch::async, [&] {
+        QLockFile claim(socket_ + ".lock");
+        return ClaimInstance(claim, socket_, {"/b.txt"}, 5000);
+    });
+    QTest::qWait(400); // the first start makes its window meanwhile
+    std::vector<std::string> received;
+    InstanceListener listener(socket_, [&](const std::vector<std::string>& files) { received = files; });
+    ASSERT_TRUE(listener.Listen());
+    while (second.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) QTest::qWait(5);
+    EXPECT_FALSE(second.get()); // it handed over and ends
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == std::vector<std::string>{"/b.txt"}; }, 2000));
 }
 
 TEST_F(InstanceChannelTest, AWindowThatDoesNotAnswerKeepsNoFilesFromTheStartThatGaveUp) {
