@@ -22,11 +22,33 @@ TextLayoutCache::~TextLayoutCache() = default;
 
 // --- The text ---
 
+namespace {
+
+// All of a short text, and stretches spread over a long one, hashed: cheap enough for every
+// showing, and different for another text (a file opened in place of one as long).
+std::uint64_t Fingerprint(std::string_view text) {
+    constexpr std::size_t kWhole = 64 * 1024, kStretches = 64, kStretch = 64;
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    auto mix = [&hash](std::string_view part) {
+        for (const char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    };
+    if (text.size() <= kWhole) {
+        mix(text);
+    } else {
+        for (std::size_t i = 0; i < kStretches; ++i)
+            mix(text.substr((text.size() - kStretch) / (kStretches - 1) * i, kStretch));
+    }
+    return hash;
+}
+
+} // namespace
+
 void TextLayoutCache::SetText(const std::string& text, Decoder decode) {
     owned_ = std::string();
     borrowed_ = &text;
     borrowedData_ = text.data();
     borrowedSize_ = text.size();
+    borrowedPrint_ = Fingerprint(text);
     Reset(text, std::move(decode));
 }
 
@@ -44,7 +66,10 @@ void TextLayoutCache::Reset(std::string_view text, Decoder decode) {
 }
 
 bool TextLayoutCache::Shows(const std::string& text) const {
-    return borrowed_ == &text && borrowedData_ == text.data() && borrowedSize_ == text.size();
+    // Another text of the same length may stand in the same memory (a short one in the string
+    // itself, a long one in the room the last took): its bytes tell.
+    return borrowed_ == &text && borrowedData_ == text.data() && borrowedSize_ == text.size() &&
+           borrowedPrint_ == Fingerprint(text);
 }
 
 std::string_view TextLayoutCache::Text() const {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +123,7 @@ private:
     const std::string* borrowed_ = nullptr;
     const char* borrowedData_ = nullptr;
     std::size_t borrowedSize_ = 0;
+    std::uint64_t borrowedPrint_ = 0; // what its bytes were
     std::string owned_;
     TextLines lines_;
     Decoder decode_;

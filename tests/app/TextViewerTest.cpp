@@ -114,6 +114,19 @@ protected:
     TextLayoutCache cache{[this] { return size; }};
 };
 
+// Another text as long, put in the same string, is another text: a short one stands in the
+// string's own memory, a long one in the room the last one took.
+TEST_F(TextLayoutCacheTest, AnotherTextAsLongInTheSameStringIsNotTheOneShown) {
+    for (const auto& [shown, next] : {std::pair<std::string, std::string>{"b\r\n", "c\r\n"},
+                                      std::pair<std::string, std::string>{text, std::string(text.size(), 'x')}}) {
+        std::string document = shown;
+        cache.SetText(document, TextViewer::Cp949Decoder());
+        EXPECT_TRUE(cache.Holds(document));
+        document.assign(next);
+        EXPECT_FALSE(cache.Holds(document));
+    }
+}
+
 TEST_F(TextLayoutCacheTest, TheLastTopLeavesOneFullScreenOfRows) {
     for (bool wrap : {false, true}) {
         cache.SetWrap(wrap);
