@@ -165,29 +165,38 @@ struct Found {
 // The lines that open the episodes of one joined text: titles of the series most of its titles
 // belong to, with numbers.
 std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
-    // Each series once, and each title by its series' place: a text may hold a million titles.
-    std::map<std::u32string, std::uint32_t> places;
+    // The series of each numbered episode title; a text may hold a million titles, so they are
+    // counted on a first reading and only the commonest series' ones kept on a second.
+    auto forEachTitle = [&lines](auto&& onTitle) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // A numbered title shows its number early: most lines need no closer look.
+            const std::string_view content = lines.Content(i);
+            const std::string_view head = content.substr(0, kNumberWithin);
+            if (std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                head.find("\xA3") == std::string_view::npos)
+                continue;
+            const std::optional<TitleShape> shape = ShapeOf(content);
+            if (shape && shape->Number >= 0 && shape->Rank == TitleRank::Episode) onTitle(i, shape->Series);
+        }
+    };
+    // Each series in the order first seen: of two as common, the earlier opens the episodes.
+    std::map<std::u32string, std::size_t> places;
     std::vector<std::size_t> counts;
-    std::vector<std::pair<std::size_t, std::uint32_t>> titled;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // A numbered title shows its number early: most lines need no closer look.
-        const std::string_view content = lines.Content(i);
-        const std::string_view head = content.substr(0, kNumberWithin);
-        if (std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            head.find("\xA3") == std::string_view::npos)
-            continue;
-        const std::optional<TitleShape> shape = ShapeOf(content);
-        if (!shape || shape->Number < 0 || shape->Rank != TitleRank::Episode) continue;
-        const auto [place, fresh] = places.try_emplace(shape->Series, static_cast<std::uint32_t>(counts.size()));
+    forEachTitle([&places, &counts](std::size_t, const std::u32string& series) {
+        const auto [place, fresh] = places.try_emplace(series, counts.size());
         if (fresh) counts.push_back(0);
         ++counts[place->second];
-        titled.emplace_back(i, place->second);
-    }
+    });
     if (counts.empty()) return {};
-    const auto commonest = static_cast<std::uint32_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const auto commonestPlace = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const auto commonest = std::find_if(places.begin(), places.end(), [commonestPlace](const auto& entry) {
+        return entry.second == commonestPlace;
+    });
     std::vector<std::size_t> titles;
-    for (const auto& [line, place] : titled)
-        if (place == commonest) titles.push_back(line);
+    titles.reserve(counts[commonestPlace]);
+    forEachTitle([&titles, &series = commonest->first](std::size_t line, const std::u32string& its) {
+        if (its == series) titles.push_back(line);
+    });
     return titles;
 }
 
