@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "books/BookName.h"
 #include "books/ChapterFinder.h"
@@ -26,12 +27,6 @@ constexpr std::size_t kLongestNote = 16;
 // One line of a source that is not blank: its first byte, and its content (without the spaces at
 // its edges). A serial holds millions of lines, so a line is small, and blank lines are left out:
 // everything here passes over them.
-struct Line {
-    std::size_t Begin;
-    std::uint32_t ContentFrom; // from Begin
-    std::uint32_t ContentSize;
-};
-
 bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trimmed(std::string_view s) {
@@ -52,33 +47,35 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// The lines of a text that are not blank; a line longer than 4 GB is cut there (it is no title,
-// and no site's line).
+// The lines of a text that are not blank, by where they begin; a text may hold millions of
+// lines, so their content is read again where asked for. A line longer than 4 GB is cut there
+// (it is no title, and no site's line).
 class Lines {
 public:
     explicit Lines(std::string_view text) : text_(text) {
         for (std::size_t at = 0; at < text.size();) {
-            // Document text breaks its lines with CR LF, and has no LF alone.
-            const char* lf = static_cast<const char*>(std::memchr(text.data() + at, '\n', text.size() - at));
-            std::size_t end = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
-            const std::size_t next = lf ? end + 1 : end;
-            if (lf && end > at && text[end - 1] == '\r') --end;
-            const std::string_view content = Trimmed(text.substr(at, std::min<std::size_t>(end - at, UINT32_MAX)));
-            if (!content.empty())
-                lines_.push_back({at, static_cast<std::uint32_t>(content.data() - (text.data() + at)),
-                              static_cast<std::uint32_t>(content.size())});
+            const auto [content, next] = Read(at);
+            if (!content.empty()) begins_.push_back(at);
             at = next;
         }
     }
-    std::size_t size() const { return lines_.size(); }
-    std::size_t Begin(std::size_t i) const { return lines_[i].Begin; }
-    std::string_view Content(std::size_t i) const {
-        return text_.substr(lines_[i].Begin + lines_[i].ContentFrom, lines_[i].ContentSize);
-    }
+    std::size_t size() const { return begins_.size(); }
+    std::size_t Begin(std::size_t i) const { return begins_[i]; }
+    std::string_view Content(std::size_t i) const { return Read(begins_[i]).first; }
 
 private:
+    // The content of the line at `at`, and where the next begins.
+    std::pair<std::string_view, std::size_t> Read(std::size_t at) const {
+        // Document text breaks its lines with CR LF, and has no LF alone.
+        const char* lf = static_cast<const char*>(std::memchr(text_.data() + at, '\n', text_.size() - at));
+        std::size_t end = lf ? static_cast<std::size_t>(lf - text_.data()) : text_.size();
+        const std::size_t next = lf ? end + 1 : end;
+        if (lf && end > at && text_[end - 1] == '\r') --end;
+        return {Trimmed(text_.substr(at, std::min<std::size_t>(end - at, UINT32_MAX))), next};
+    }
+
     std::string_view text_;
-    std::vector<Line> lines_;
+    std::vector<std::size_t> begins_;
 };
 
 // A line with its digits as one mark: "2021.03.05 조회 1,234" and "2021.04.11 조회 987" alike.
