@@ -160,10 +160,10 @@ struct Found {
 };
 
 // The lines that open the episodes of one joined text: titles of the series most of its titles
-// belong to, with numbers.
+// belong to, with numbers that mostly differ (one title said again and again is no series of
+// episodes, and would make a million of them). None where there is no such series.
 std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
-    // The series of each numbered episode title; a text may hold a million titles, so they are
-    // counted on a first reading and only the commonest series' ones kept on a second.
+    // A text may hold a million titles: they are read again for each question rather than kept.
     auto forEachTitle = [&lines](auto&& onTitle) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             // A numbered title shows its number early: most lines need no closer look.
@@ -173,37 +173,35 @@ std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
                 head.find("\xA3") == std::string_view::npos)
                 continue;
             const std::optional<TitleShape> shape = ShapeOf(content);
-            if (shape && shape->Number >= 0 && shape->Rank == TitleRank::Episode) onTitle(i, shape->Series);
+            if (shape && shape->Number >= 0 && shape->Rank == TitleRank::Episode) onTitle(i, *shape);
         }
     };
     // Each series in the order first seen: of two as common, the earlier opens the episodes.
     std::map<std::u32string, std::size_t> places;
     std::vector<std::size_t> counts;
-    forEachTitle([&places, &counts](std::size_t, const std::u32string& series) {
-        const auto [place, fresh] = places.try_emplace(series, counts.size());
+    forEachTitle([&places, &counts](std::size_t, const TitleShape& shape) {
+        const auto [place, fresh] = places.try_emplace(shape.Series, counts.size());
         if (fresh) counts.push_back(0);
         ++counts[place->second];
     });
     if (counts.empty()) return {};
     const auto commonestPlace = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    const auto commonest = std::find_if(places.begin(), places.end(), [commonestPlace](const auto& entry) {
+    const std::u32string& series = std::find_if(places.begin(), places.end(), [commonestPlace](const auto& entry) {
         return entry.second == commonestPlace;
+    })->first;
+
+    std::set<std::int64_t> numbers;
+    forEachTitle([&numbers, &series](std::size_t, const TitleShape& shape) {
+        if (shape.Series == series) numbers.insert(shape.Number);
     });
+    if (numbers.size() * 2 < counts[commonestPlace]) return {};
+
     std::vector<std::size_t> titles;
     titles.reserve(counts[commonestPlace]);
-    forEachTitle([&titles, &series = commonest->first](std::size_t line, const std::u32string& its) {
-        if (its == series) titles.push_back(line);
+    forEachTitle([&titles, &series](std::size_t line, const TitleShape& shape) {
+        if (shape.Series == series) titles.push_back(line);
     });
     return titles;
-}
-
-// Titles that number a serial's episodes: mostly other numbers, not one title said again and
-// again (which is no series of episodes, and would make a million of them).
-bool Progresses(const Lines& lines, const std::vector<std::size_t>& titles) {
-    std::set<std::int64_t> numbers;
-    for (std::size_t line : titles)
-        if (const auto shape = ShapeOf(lines.Content(line))) numbers.insert(shape->Number);
-    return numbers.size() * 2 >= titles.size();
 }
 
 std::int64_t NumberOfName(std::string_view name) {
@@ -246,8 +244,8 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
     std::vector<Found> found;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const Lines& ls = lines[s];
-        const std::vector<std::size_t> titles = EpisodeTitles(ls);
-        if (sources.size() == 1 && titles.size() >= 2 && Progresses(ls, titles)) {
+        const std::vector<std::size_t> titles = sources.size() == 1 ? EpisodeTitles(ls) : std::vector<std::size_t>();
+        if (titles.size() >= 2) {
             for (std::size_t t = 0; t < titles.size(); ++t)
                 found.push_back({s, t == 0 ? 0 : titles[t], titles[t], true, t + 1 < titles.size() ? titles[t + 1] : ls.size()});
             continue;
