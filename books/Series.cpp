@@ -24,9 +24,6 @@ constexpr std::size_t kNumberWithin = 24;
 // An author's note is a short block: a longer one after a note's head is a chapter of its own.
 constexpr std::size_t kLongestNote = 16;
 
-// One line of a source that is not blank: its first byte, and its content (without the spaces at
-// its edges). A serial holds millions of lines, so a line is small, and blank lines are left out:
-// everything here passes over them.
 bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trimmed(std::string_view s) {
@@ -47,9 +44,10 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// The lines of a text that are not blank, by where they begin; a text may hold millions of
-// lines, so their content is read again where asked for. A line longer than 4 GB is cut there
-// (it is no title, and no site's line).
+// The lines of a text that are not blank (everything here passes over blank ones), by where they
+// begin; a text may hold millions of lines, so their content (without the spaces at its edges)
+// is read again where asked for. A line longer than 4 GB is cut there (it is no title, and no
+// site's line).
 class Lines {
 public:
     explicit Lines(std::string_view text) : text_(text) {
