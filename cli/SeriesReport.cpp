@@ -1,27 +1,9 @@
 #include "cli/SeriesReport.h"
 
-#include <cstdio>
+#include "textfile/Json.h"
 
 namespace tessaline::cli {
 namespace {
-
-std::string Quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + '"';
-}
 
 std::string Numbers(const std::vector<std::int64_t>& numbers) {
     std::string out = "[";
@@ -37,14 +19,14 @@ std::string SeriesReportJson(const books::Series& series) {
         const books::SeriesEpisode& e = series.Episodes[i];
         json += i ? ",\n    " : "\n    ";
         json += "{\"number\": " + (e.Number >= 0 ? std::to_string(e.Number) : std::string("null")) +
-                ", \"title\": " + Quoted(e.Title) + ", \"file\": " + Quoted(e.File) + "}";
+                ", \"title\": " + JsonString(e.Title) + ", \"file\": " + JsonString(e.File) + "}";
     }
     json += series.Episodes.empty() ? "],\n" : "\n  ],\n";
     json += "  \"missing\": " + Numbers(series.Missing) + ",\n";
     json += "  \"duplicates\": " + Numbers(series.Duplicates) + ",\n";
     json += "  \"dropped\": [";
     for (std::size_t i = 0; i < series.Dropped.size(); ++i)
-        json += (i ? ",\n    " : "\n    ") + std::string("{\"text\": ") + Quoted(series.Dropped[i].Text) +
+        json += (i ? ",\n    " : "\n    ") + std::string("{\"text\": ") + JsonString(series.Dropped[i].Text) +
                 ", \"count\": " + std::to_string(series.Dropped[i].Count) + "}";
     json += series.Dropped.empty() ? "],\n" : "\n  ],\n";
     json += "  \"notes\": " + std::to_string(series.Notes) + "\n}\n";

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "system/AppError.h"
-#include "web/Json.h"
+#include "textfile/Json.h"
 #include "web/PageConversion.h"
 #include "web/PageOptions.h"
 #include "web/StoredZip.h"

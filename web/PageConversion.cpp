@@ -7,7 +7,7 @@
 #include "reflow/SmartReflow.h"
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
-#include "web/Json.h"
+#include "textfile/Json.h"
 #include "web/StoredBookArchive.h"
 
 namespace tessaline::web {

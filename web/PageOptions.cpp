@@ -5,7 +5,7 @@
 
 #include "system/AppError.h"
 #include "textfile/Cp949.h"
-#include "web/Json.h"
+#include "textfile/Json.h"
 
 namespace tessaline::web {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
-// Just enough JSON writing for what the engine tells the page.
+// Just enough JSON writing for what the engine tells the page and the converter reports.
 
 #include <string>
 #include <string_view>
 
-namespace tessaline::web {
+namespace tessaline {
 
 // `text` (UTF-8) as a JSON string, quotes included.
 std::string JsonString(std::string_view text);
 
-} // namespace tessaline::web
+} // namespace tessaline

@@ -1,6 +1,6 @@
-#include "web/Json.h"
+#include "textfile/Json.h"
 
-namespace tessaline::web {
+namespace tessaline {
 
 std::string JsonString(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -21,4 +21,4 @@ std::string JsonString(std::string_view text) {
     return json + '"';
 }
 
-} // namespace tessaline::web
+} // namespace tessaline
