@@ -100,6 +100,8 @@ def width_of(ch, measure):
         return 1
     if measure == "bytes":
         return len(ch.encode("cp949"))
+    if measure == "ems":
+        return advance_of(ch)
     return 2 if unicodedata.east_asian_width(ch) in ("W", "F") else 1
 
 
@@ -117,20 +119,6 @@ def advance_of(ch):
     if ch in "“”‘’…·":
         return 0.4
     return 1.0
-
-
-def proportional_wrap(par, ems):
-    lines, cur, w = [], "", 0.0
-    for ch in par:
-        a = advance_of(ch)
-        if cur and w + a > ems:
-            lines.append(cur)
-            cur, w = "", 0.0
-        cur += ch
-        w += a
-    if cur:
-        lines.append(cur)
-    return lines
 
 
 def hard_wrap(par, n, measure):
@@ -241,7 +229,7 @@ def serialise(pars, wrap, measure, mark, n, rng=None):
         elif par.startswith(NOTICE):
             lines = [par]
         elif wrap == "proportional":
-            lines = proportional_wrap(par, n)
+            lines = hard_wrap(par, n, "ems")
         elif wrap in ("passages", "paragraphs"):
             lines = hard_wrap(par, width, measure)
         elif mark == "indent-in-width":
