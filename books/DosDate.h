@@ -3,7 +3,8 @@
 // its entries.
 
 #include <cstdint>
-#include <ctime>
+
+#include "books/UtcTime.h"
 
 namespace tessaline::books {
 
@@ -15,12 +16,11 @@ struct DosStamp {
 // `seconds` since 1970 in UTC, so that the same book has the same bytes in every time zone;
 // held within the years a DOS date has (1980 to 2107).
 inline DosStamp DosStampOf(std::int64_t seconds) {
-    const auto when = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (!gmtime_r(&when, &tm) || tm.tm_year < 80) return {(1 << 5) | 1, 0};
-    if (tm.tm_year > 80 + 127) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
-    return {static_cast<std::uint16_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday),
-            static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2)};
+    const UtcTime t = UtcTimeOf(seconds);
+    if (t.Year < 1980) return {(1 << 5) | 1, 0};
+    if (t.Year > 1980 + 127) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+    return {static_cast<std::uint16_t>((t.Year - 1980) << 9 | t.Month << 5 | t.Day),
+            static_cast<std::uint16_t>(t.Hour << 11 | t.Minute << 5 | t.Second / 2)};
 }
 
 } // namespace tessaline::books

@@ -1,12 +1,9 @@
 #include "books/EntryPacker.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <optional>
 #include <system_error>
 
-#include "system/AppError.h"
 
 namespace tessaline::books::detail {
 namespace {
@@ -15,32 +12,13 @@ namespace {
 // large book's pages never pile up.
 constexpr std::size_t kAhead = 3;
 
-AppError DeflateError() { return AppError("Cannot make the book. %s", {"Deflating failed"}); }
-
 } // namespace
-
-// libdeflate rather than zlib: on a 50 MB serial the book writer took 0.7 s instead of 1.0 s at
-// level 1, for a book 6 per cent smaller. Its compressor needs the whole input at once, which a
-// page is.
-Deflater::Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
-    if (!compressor_) throw DeflateError();
-}
-
-Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
-
-std::string Deflater::operator()(std::string_view data) {
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
-    if (scratch_.size() < bound) scratch_.resize(bound);
-    const std::size_t size = libdeflate_deflate_compress(compressor_, data.data(), data.size(), scratch_.data(), bound);
-    if (size == 0) throw DeflateError();
-    return scratch_.substr(0, size);
-}
 
 PackedEntry Pack(const EntryContent& content, bool deflate, Deflater& deflater) {
     PackedEntry entry;
     entry.Bytes = content();
     entry.Size = entry.Bytes.size();
-    entry.Crc = libdeflate_crc32(0, entry.Bytes.data(), entry.Bytes.size());
+    entry.Crc = Crc32(entry.Bytes);
     if (deflate) entry.Bytes = deflater(entry.Bytes);
     return entry;
 }

@@ -13,9 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "books/Deflater.h"
 #include "books/ZipArchive.h"
-
-struct libdeflate_compressor;
 
 namespace tessaline::books::detail {
 
@@ -25,19 +24,7 @@ struct PackedEntry {
     std::uint32_t Crc = 0; // their CRC-32
 };
 
-// Deflates bytes as a ZIP entry's data, at one level, reusing its compressor from entry to entry.
-class Deflater {
-public:
-    explicit Deflater(int level); // throws AppError where the compressor cannot be had
-    ~Deflater();
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-    std::string operator()(std::string_view data);
-
-private:
-    ::libdeflate_compressor* compressor_;
-    std::string scratch_;
-};
+using books::Deflater;
 
 // Makes `content` and, with `deflate`, deflates it with `deflater`. Throws what `content`
 // threw, or AppError where deflating fails.

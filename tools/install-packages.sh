@@ -8,13 +8,16 @@ case $what in
   run | test) ;;
   *) echo "usage: install-packages.sh run|test" >&2; exit 2 ;;
 esac
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+update_lists=no
 
 # Building and running: the compiler and build tools, Qt and its Korean texts, the Korean font,
-# the e-book's ZIP libraries, msgfmt for the converter's catalogues, rsvg-convert for the icons.
+# the e-book's ZIP libraries and its cover's rasteriser, msgfmt for the converter's catalogues, rsvg-convert for the icons.
 packages=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-translations-l10n fonts-nanum
-  libzip-dev libdeflate-dev
+  libzip-dev libdeflate-dev libstb-dev
   gettext librsvg2-bin
 )
 if [ "$what" = test ]; then
@@ -24,21 +27,34 @@ if [ "$what" = test ]; then
     xvfb xauth x11-utils xdotool
     desktop-file-utils appstream lintian
     epubcheck default-jdk-headless
-    emscripten chromium
+    emscripten chromium dpkg-dev
   )
   # Node and npm drive the browser page's test; a Node installed otherwise brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
+fi
+
+# The page's engine is built with libdeflate from Debian's source package (tools/build-web.sh
+# fetches it with apt-get source), which needs apt's source lists beside its package lists.
+if [ "$what" = test ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "Adding Debian's source lists"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    "${as_root[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+  else
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | "${as_root[@]}" tee -a /etc/apt/sources.list >/dev/null
+  fi
+  update_lists=yes
 fi
 
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
 done
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update
+  update_lists=yes
+fi
+[ "$update_lists" = no ] || "${as_root[@]}" apt-get update
+if [ ${#missing[@]} -ne 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 

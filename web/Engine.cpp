@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "books/DosDate.h"
 #include "system/AppError.h"
 #include "textfile/Json.h"
 #include "web/PageConversion.h"
@@ -91,8 +92,10 @@ EMSCRIPTEN_KEEPALIVE std::size_t tessaline_result_text_size() { return last.Text
 EMSCRIPTEN_KEEPALIVE const char* tessaline_result_info() { return last.Info.c_str(); }
 EMSCRIPTEN_KEEPALIVE void tessaline_result_release() { last = {}; }
 
-EMSCRIPTEN_KEEPALIVE void tessaline_zip_begin(unsigned dosDate, unsigned dosTime) {
-    zip = std::make_unique<StoredZip>(static_cast<std::uint16_t>(dosDate), static_cast<std::uint16_t>(dosTime));
+// Every entry is dated `seconds` since 1970 as a calendar read in UTC gives them.
+EMSCRIPTEN_KEEPALIVE void tessaline_zip_begin(double seconds) {
+    const books::DosStamp stamp = books::DosStampOf(static_cast<std::int64_t>(seconds));
+    zip = std::make_unique<StoredZip>(stamp.Date, stamp.Time);
 }
 
 // Adds an entry (name UTF-8); 0 with an error in the result's info when the archive is full.

@@ -8,7 +8,7 @@
 #include "textfile/DocumentFile.h"
 #include "textfile/ReadingNotes.h"
 #include "textfile/Json.h"
-#include "web/StoredBookArchive.h"
+#include "web/PageBookArchive.h"
 
 namespace tessaline::web {
 namespace {
@@ -34,7 +34,7 @@ std::string Book(std::string& source, const PrivateCharacters& characters, const
         {{request.FileName, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
         [&](std::string_view all) { return PartsConverter(all, rules, progress); });
     summary = books::SeriesSummary(serial.Read);
-    StoredBookArchive archive;
+    PageBookArchive archive(books::kBookDeflateLevel);
     return books::MakeBook(serial.Parts, request.FileName, request.Modified, {}, archive);
 }
 

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "books/Deflater.h"
 #include "books/DosDate.h"
 #include "books/LibzipArchive.h"
+#include "books/MakeBook.h"
+#include "books/UtcTime.h"
 #include "books/ZipArchive.h"
-#include "web/StoredBookArchive.h"
+#include "web/PageBookArchive.h"
 #include "web/StoredZip.h"
 
 namespace tessaline::web {
@@ -43,8 +46,35 @@ std::string FirstEntryDate(const std::string& archive) {
 }
 
 std::unique_ptr<books::ZipArchive> Writer(bool desktop) {
-    if (desktop) return std::make_unique<books::LibzipArchive>(1);
-    return std::make_unique<StoredBookArchive>();
+    if (desktop) return std::make_unique<books::LibzipArchive>(books::kBookDeflateLevel);
+    return std::make_unique<PageBookArchive>(books::kBookDeflateLevel);
+}
+
+// Dates in 64 bits, where a 32-bit time_t (the page's) turns 2038 and later into 1901 and on.
+TEST(ZipArchives, UtcTimesHoldBeyond2038) {
+    const struct {
+        std::int64_t time;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00Z"},
+        {2147483647, "2038-01-19T03:14:07Z"},
+        {2147483648, "2038-01-19T03:14:08Z"},
+        {2147558400, "2038-01-20T00:00:00Z"},
+        {4102444800, "2100-01-01T00:00:00Z"},
+        {4107542399, "2100-02-28T23:59:59Z"},
+        {4107542400, "2100-03-01T00:00:00Z"}, // 2100 has no leap day
+        {951782400, "2000-02-29T00:00:00Z"}, // 2000 has one
+        {-1, "1969-12-31T23:59:59Z"},
+        {253402300799, "9999-12-31T23:59:59Z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(books::IsoUtcText(c.time), c.text) << c.time;
+}
+
+// The CRC-32 every archive carries: ZIP's, with its check value.
+TEST(ZipArchives, Crc32IsZips) {
+    EXPECT_EQ(books::Crc32(""), 0u);
+    EXPECT_EQ(books::Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(books::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
 // Both book writers date every entry alike, in UTC, within the years a DOS date holds.
@@ -57,6 +87,8 @@ TEST(ZipArchives, BothBookWritersDateEntriesInUtc) {
         {1704067200, "2024-01-01 00:00:00"}, {1709210096, "2024-02-29 12:34:56"},
         {1700000001, "2023-11-14 22:13:20"}, // odd seconds round down
         {0, "1980-01-01 00:00:00"}, // before DOS dates begin
+        {2147558400, "2038-01-20 00:00:00"}, // past a 32-bit time_t
+        {4102444800, "2100-01-01 00:00:00"},
         {7258118400, "2107-12-31 23:59:58"}, // 2200, after they end
     };
     for (const bool desktop : {true, false}) {
@@ -105,6 +137,50 @@ std::vector<ReadEntry> ReadZip(const std::string& bytes) {
     return entries;
 }
 
+std::string Hex(const std::string& bytes, std::size_t at) {
+    std::string text;
+    char digits[4];
+    for (std::size_t i = at; i < std::min(bytes.size(), at + 48); ++i) {
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(bytes[i]));
+        text += digits;
+    }
+    return text;
+}
+
+// The page's book archive writes the converter's bytes: the same entries, stored and deflated,
+// with ASCII and Korean names, empty and large, make the same archive.
+TEST(ZipArchives, ThePagesBookArchiveWritesTheConvertersBytes) {
+    std::string large;
+    for (int i = 0; large.size() < 3'000'000; ++i) large += "제" + std::to_string(i * 7919 % 1000) + "화 그는 말했다. ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        books::Packing packing;
+    } entries[] = {
+        {"mimetype", "application/epub+zip", books::Packing::Stored},
+        {"META-INF/container.xml", "<?xml version=\"1.0\"?><container/>", books::Packing::Deflated},
+        {"OEBPS/빈 장.xhtml", "", books::Packing::Deflated},
+        {"OEBPS/empty.png", "", books::Packing::Stored},
+        {"OEBPS/large.xhtml", large, books::Packing::Deflated},
+        {"OEBPS/cover.png", std::string("\x89PNG\0\xFF", 7), books::Packing::Stored},
+    };
+    for (const std::int64_t time : {1700000001LL, 0LL, 4102444800LL}) {
+        std::string made[2];
+        for (const bool desktop : {true, false}) {
+            const auto archive = Writer(desktop);
+            archive->Expect(large.size());
+            for (const auto& entry : entries)
+                archive->Add(entry.name, [&entry] { return entry.bytes; }, entry.packing);
+            made[desktop] = archive->Finish(time);
+        }
+        std::size_t differs = 0;
+        while (differs < std::min(made[0].size(), made[1].size()) && made[0][differs] == made[1][differs]) ++differs;
+        EXPECT_EQ(made[0], made[1]) << "at " << time << ", from byte " << differs << " of " << made[1].size()
+                                    << "\n converter " << Hex(made[1], differs) << "\n page      "
+                                    << Hex(made[0], differs);
+    }
+}
+
 // Korean names of results come out of the page's ZIP as they went in, and so do their bytes.
 TEST(ZipArchives, ThePagesZipKeepsKoreanNamesForEveryReader) {
     const books::DosStamp stamp = books::DosStampOf(1700000000);
@@ -120,6 +196,26 @@ TEST(ZipArchives, ThePagesZipKeepsKoreanNamesForEveryReader) {
     EXPECT_EQ(entries[1].Name, "폴더/두 번째.epub");
     EXPECT_EQ(entries[1].Bytes, std::string("\0\x01\xFF", 3));
     EXPECT_EQ(entries[2].Name, "제어_문자.txt");
+}
+
+// Names a script made unpack inside the folder they are unpacked into, with no control codes.
+TEST(ZipArchives, EntryNamesLoseWhatLeadsOutOfTheirFolder) {
+    const struct {
+        std::string_view name;
+        const char* entry;
+    } cases[] = {
+        {"폴더/1화.txt", "폴더/1화.txt"},
+        {"../../etc/passwd", "etc/passwd"},
+        {"/절대/경로.txt", "절대/경로.txt"},
+        {"a/./b//c.txt", "a/b/c.txt"},
+        {"..\\윈도\\경로.txt", "윈도/경로.txt"},
+        {std::string_view("널\0문자.txt", 14), "널_문자.txt"},
+        {"탭\t줄\n.txt", "탭_줄_.txt"},
+        {"..", "_"},
+        {"", "_"},
+        {"...txt", "...txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZipEntryName(c.name), c.entry) << c.name;
 }
 
 } // namespace

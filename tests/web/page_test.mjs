@@ -1,5 +1,6 @@
 // Drives the browser page in headless Chromium: a table of files, converted with several
-// settings, must come down as exactly the bytes tessaline-convert writes. Also: the page makes
+// settings to text files and to books, must come down as exactly the files tessaline-convert
+// writes, byte for byte. Also: the page makes
 // no request, and its policy stops one that a script would try.
 //   node page_test.mjs PAGE_HTML TESSALINE_CONVERT SAMPLE_TXT
 // Exit 77 (skipped) when Chromium cannot be started here.
@@ -108,19 +109,6 @@ function zipEntries(file) {
   return Object.fromEntries(Object.entries(listed).map(([name, data]) => [name, Buffer.from(data, 'base64')]));
 }
 
-// Two books hold the same entries in the same order, whatever their compression.
-function sameBooks(a, b) {
-  const read = (bytes, name) => {
-    const file = path.join(work, name);
-    fs.writeFileSync(file, bytes);
-    return Object.entries(zipEntries(file));
-  };
-  const first = read(a, 'a.epub');
-  const second = read(b, 'b.epub');
-  return first.length === second.length &&
-    first.every(([name, data], i) => name === second[i][0] && Buffer.compare(data, second[i][1]) === 0);
-}
-
 async function waitForFile(file) {
   for (let i = 0; i < 600; ++i) {
     if (fs.existsSync(file)) return fs.readFileSync(file);
@@ -209,7 +197,7 @@ try {
       for (const input of inputs) {
         const expected = nativeResult(input, args);
         const got = entries['[#]' + path.basename(input).replace(/\.(txt|dat)$/, '.' + format)];
-        const same = got !== undefined && (format === 'txt' ? Buffer.compare(got, expected) === 0 : sameBooks(got, expected));
+        const same = got !== undefined && Buffer.compare(got, expected) === 0;
         table.push({ file: path.basename(input), settings: testCase.name, format: format.toUpperCase(), equal: same });
         check(same, `${path.basename(input)} with ${testCase.name} to ${format}: ${got ? got.length : 'no entry'} bytes, native ${expected.length}`);
       }

@@ -563,11 +563,10 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-function dosStamp(date) {
-  return {
-    date: ((date.getFullYear() - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate(),
-    time: (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1),
-  };
+// Now on this computer's clock, as seconds a UTC calendar reads: unpacked files are dated in
+// the reader's time, as ZIP dates are.
+function localSeconds(date) {
+  return Math.floor(date.getTime() / 1000) - date.getTimezoneOffset() * 60;
 }
 
 $('#download-all').addEventListener('click', async () => {
@@ -581,7 +580,7 @@ $('#download-all').addEventListener('click', async () => {
     taken.add(name);
     list.push({ name, bytes: entry.bytes });
   }
-  const reply = await ask({ type: 'zip', entries: list, ...dosStamp(new Date()) });
+  const reply = await ask({ type: 'zip', entries: list, seconds: localSeconds(new Date()) });
   if (reply.type === 'zipped') download(new Blob([reply.bytes], { type: 'application/zip' }), 'tessaline.zip');
   else $('#status').textContent = reply.message;
 });

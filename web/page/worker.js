@@ -67,8 +67,8 @@ async function convert({ id, file, settings }) {
   return { type: 'done', id, info: result.info, bytes: result.bytes, text: result.text };
 }
 
-function zip({ id, entries, date, time }) {
-  engine._tessaline_zip_begin(date, time);
+function zip({ id, entries, seconds }) {
+  engine._tessaline_zip_begin(seconds);
   for (const entry of entries) {
     const name = cString(entry.name);
     const data = engine._malloc(Math.max(entry.bytes.length, 1));
