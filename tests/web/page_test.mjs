@@ -161,10 +161,7 @@ try {
   const table = [];
   for (const [index, testCase] of cases.entries()) {
     // Every setting back to its default, then this case's changes, through the controls.
-    await page.evaluate(() => {
-      document.querySelector('#settings').hidden = false;
-      document.querySelector('#reset-settings').click();
-    });
+    await page.evaluate(() => document.querySelector('#reset-settings').click());
     await idle();
     for (const [key, value] of Object.entries(testCase.set)) {
       await page.$eval(`[name=${key}]`, (control, value) => {
@@ -285,6 +282,74 @@ try {
     'message for a file gone: ' + gone.join(', '));
   const goneRow = await page.$eval('#files tbody tr[data-state=failed]', (row) => [row.cells[1].textContent, row.cells[3].textContent]);
   check(goneRow.join('') === '', 'a file gone keeps the encoding and chapters of its last reading: ' + goneRow);
+
+  // A phone, by touch: choosing a file, changing the format and downloading; each screen fills
+  // the phone, with controls a finger can hit and text to read. Pictures for a person to look at.
+  const pictures = path.join(path.dirname(path.resolve(pagePath)), 'page-test', 'pictures');
+  fs.mkdirSync(pictures, { recursive: true });
+  const phone = await browser.newPage();
+  await phone.emulate({ userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+  await phone.goto(pageUrl);
+  await phone.waitForSelector('body[data-ready=yes]');
+  await phone.evaluate(() => document.querySelector('#reset-settings').click());
+  await (await phone.$('#choose-files')).uploadFile(inputs[2]);
+  await phone.waitForSelector('#files tbody tr[data-state=done]', { timeout: 60000 });
+  // Controls under 44x44 CSS pixels and text under 16 pixels among what the screen shows.
+  const smallThings = () => phone.evaluate(() => {
+    const shown = (element) => element.getClientRects().length && getComputedStyle(element).visibility !== 'hidden';
+    const found = [];
+    for (const control of document.querySelectorAll('button, select, input:not([type=file]), label.button')) {
+      const box = control.getBoundingClientRect();
+      if (shown(control) && (box.width < 44 || box.height < 44)) found.push(`${control.outerHTML.slice(0, 60)} ${box.width}x${box.height}`);
+    }
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode()); ) {
+      const element = node.parentElement;
+      const size = parseFloat(getComputedStyle(element).fontSize);
+      if (node.textContent.trim() && shown(element) && size < 16) found.push(`"${node.textContent.trim().slice(0, 20)}" ${size}px`);
+    }
+    return found;
+  });
+  const screen = async (name) => {
+    await phone.screenshot({ path: path.join(pictures, `phone-${name}.png`) });
+    const small = await smallThings();
+    check(small.length === 0, `phone, ${name}: too small: ${small.slice(0, 5).join('; ')}`);
+  };
+  await screen('list');
+  await phone.tap('#files tbody tr td.name');
+  await phone.waitForFunction(() => document.body.dataset.tab === 'view' &&
+    document.querySelectorAll('#result .shown div').length > 3);
+  const resultBox = await phone.$eval('#result', (pane) => pane.getBoundingClientRect().width);
+  check(resultBox > 300, 'phone: the result pane is ' + resultBox + ' px wide');
+  await screen('result');
+  await phone.tap('#tabs button[data-tab=settings]');
+  const fields = await phone.$eval('#settings', (section) => section.getBoundingClientRect().height);
+  check(fields > 500, 'phone: the settings take ' + fields + ' px');
+  await screen('settings');
+  await phone.tap('#tabs button[data-tab=files]');
+  const list = await phone.$eval('#drop', (section) => section.getBoundingClientRect().height);
+  check(list > 400, 'phone: the list takes ' + list + ' px');
+  await phone.tap('[name=CmbResultFormat]');
+  await phone.select('[name=CmbResultFormat]', 'epub');
+  await phone.waitForSelector('#files tbody tr[data-state=done]', { timeout: 60000 });
+  const phoneDownloads = path.join(work, 'phone');
+  const phoneCdp = await phone.createCDPSession();
+  await phoneCdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: phoneDownloads });
+  await phone.tap('#files tbody tr button');
+  const book = await waitForFile(path.join(phoneDownloads, '[#]utf8-lf.epub'));
+  check(Buffer.compare(book, nativeResult(inputs[2], ['--format', 'epub'])) === 0, 'phone: the book equals the converter\'s');
+  await phone.tap('#files tbody tr td.name');
+  await phone.waitForFunction(() => document.querySelectorAll('#result .shown div').length > 3);
+  await screen('book');
+  await phone.close();
+  for (const [name, tab] of [['list', null], ['result', 'row'], ['settings', 'settings']]) {
+    if (tab === 'row') await page.click('#files tbody tr');
+    if (tab === 'settings') await page.click('#show-settings');
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.screenshot({ path: path.join(pictures, `desktop-${name}.png`) });
+  }
+  console.log('Pictures of the page: ' + pictures);
 
   const foreign = requests.filter((url) => !(url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) &&
     !url.startsWith('http://127.0.0.1:9/'));

@@ -488,6 +488,7 @@ function showProgress() {
 $('#clear').addEventListener('click', () => {
   entries.length = 0;
   chosen = null;
+  delete document.body.dataset.chosen;
   $('#files tbody').replaceChildren();
   $('#files').hidden = true;
   $('#drop-hint').hidden = false;
@@ -504,7 +505,9 @@ const chapterList = new ChapterList($('#chapters'));
 
 function choose(entry) {
   chosen = entry;
+  document.body.dataset.chosen = '';
   entries.forEach((e) => e.row.classList.toggle('chosen', e === chosen));
+  if (phone.matches && entry.state === 'done') showTab('view');
   showChosen();
 }
 
@@ -535,7 +538,10 @@ async function showChosen() {
   if (entry.info.format === 'epub') resultView.setBytes(entry.text, 'UTF-8');
   else resultView.setBytes(entry.bytes, entry.info.resultEncoding);
   marked('result shown');
-  chapterList.setChapters(entry.info.chapters, (line) => resultView.scrollToRow(line));
+  chapterList.setChapters(entry.info.chapters, (line) => {
+    showPane('result');
+    resultView.scrollToRow(line);
+  });
   // The head first, enough for a screen, so that a large file shows before it is read whole.
   const head = entry.file.size > kHeadBytes ? await readBytes(entry.file.slice(0, kHeadBytes)) : null;
   if (chosen !== entry) return;
@@ -643,10 +649,31 @@ dropArea.addEventListener('drop', async (event) => {
 });
 
 $('#show-settings').addEventListener('click', () => {
-  const section = $('#settings');
-  section.hidden = !section.hidden;
-  $('#show-settings').setAttribute('aria-expanded', String(!section.hidden));
+  const open = document.body.dataset.settings !== 'open';
+  if (open) document.body.dataset.settings = 'open';
+  else delete document.body.dataset.settings;
+  $('#show-settings').setAttribute('aria-expanded', String(open));
 });
+
+// On a phone the list, the result and the settings each fill the screen, one at a time.
+const phone = window.matchMedia('(max-width: 700px)');
+
+function showTab(tab) {
+  document.body.dataset.tab = tab;
+  for (const button of document.querySelectorAll('#tabs button'))
+    button.setAttribute('aria-selected', String(button.dataset.tab === tab));
+}
+
+function showPane(pane) {
+  document.body.dataset.pane = pane;
+  for (const button of document.querySelectorAll('#panes button'))
+    button.setAttribute('aria-selected', String(button.dataset.pane === pane));
+}
+
+for (const button of document.querySelectorAll('#tabs button'))
+  button.addEventListener('click', () => showTab(button.dataset.tab));
+for (const button of document.querySelectorAll('#panes button'))
+  button.addEventListener('click', () => showPane(button.dataset.pane));
 
 $('#reset-settings').addEventListener('click', () => {
   for (const option of options) values[option.key] = option.value;

@@ -10,12 +10,13 @@ const encoder = new TextEncoder();
 // a fresh one, so that the memory goes back once the file is done.
 const kKeptMemory = 64 << 20;
 
+// The engine is compiled at once from its script's own bytes: compiling it in the background
+// first asks for them by a request, which the page's policy blocks with an error every start.
 function startEngine() {
-  return TessalineEngine({
+  engine = TessalineEngine({
     onProgress: (text) => postMessage({ type: 'progress', id: current, text }),
-  }).then((module) => {
-    engine = module;
   });
+  return Promise.resolve();
 }
 
 let ready = startEngine().then(() => {
