@@ -24,14 +24,30 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
-void AppendCode(std::uint16_t code, std::string& out) {
+// Document text written over the UTF-8 it is decoded from, behind the reading: valid UTF-8 never
+// takes fewer bytes than its document text.
+struct BehindReading {
+    char* At;
+    BehindReading& operator+=(char c) {
+        *At++ = c;
+        return *this;
+    }
+    void append(std::string_view text, std::size_t from, std::size_t size) {
+        std::memmove(At, text.data() + from, size);
+        At += size;
+    }
+};
+
+template <typename Out>
+void AppendCode(std::uint16_t code, Out& out) {
     out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
 }
 
 // Appends the CP949 form of a character, or the code the document gives it; "?" when it has none.
+template <typename Out>
 void AppendCharacter(char32_t c, const cp949::CodeTable& codes, PrivateCharacters& characters, TextFacts& facts,
-                     std::string& out) {
+                     Out& out) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (const std::uint16_t code = c <= 0xFFFF ? codes[c] : 0) {
@@ -329,12 +345,12 @@ void KeepCp949(std::string& text, PrivateCharacters& characters, TextFacts& fact
     text = std::move(changed);
 }
 
-// UTF-8 to document text. Breaks are CR LF already; the text is never longer afterwards but
-// for invalid pieces in a forced read, so it is decoded into a new buffer.
-std::string DecodeUtf8(std::string_view text, PrivateCharacters& characters, TextFacts& facts) {
+// UTF-8 to document text, into `out` (a string, or the text itself behind its reading). Breaks
+// are CR LF already; the text is never longer afterwards but for invalid pieces in a forced
+// read.
+template <typename Out>
+void DecodeUtf8(std::string_view text, PrivateCharacters& characters, TextFacts& facts, Out& out) {
     const cp949::CodeTable& codes = cp949::Codes();
-    std::string out;
-    out.reserve(text.size());
     const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t run = i;
@@ -354,7 +370,6 @@ std::string DecodeUtf8(std::string_view text, PrivateCharacters& characters, Tex
         if (!step.CodePoint) ++facts.InvalidSequences;
         AppendCharacter(step.CodePoint.value_or(kReplacementCharacter), codes, characters, facts, out);
     }
-    return out;
 }
 
 // A file without a UTF-16 mark, its lines normalised as bytes: decoded as UTF-8 when marked,
@@ -365,7 +380,18 @@ void DecodeNormalised(std::string& text, bool utf8Mark, EncodingChoice choice, P
     if (utf8Mark || choice == EncodingChoice::Utf8 ||
         (choice == EncodingChoice::Auto && IsUtf8WithMultiByteCharacter(text))) {
         facts.Encoding = TextEncoding::Utf8;
-        text = DecodeUtf8(text, characters, facts);
+        // Text recognised as UTF-8 is valid throughout, and is decoded where it stands: a large
+        // file is not held twice. A marked or forced one may hold invalid pieces, which can grow.
+        if (!utf8Mark && choice == EncodingChoice::Auto) {
+            BehindReading out{text.data()};
+            DecodeUtf8(text, characters, facts, out);
+            text.resize(static_cast<std::size_t>(out.At - text.data()));
+            return;
+        }
+        std::string out;
+        out.reserve(text.size());
+        DecodeUtf8(text, characters, facts, out);
+        text = std::move(out);
     } else {
         facts.Encoding = TextEncoding::Cp949;
         KeepCp949(text, characters, facts);

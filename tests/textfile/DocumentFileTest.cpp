@@ -248,6 +248,24 @@ TEST(DocumentText, AgreesWithTheRuleByteByByteOnRandomTexts) {
     }
 }
 
+TEST(DocumentText, RecognisedUtf8DecodedWhereItStandsAgreesWithADecodingIntoANewText) {
+    // Characters of one to four bytes, in CP949 and beyond it: each shrinks by its own amount,
+    // so that a write ahead of the reading would show.
+    const std::string pieces[] = {"a", " ", "\r\n", "é", "가", "｢", "\u0E01", "😀", "\u00A0"};
+    std::mt19937 rng(29);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes = "가";
+        for (int i = static_cast<int>(rng() % 200); i > 0; --i) bytes += pieces[rng() % std::size(pieces)];
+        PrivateCharacters inPlace, copied;
+        const DocumentRead recognised = DecodeDocumentText(bytes, EncodingChoice::Auto, inPlace);
+        const DocumentRead forced = DecodeDocumentText(bytes, EncodingChoice::Utf8, copied);
+        ASSERT_EQ(recognised.Facts.Encoding, Utf8) << "round " << round;
+        ASSERT_EQ(recognised.Text, forced.Text) << "round " << round;
+        ASSERT_EQ(DocumentTextToUtf8(recognised.Text, inPlace), DocumentTextToUtf8(forced.Text, copied))
+            << "round " << round;
+    }
+}
+
 TEST(DocumentText, ACharacterCp949LacksIsOneUnassignedDoubleByteCode) {
     PrivateCharacters characters;
     const std::string text = DecodeDocumentText("😀.\n😀\n\u0E01", EncodingChoice::Auto, characters).Text;

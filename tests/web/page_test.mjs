@@ -147,9 +147,13 @@ try {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   cdp.on('Network.requestWillBeSent', (event) => requests.push(event.request.url));
+  const startErrors = [];
+  page.on('console', (message) => message.type() === 'error' && startErrors.push(message.text()));
   const pageUrl = 'file://' + path.resolve(pagePath);
   await page.goto(pageUrl);
   await page.waitForSelector('body[data-ready=yes]', { timeout: 30000 });
+  // The engine starts without a word in the console (no request the policy has to block).
+  check(startErrors.length === 0, 'errors in the console at the start: ' + startErrors.join(' | '));
 
   const inputHandle = await page.$('#choose-files');
   await inputHandle.uploadFile(...inputs);

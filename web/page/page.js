@@ -365,6 +365,7 @@ function start(tableOptions) {
   buildSettings();
   document.body.dataset.ready = 'yes';
   $('#status').textContent = '준비됨';
+  takeAppFiles();
 }
 
 function addFiles(list) {
@@ -681,3 +682,48 @@ $('#reset-settings').addEventListener('click', () => {
   buildSettings();
   reconvertAll();
 });
+
+// --- The installed app -----------------------------------------------------------------------
+
+// Served as an app (the page with a manifest): its service worker keeps it for starts without a
+// network, and brings files shared to it; the system may also open text files with it.
+const isApp = document.querySelector('link[rel=manifest]') && 'serviceWorker' in navigator;
+if (isApp) {
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Without it the page still works; it only does not start offline.
+  });
+}
+
+// Files shared to the app wait in its service worker's cache until the page takes them.
+async function takeSharedFiles() {
+  if (!new URLSearchParams(location.search).has('shared') || !('caches' in window)) return;
+  history.replaceState(null, '', location.pathname);
+  const cache = await caches.open('tessaline-shared');
+  const list = [];
+  for (const request of await cache.keys()) {
+    const response = await cache.match(request);
+    const name = decodeURIComponent(response.headers.get('X-Name') || 'shared.txt');
+    const lastModified = Number(response.headers.get('X-Modified')) || Date.now();
+    list.push({ file: new File([await response.blob()], name, { lastModified }) });
+    await cache.delete(request);
+  }
+  if (list.length) {
+    showTab('files');
+    addFiles(list);
+  }
+}
+
+function takeAppFiles() {
+  if (!isApp) return;
+  takeSharedFiles().catch(() => {
+    $('#status').textContent = '공유받은 파일을 읽을 수 없습니다';
+  });
+  // Text files opened with the app from the system.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async ({ files }) => {
+      const list = [];
+      for (const handle of files || []) list.push({ file: await handle.getFile() });
+      if (list.length) addFiles(list);
+    });
+  }
+}
