@@ -46,20 +46,33 @@ std::string_view Trimmed(std::string_view s) {
 
 // The lines of a text that are not blank (everything here passes over blank ones), by where they
 // begin; a text may hold millions of lines, so their content (without the spaces at its edges)
-// is read again where asked for. A line longer than 4 GB is cut there (it is no title, and no
-// site's line).
+// is read again where asked for, and where they begin takes four bytes a line, room for all
+// taken at once: a text of a million short lines is not held twice over. A line longer than
+// 4 GB is cut there (it is no title, and no site's line).
 class Lines {
 public:
     explicit Lines(std::string_view text) : text_(text) {
+        std::size_t breaks = 0;
+        for (const char* at = text.data(); (at = static_cast<const char*>(
+                                                 std::memchr(at, '\n', text.data() + text.size() - at)));
+             ++at)
+            ++breaks;
+        begins_.reserve(breaks + 1);
         for (std::size_t at = 0; at < text.size();) {
             const auto [content, next] = Read(at);
-            if (!content.empty()) begins_.push_back(at);
+            if (!content.empty()) {
+                while ((at >> 32) > past4G_.size()) past4G_.push_back(begins_.size());
+                begins_.push_back(static_cast<std::uint32_t>(at));
+            }
             at = next;
         }
     }
     std::size_t size() const { return begins_.size(); }
-    std::size_t Begin(std::size_t i) const { return begins_[i]; }
-    std::string_view Content(std::size_t i) const { return Read(begins_[i]).first; }
+    std::size_t Begin(std::size_t i) const {
+        const auto high = std::upper_bound(past4G_.begin(), past4G_.end(), i) - past4G_.begin();
+        return begins_[i] + (static_cast<std::size_t>(high) << 32);
+    }
+    std::string_view Content(std::size_t i) const { return Read(Begin(i)).first; }
 
 private:
     // The content of the line at `at`, and where the next begins.
@@ -73,7 +86,8 @@ private:
     }
 
     std::string_view text_;
-    std::vector<std::size_t> begins_;
+    std::vector<std::uint32_t> begins_; // the low 32 bits of where each line begins
+    std::vector<std::size_t> past4G_; // the first line beginning past each further 4 GB
 };
 
 // A line with its digits as one mark: "2021.03.05 조회 1,234" and "2021.04.11 조회 987" alike.
