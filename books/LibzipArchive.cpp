@@ -122,8 +122,12 @@ zip_int64_t ReadContent(void* state, void* data, zip_uint64_t length, zip_source
 struct ArchiveTarget {
     std::string Bytes;
     std::size_t At = 0; // where the next write goes
+    std::size_t Room = 0; // taken at once when the archive outgrows a small book
     zip_error_t Error;
 };
+
+// A book up to this size grows as it is written; a larger one takes its expected room at once.
+constexpr std::size_t kSmallBook = 1u << 20;
 
 zip_int64_t WriteArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto* target = static_cast<ArchiveTarget*>(state);
@@ -153,10 +157,18 @@ zip_int64_t WriteArchive(void* state, void* data, zip_uint64_t length, zip_sourc
         return 0;
     case ZIP_SOURCE_WRITE: {
         std::string& bytes = target->Bytes;
-        const auto* from = static_cast<const char*>(data);
-        const std::size_t over = std::min<std::size_t>(length, bytes.size() - target->At);
-        std::memcpy(bytes.data() + target->At, from, over);
-        bytes.append(from + over, length - over);
+        // No exception may pass through the library.
+        try {
+            if (const std::size_t needed = target->At + length; needed > bytes.capacity() && needed > kSmallBook)
+                bytes.reserve(std::max(needed, target->Room));
+            const auto* from = static_cast<const char*>(data);
+            const std::size_t over = std::min<std::size_t>(length, bytes.size() - target->At);
+            std::memcpy(bytes.data() + target->At, from, over);
+            bytes.append(from + over, length - over);
+        } catch (const std::bad_alloc&) {
+            zip_error_set(&target->Error, ZIP_ER_MEMORY, 0);
+            return -1;
+        }
         target->At += length;
         return static_cast<zip_int64_t>(length);
     }
@@ -220,14 +232,11 @@ std::string LibzipArchive::Finish(std::int64_t time) {
         zip_error_t* Error;
         ~ErrorFree() { zip_error_fini(Error); }
     } targetErrorFree{&target.Error};
-    // Pages reserved but never written cost no memory: room for the whole book spares the copies
-    // a growing string makes.
-    if (expectedSize_ > 0) {
-        try {
-            target.Bytes.reserve(expectedSize_);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    // Room for the usual book spares the copies a growing string makes, but is not taken before
+    // the book shows it needs it, nor for the most a book may take: deflated Korean text comes to
+    // about half its CP949 bytes, a quarter of the bound the book writer gives, and a text said
+    // again and again to far less.
+    target.Room = expectedSize_ / 4;
     zip_source_t* memory = zip_source_function_create(WriteArchive, &target, &error);
     if (!memory) throw ZipError(&error);
     zip_source_keep(memory);
