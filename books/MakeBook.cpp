@@ -65,10 +65,20 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
     archive.Expect(expected);
     const PageWritten giveBack = [&texts](std::string_view body) {
         const auto at = reinterpret_cast<std::uintptr_t>(body.data());
+        // Disposable texts that follow one another in memory (a serial's short episodes converted
+        // into one buffer) go back as one: a short text alone fills no large page.
+        const char* stretch = nullptr;
+        const char* stretchEnd = nullptr;
         for (const BookText& text : texts) {
+            if (!text.Disposable) {
+                stretch = nullptr;
+                continue;
+            }
+            if (!stretch || text.Text.data() != stretchEnd) stretch = text.Text.data();
+            stretchEnd = text.Text.data() + text.Text.size();
             const auto begin = reinterpret_cast<std::uintptr_t>(text.Text.data());
-            if (text.Disposable && at >= begin && at + body.size() <= begin + text.Text.size())
-                pages::GiveBack(text.Text.data(), body.data() + body.size());
+            if (at >= begin && at + body.size() <= begin + text.Text.size())
+                pages::GiveBack(stretch, body.data() + body.size());
         }
     };
     return WriteEpub(chapters, info, archive, giveBack);

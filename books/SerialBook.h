@@ -29,7 +29,9 @@ struct SerialBook {
 // its titles read together, its notes closing their episodes' chapters. `characters[i]` are the
 // characters of `sources[i]` beyond CP949. The sources need to live only during the call; one
 // that is a single episode and gives its string (`Owned`) is converted in that string's memory,
-// which it leaves empty, and its episode's Story and Note in `Read` are then gone.
+// which it leaves empty, and its episode's Story and Note in `Read` are then gone; one of several
+// episodes that gives its string has that string's memory given back as they are converted, and
+// reads as zeros afterwards (its episodes' Story and Note too).
 SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
                          const std::vector<const PrivateCharacters*>& characters, const SeriesOptions& options,
                          const std::function<PartConverter(std::string_view all)>& converterFor);

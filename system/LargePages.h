@@ -9,6 +9,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tessaline::pages {
 
@@ -44,6 +47,14 @@ inline void GiveBack(const void* begin, const void* end) {
 #else
     (void)begin;
     (void)end;
+#endif
+}
+
+// Gives the memory of freed small buffers back to the system, which the allocator otherwise keeps
+// for reuse: many short texts freed one by one while one large buffer fills would be held twice.
+inline void GiveBackFreed() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
 #endif
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "books/LibzipArchive.h"
 #include "books/SerialBook.h"
 #include "books/Series.h"
 #include "textfile/Cp949.h"
 #include "support/Korean.h"
+#include "support/LargeText.h"
 
 namespace tessaline::books {
 namespace {
@@ -190,6 +192,110 @@ TEST(SerialBook, ASourceGivenUpIsConvertedInItsOwnMemory) {
         EXPECT_EQ(book.Parts.front().Text, text);
         EXPECT_TRUE(owned.empty());
     }
+}
+
+// A number in syllables: lines that differ by it are not one line but for their digits.
+std::string Spelt(int number) {
+    static const char* const kDigits[] = {"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
+    std::string spelt;
+    for (char digit : std::to_string(number)) spelt += kDigits[digit - '0'];
+    return spelt;
+}
+
+// Episodes of a long serial, each closed by a note now and then, as document text.
+std::vector<std::string> LongSerial(std::size_t bytes) {
+    std::vector<std::string> episodes;
+    std::size_t total = 0;
+    for (int n = 1; total < bytes; ++n) {
+        std::vector<std::string> lines = {std::to_string(n) + "화"};
+        for (int line = 0; line < 30; ++line)
+            lines.push_back("그는 " + Spelt(n * 100 + line) + "번째 문을 열고 나갔다. 바람이 차가웠다.");
+        if (n % 5 == 0) lines.insert(lines.end(), {"작가의 말", "읽어 주셔서 감사합니다."});
+        episodes.push_back(Episode(lines));
+        total += episodes.back().size();
+    }
+    return episodes;
+}
+
+// What a book takes of a serial: its parts' texts, names and notes.
+void ExpectSameParts(const SerialBook& given, const SerialBook& kept) {
+    ASSERT_EQ(given.Parts.size(), kept.Parts.size());
+    for (std::size_t i = 0; i < kept.Parts.size(); ++i) {
+        ASSERT_TRUE(test::SameText(given.Parts[i].Text, kept.Parts[i].Text)) << "part " << i;
+        EXPECT_EQ(given.Parts[i].Name, kept.Parts[i].Name);
+        ASSERT_EQ(given.Parts[i].Notes.size(), kept.Parts[i].Notes.size());
+        for (std::size_t j = 0; j < kept.Parts[i].Notes.size(); ++j) {
+            EXPECT_EQ(given.Parts[i].Notes[j].End, kept.Parts[i].Notes[j].End);
+            EXPECT_EQ(given.Parts[i].Notes[j].Text, kept.Parts[i].Notes[j].Text);
+        }
+    }
+}
+
+std::ptrdiff_t Zeros(std::string_view text) { return std::count(text.begin(), text.end(), '\0'); }
+
+// Converting doubles every line break, so that a part read from memory already given back, or
+// written over what is still to be read, would show.
+const auto kDoubling = [](std::string_view) {
+    return [](std::string& part) {
+        std::string doubled;
+        for (char c : part) {
+            doubled += c;
+            if (c == '\n') doubled += "\r\n";
+        }
+        part = std::move(doubled);
+    };
+};
+
+// A joined file given up goes back to the system behind its converted episodes, and converts as
+// one that is kept.
+TEST(SerialBook, AJoinedFileGivenUpGoesBackAsItsEpisodesAreConverted) {
+    std::string text;
+    for (const std::string& episode : LongSerial(12u << 20)) text += episode;
+    std::string owned = text;
+    const PrivateCharacters characters;
+    const SerialBook kept = ConvertSerial({{"소설.txt", text}}, {&characters}, {}, kDoubling);
+    const SerialBook given = ConvertSerial({{"소설.txt", owned, &owned}}, {&characters}, {}, kDoubling);
+    ASSERT_EQ(kept.Parts.size(), 1u);
+    EXPECT_GT(kept.Parts.front().Notes.size(), 100u);
+    ExpectSameParts(given, kept);
+    EXPECT_EQ(Zeros(text), 0);
+    EXPECT_GT(Zeros(owned), static_cast<std::ptrdiff_t>(owned.size() / 2));
+}
+
+// A folder's short episodes are converted into one buffer, which the book gives back as it takes
+// them in, large page by large page; a large episode keeps its own. The book is the same as one
+// made from texts that are kept.
+TEST(SerialBook, AFoldersShortEpisodesGoBackTogetherAsTheBookTakesThemIn) {
+    std::vector<std::string> files = LongSerial(10u << 20);
+    std::string large;
+    while (large.size() < 3u << 20) large += files[1];
+    files[1] = large;
+    std::vector<std::string> owned = files;
+    std::vector<SeriesSource> kept, given;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name = std::to_string(i + 1) + "화.txt";
+        kept.push_back({name, files[i]});
+        given.push_back({name, owned[i], &owned[i]});
+    }
+    const PrivateCharacters characters;
+    const std::vector<const PrivateCharacters*> table(files.size(), &characters);
+    const SerialBook keptBook = ConvertSerial(kept, table, {}, kDoubling);
+    SerialBook givenBook = ConvertSerial(given, table, {}, kDoubling);
+    ExpectSameParts(givenBook, keptBook);
+    EXPECT_NE(givenBook.Parts[0].Text.data() + givenBook.Parts[0].Text.size(), givenBook.Parts[1].Text.data());
+    EXPECT_EQ(givenBook.Parts[2].Text.data() + givenBook.Parts[2].Text.size(), givenBook.Parts[3].Text.data());
+
+    auto make = [](const std::vector<BookText>& parts) {
+        LibzipArchive archive(kBookDeflateLevel);
+        return MakeBook(parts, std::string("소설.txt"), 1700000000, {}, archive);
+    };
+    std::vector<BookText> keptParts = keptBook.Parts;
+    for (BookText& part : keptParts) part.Disposable = false;
+    const std::string book = make(keptParts);
+    EXPECT_TRUE(test::SameText(make(givenBook.Parts), book));
+    std::ptrdiff_t zeros = 0;
+    for (const auto& converted : givenBook.Converted) zeros += Zeros(*converted);
+    EXPECT_GT(zeros, static_cast<std::ptrdiff_t>(files.size() * files[0].size() / 2));
 }
 
 } // namespace
