@@ -126,6 +126,20 @@ std::optional<TitleShape> ShapeOf(std::string_view content) {
     return ReadTitleShape(LineCharacters(content));
 }
 
+// Whether `content` may hold a digit, which every number is made of: an ASCII one, or a full-width
+// one (A3 B0 to A3 B9; read as bytes, so a syllable's trail byte A3 before a lead byte B0-B9
+// counts too).
+bool MayHoldDigit(std::string_view content) {
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        if ((c >= '0' && c <= '9') || (c == 0xA3 && i + 1 < content.size() &&
+                                       static_cast<unsigned char>(content[i + 1]) >= 0xB0 &&
+                                       static_cast<unsigned char>(content[i + 1]) <= 0xB9))
+            return true;
+    }
+    return false;
+}
+
 // An author's note's head: "작가의 말" in its brackets and dress ("[작가의 말]", "- 작가의 말 -",
 // "<작가의 말>"), "후기", "작가 후기", "작가의 한마디"; or a line opening "ps." or "P.S.", which
 // is a note itself.
@@ -175,18 +189,29 @@ struct Found {
 // belong to, with numbers that mostly differ (one title said again and again is no series of
 // episodes, and would make a million of them). None where there is no such series.
 std::vector<std::size_t> EpisodeTitles(const Lines& lines) {
-    // A text may hold a million titles: they are read again for each question rather than kept.
-    auto forEachTitle = [&lines](auto&& onTitle) {
+    // A text may hold a million titles: they are read again for each question rather than kept,
+    // but a bit a line says where they stand after the first reading.
+    std::vector<bool> titled(lines.size());
+    bool found = false;
+    auto forEachTitle = [&lines, &titled, &found](auto&& onTitle) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            // A numbered title shows its number early: most lines need no closer look.
+            if (found && !titled[i]) continue;
+            // A numbered title shows its number early, and has a digit: most lines need no closer
+            // look. (A3 is also a trail byte of many syllables; only a digit, ASCII or full width,
+            // makes a number.)
             const std::string_view content = lines.Content(i);
             const std::string_view head = content.substr(0, kNumberWithin);
-            if (std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                head.find("\xA3") == std::string_view::npos)
+            if (!found && std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                (head.find("\xA3") == std::string_view::npos || content.size() > 4 * kLongestTitle ||
+                 !MayHoldDigit(content)))
                 continue;
             const std::optional<TitleShape> shape = ShapeOf(content);
-            if (shape && shape->Number >= 0 && shape->Rank == TitleRank::Episode) onTitle(i, *shape);
+            if (shape && shape->Number >= 0 && shape->Rank == TitleRank::Episode) {
+                titled[i] = true;
+                onTitle(i, *shape);
+            }
         }
+        found = true;
     };
     // Each series in the order first seen: of two as common, the earlier opens the episodes.
     std::map<std::u32string, std::size_t> places;
