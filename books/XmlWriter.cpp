@@ -1,5 +1,6 @@
 #include "books/XmlWriter.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "system/Utf8.h"
@@ -88,13 +89,42 @@ std::string XmlWriter::Finish() {
     return std::move(out_);
 }
 
+namespace {
+
+// The ASCII bytes that stand for themselves in text and attributes alike.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x7F; ++b) plain[b] = b != '&' && b != '<' && b != '>' && b != '"';
+    return plain;
+}();
+
+// The length of the well-formed character at `at` that XML allows, for the usual two- and
+// three-byte ones (Hangul, punctuation), else 0.
+std::size_t UsualCharacterAt(std::string_view text, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const std::size_t left = text.size() - at;
+    if (left >= 3 && p[0] >= 0xE1) {
+        const char32_t c = utf8::ThreeByteAt(p);
+        return c != 0 && c != 0xFFFE && c != 0xFFFF ? 3 : 0;
+    }
+    // Two bytes from U+00A0 on: the C1 controls (C2 80 to C2 9F) are left out.
+    if (left >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80 && (p[0] > 0xC2 || p[1] >= 0xA0)) return 2;
+    return 0;
+}
+
+} // namespace
+
 void XmlWriter::Escaped(std::string_view text, bool attribute) {
     // Runs of characters that need nothing are appended whole.
     std::size_t run = 0;
     for (std::size_t at = 0; at < text.size();) {
         const auto b = static_cast<unsigned char>(text[at]);
-        if (b >= 0x20 && b < 0x7F && b != '&' && b != '<' && b != '>' && b != '"') {
+        if (kPlainBytes[b]) {
             ++at;
+            continue;
+        }
+        if (const std::size_t usual = b >= 0x80 ? UsualCharacterAt(text, at) : 0) {
+            at += usual;
             continue;
         }
         const utf8::Step step = utf8::Decode(text, at);

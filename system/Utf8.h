@@ -27,29 +27,33 @@ inline char32_t ThreeByteAt(const unsigned char* p) {
     return static_cast<char32_t>((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
 }
 
-inline void Append(char32_t cp, std::string& out) {
-    char bytes[4];
-    std::size_t length;
+// Writes the UTF-8 of `cp` at `bytes` (room for four) and says how many bytes it took.
+inline std::size_t Encode(char32_t cp, char* bytes) {
     if (cp < 0x80) {
         bytes[0] = static_cast<char>(cp);
-        length = 1;
-    } else if (cp < 0x800) {
+        return 1;
+    }
+    if (cp < 0x800) {
         bytes[0] = static_cast<char>(0xC0 | cp >> 6);
         bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        length = 2;
-    } else if (cp < 0x10000) {
+        return 2;
+    }
+    if (cp < 0x10000) {
         bytes[0] = static_cast<char>(0xE0 | cp >> 12);
         bytes[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        length = 3;
-    } else {
-        bytes[0] = static_cast<char>(0xF0 | cp >> 18);
-        bytes[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
-        length = 4;
+        return 3;
     }
-    out.append(bytes, length);
+    bytes[0] = static_cast<char>(0xF0 | cp >> 18);
+    bytes[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+inline void Append(char32_t cp, std::string& out) {
+    char bytes[4];
+    out.append(bytes, Encode(cp, bytes));
 }
 
 // Says whether the piece at `at` of `bytes` must be escaped although it is UTF-8.

@@ -2,6 +2,9 @@
 
 #include "textfile/DocumentFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "textfile/Cp949.h"
 #include "system/Utf8.h"
 
@@ -50,38 +53,45 @@ void WalkDocumentText(std::string_view text, Ascii ascii, Code code, Broken brok
 }
 
 // The UTF-8 of a document text; what has no character is written as `replacement` and counted.
+// Written a block of the text at a time into room for its most, and appended: a book turns its
+// whole text into UTF-8, a paragraph at a time.
 std::size_t AppendUtf8(std::string_view text, const PrivateCharacters& characters, std::string_view replacement,
                        bool lfBreaks, std::string& out) {
+    const cp949::CharacterTable& assigned = cp949::Characters();
+    // Bytes written for a byte read at most: a code beyond CP949 takes four bytes for two.
+    const std::size_t widest = std::max<std::size_t>(2, replacement.size());
+    constexpr std::size_t kBlock = 16 * 1024;
+    thread_local std::string room;
+    // One byte past the block: its last character may take the next byte along.
+    if (room.size() < (kBlock + 1) * widest) room.resize((kBlock + 1) * widest);
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t replaced = 0;
-    WalkDocumentText(
-        text,
-        [&](std::string_view run) {
-            if (!lfBreaks) {
-                out.append(run);
-                return;
-            }
-            for (std::size_t at = 0;;) {
-                const auto crlf = run.find("\r\n", at);
-                out.append(run.substr(at, crlf == std::string_view::npos ? crlf : crlf - at));
-                if (crlf == std::string_view::npos) break;
-                out += '\n';
-                at = crlf + 2;
-            }
-        },
-        [&, &assigned = cp949::Characters()](std::uint16_t code) {
-            if (const char16_t c = assigned[code]) {
-                utf8::Append(c, out);
-            } else if (const auto c = characters.CharacterAt(code)) {
-                utf8::Append(*c, out);
-            } else {
-                out.append(replacement);
-                ++replaced;
-            }
-        },
-        [&](char) {
-            out.append(replacement);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t blockEnd = std::min(text.size(), i + kBlock);
+        char* w = room.data();
+        auto replace = [&] {
+            std::memcpy(w, replacement.data(), replacement.size());
+            w += replacement.size();
             ++replaced;
-        });
+        };
+        while (i < blockEnd) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                if (lfBreaks && b == '\r' && i + 1 < text.size() && p[i + 1] == '\n') ++i;
+                *w++ = static_cast<char>(p[i++]);
+            } else if (cp949::IsLeadByte(b) && i + 1 < text.size() && cp949::CanBeTrail(p[i + 1])) {
+                const auto code = static_cast<std::uint16_t>(b << 8 | p[i + 1]);
+                i += 2;
+                if (const char16_t c = assigned[code]) w += utf8::Encode(c, w);
+                else if (const auto c = characters.CharacterAt(code)) w += utf8::Encode(*c, w);
+                else replace();
+            } else {
+                ++i;
+                replace();
+            }
+        }
+        out.append(room.data(), static_cast<std::size_t>(w - room.data()));
+    }
     return replaced;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -281,6 +282,32 @@ TEST(XmlWriter, EscapesTextAndAttributes) {
     xml.Text("<&>\"'\r\x7F\xC2\x80ok\xFF");
     xml.Close();
     EXPECT_EQ(xml.Finish(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"&lt;&quot;&amp;'&#10;&gt;\">&lt;&amp;&gt;\"'&#13;ok</a>\n");
+}
+
+// Whatever bytes a text holds, the writer keeps the characters XML allows and escapes the markup:
+// the usual characters taken whole must agree with the general decoding.
+TEST(XmlWriter, KeepsWhatXmlAllowsOfAnyBytes) {
+    const std::string pieces[] = {"a", "&", "<", ">", "\"", "\r", "\t", "\x01", "\x7F", "\xC2\x80", "\xC2\x9F",
+                                  "\xC2\xA0", "\xDF\xBF", "가", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
+                                  "\xED\x9F\xBF", "\xED\xA0\x80", "\xE0\xA0\x80", "\xE0\x80\x80", "😀",
+                                  "\xE1\x80", "\xC3", "\xFF", "\x80"};
+    std::mt19937 rng(30);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = 1 + static_cast<int>(rng() % 12); i > 0; --i) text += pieces[rng() % std::size(pieces)];
+        std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>";
+        for (char c : XmlSafe(text)) {
+            if (c == '&') expected += "&amp;";
+            else if (c == '<') expected += "&lt;";
+            else if (c == '>') expected += "&gt;";
+            else if (c == '\r') expected += "&#13;";
+            else expected += c;
+        }
+        expected += "</a>\n";
+        XmlWriter xml;
+        xml.Element("a", text);
+        ASSERT_EQ(xml.Finish(), expected) << "round " << round;
+    }
 }
 
 struct NameCase {

@@ -434,6 +434,24 @@ TEST(DocumentText, CharactersBeyondTheFreeCodesBecomeQuestionMarksAndTheReadIsNo
     EXPECT_EQ(again.Text.substr(4), K("가⏎"));
 }
 
+// A long text goes into UTF-8 a block at a time: characters across a block's edge, and lines
+// broken there, come out as each does alone.
+TEST(DocumentText, ALongTextInUtf8IsItsCharactersInUtf8) {
+    PrivateCharacters characters;
+    const std::string beyond = DecodeDocumentText("😀", EncodingChoice::Auto, characters).Text.substr(0, 2);
+    const std::string pieces[] = {"a", "\r\n", K("가"), beyond, "\x80", "\xC9\xFE", " "};
+    std::mt19937 rng(31);
+    std::string text, shown, saved;
+    while (text.size() < 200'000) {
+        const std::string& piece = pieces[rng() % std::size(pieces)];
+        text += piece;
+        shown += DocumentTextToUtf8(piece, characters);
+        saved += piece == "\r\n" ? "\n" : EncodeDocumentText(piece, characters, {Utf8, false, false}).Bytes;
+    }
+    EXPECT_TRUE(test::SameText(DocumentTextToUtf8(text, characters), shown));
+    EXPECT_TRUE(test::SameText(EncodeDocumentText(text, characters, {Utf8, false, true}).Bytes, saved));
+}
+
 TEST(DocumentText, AppendedFilesShareTheTableWithoutClashing) {
     // A UTF-8 document, then a CP949 file that holds, unassigned, the very code the document gave 😀.
     PrivateCharacters characters;
