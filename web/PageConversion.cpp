@@ -1,5 +1,6 @@
 #include "web/PageConversion.h"
 
+#include "books/BookName.h"
 #include "books/ChapterList.h"
 #include "books/MakeBook.h"
 #include "books/SerialBook.h"
@@ -30,12 +31,14 @@ std::string Book(std::string& source, const PrivateCharacters& characters, const
                  const PageRequest& request, const ProgressSink& progress, std::string& summary) {
     const ProgramOptions& options = settings.Program();
     const ReflowOptions rules = options.ChkBookSmart ? ReadingRules(settings.Rules()) : settings.Rules();
+    // As the converter reads a title from a file name: its control characters shown, as a tab.
+    const std::string name = books::BookNameOf(request.FileName);
     books::SerialBook serial = books::ConvertSerial(
-        {{request.FileName, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        {{name, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
         [&](std::string_view all) { return PartsConverter(all, rules, progress); });
     summary = books::SeriesSummary(serial.Read);
     PageBookArchive archive(books::kBookDeflateLevel);
-    return books::MakeBook(serial.Parts, request.FileName, request.Modified, {}, archive);
+    return books::MakeBook(serial.Parts, name, request.Modified, {}, archive);
 }
 
 } // namespace

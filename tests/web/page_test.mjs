@@ -273,8 +273,78 @@ try {
     }
   }
 
-  // A file gone since it was chosen: its row says so.
+  // A conversion under way stops when a setting changes (its row says it starts again) and when
+  // the list is cleared (the status line says so); the next file is not kept waiting behind it.
+  const big = path.join(work, 'big.txt');
+  fs.writeFileSync(big, Buffer.concat(Array(60000).fill(fs.readFileSync(sample))));
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await (await page.$('#choose-files')).uploadFile(big);
+  await page.waitForSelector('#files tbody tr[data-state=converting]');
+  await page.$eval('[name=ChkSmartReflow]', (control) => {
+    control.checked = !control.checked;
+    control.dispatchEvent(new Event('change'));
+  });
+  const restarted = await page.$eval('#files tbody tr', (row) => [row.dataset.state, row.cells[4].textContent]);
+  check(restarted[0] === 'converting' && restarted[1].startsWith('설정이 바뀌어 처음부터 다시 변환합니다'),
+    'a conversion under way when a setting changed: ' + restarted.join(' '));
+  await page.waitForSelector('#files tbody tr[data-state=converting]');
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await page.waitForFunction(() => document.body.dataset.busy === 'no');
+  const cleared = await page.$eval('#status', (status) => status.textContent);
+  check(cleared === '목록을 비워 변환을 멈췄습니다', 'the status line after clearing a conversion under way: ' + cleared);
+  await (await page.$('#choose-files')).uploadFile(shown[1]);
+  await page.waitForSelector('#files tbody tr[data-state=done]', { timeout: 60000 });
+
+  // Names: a tab in a file's name gives the book the converter's title; a result name too long
+  // to be saved is shortened, keeping its header and extension, and the status line says so.
+  const tabbed = path.join(work, '탭\t이름.txt');
+  const long = path.join(work, '가'.repeat(80) + '.txt');
+  for (const file of [tabbed, long]) fs.copyFileSync(sample, file);
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await page.select('[name=CmbResultFormat]', 'epub');
+  await (await page.$('#choose-files')).uploadFile(tabbed, long);
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr[data-state=done]').length === 2,
+    { timeout: 60000 });
+  const named = path.join(work, 'named');
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: named });
+  await page.click('#files tbody tr:nth-child(1) button');
+  const tabbedBook = await waitForFile(path.join(named, '[#]탭_이름.epub'));
+  check(Buffer.compare(tabbedBook, nativeResult(tabbed, ['--format', 'epub'])) === 0,
+    'a book of a file with a tab in its name differs from the converter\'s');
+  await page.click('#files tbody tr:nth-child(2) button');
+  const shortName = '[#]' + '가'.repeat(63) + '….epub';
+  await waitForFile(path.join(named, shortName));
+  const told = await page.$eval('#status', (status) => status.textContent);
+  check(told === '이름이 너무 길어 줄여서 받았습니다: ' + shortName, 'the status line after a long name: ' + told);
+  // A book is dated as its file in 64 bits, before 1980 (a ZIP's first date), past 2038 (a 32-bit
+  // time's last) and in 2100, as the converter dates it.
+  const dated = [['1970-01-01T00:00:00Z', 'dated-1970.txt'], ['2038-01-20T00:00:00Z', 'dated-2038.txt'],
+    ['2100-01-01T00:00:00Z', 'dated-2100.txt']].map(([when, name]) => {
+    const file = path.join(work, name);
+    fs.copyFileSync(sample, file);
+    fs.utimesSync(file, new Date(when), new Date(when));
+    return file;
+  });
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await (await page.$('#choose-files')).uploadFile(...dated);
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr[data-state=done]').length === 3,
+    { timeout: 60000 });
+  for (const [index, file] of dated.entries()) {
+    await page.click(`#files tbody tr:nth-child(${index + 1}) button`);
+    const book = await waitForFile(path.join(named, '[#]' + path.basename(file, '.txt') + '.epub'));
+    const native = nativeResult(file, ['--format', 'epub']);
+    // The DOS time and date of the first entry.
+    check(book.subarray(10, 14).equals(native.subarray(10, 14)), path.basename(file) + ': its entries dated otherwise');
+  }
+  await page.select('[name=CmbResultFormat]', 'txt');
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await (await page.$('#choose-files')).uploadFile(...shown);
+  await page.waitForFunction((count) => document.body.dataset.busy === 'no' &&
+    document.querySelectorAll('#files tbody tr[data-state=done]').length === count, { timeout: 120000 }, shown.length);
+
+  // A file gone since it was chosen, and one changed since: each row says which.
   fs.rmSync(shown[0]);
+  fs.appendFileSync(shown[1], '\n덧붙인 줄\n');
   await page.$eval('[name=ChkSmartReflow]', (control) => {
     control.checked = !control.checked;
     control.dispatchEvent(new Event('change'));
@@ -282,8 +352,9 @@ try {
   await page.waitForFunction(() => document.body.dataset.busy === 'no' &&
     document.querySelector('#files tbody tr[data-state=failed]'), { timeout: 60000 });
   const gone = await page.$$eval('#files tbody tr[data-state=failed] .failed', (cells) => cells.map((c) => c.textContent));
-  check(gone.length === 1 && gone[0] === '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)',
-    'message for a file gone: ' + gone.join(', '));
+  check(gone.length === 2 && gone[0] === '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)' &&
+    gone[1] === '고른 뒤에 바뀐 파일이라 읽지 않았습니다 (파일을 다시 골라 주세요)',
+    'messages for a file gone and a file changed: ' + gone.join(', '));
   const goneRow = await page.$eval('#files tbody tr[data-state=failed]', (row) => [row.cells[1].textContent, row.cells[3].textContent]);
   check(goneRow.join('') === '', 'a file gone keeps the encoding and chapters of its last reading: ' + goneRow);
 

@@ -13,10 +13,22 @@ function sizeText(bytes) {
   return (bytes / 1024 / 1024).toFixed(1) + ' MB';
 }
 
-function withExtension(name, extension) {
-  const dot = name.lastIndexOf('.');
-  const slash = name.lastIndexOf('/');
-  return (dot > slash + 1 ? name.slice(0, dot) : name) + extension;
+// Longer names are not kept by every system: Linux keeps 255 bytes, and a browser adds its own
+// ending to a file it is downloading.
+const kMostNameBytes = 200;
+const utf8Length = (text) => new TextEncoder().encode(text).length;
+
+// `header` + `stem` + `ending`, the stem cut short (and marked so) where the whole would be
+// longer than a name may be.
+function fittedName(header, stem, ending) {
+  const room = kMostNameBytes - utf8Length(header + ending);
+  if (utf8Length(stem) <= room) return { name: header + stem + ending, shortened: false };
+  let cut = '';
+  for (const character of stem) {
+    if (utf8Length(cut + character + '…') > room) break;
+    cut += character;
+  }
+  return { name: header + cut + '…' + ending, shortened: true };
 }
 
 // TextDecoder's label for an encoding as the engine names it (its "EUC-KR" is code page 949).
@@ -245,30 +257,53 @@ class ChapterList extends ScreenList {
 
 // --- The worker ----------------------------------------------------------------------------
 
-const worker = new Worker(URL.createObjectURL(new Blob([kWorkerSource], { type: 'text/javascript' })));
-const waiting = new Map(); // request id -> { resolve, progress }
+const workerUrl = URL.createObjectURL(new Blob([kWorkerSource], { type: 'text/javascript' }));
+const waiting = new Map(); // request id -> { resolve, progress, type }
 let nextRequest = 1;
+let worker = null;
+let optionsShown = false;
+
+// A worker with a fresh engine; the first one's options set up the page.
+function startWorker() {
+  worker = new Worker(workerUrl);
+  worker.onmessage = ({ data }) => {
+    if (data.type === 'ready') {
+      if (!optionsShown) start(data.options);
+      optionsShown = true;
+      return;
+    }
+    const request = waiting.get(data.id);
+    if (!request) return;
+    if (data.type === 'progress') return request.progress && request.progress(data.text);
+    waiting.delete(data.id);
+    request.resolve(data);
+  };
+  worker.onerror = () => {
+    $('#status').textContent = '변환 엔진을 시작하지 못했습니다. 최신 브라우저에서 열어 주세요.';
+  };
+}
+startWorker();
 
 function ask(message, progress) {
   const id = nextRequest++;
   return new Promise((resolve) => {
-    waiting.set(id, { resolve, progress });
+    waiting.set(id, { resolve, progress, type: message.type });
     worker.postMessage({ ...message, id });
   });
 }
 
-worker.onmessage = ({ data }) => {
-  if (data.type === 'ready') return start(data.options);
-  const request = waiting.get(data.id);
-  if (!request) return;
-  if (data.type === 'progress') return request.progress && request.progress(data.text);
-  waiting.delete(data.id);
-  request.resolve(data);
-};
-
-worker.onerror = () => {
-  $('#status').textContent = '변환 엔진을 시작하지 못했습니다. 최신 브라우저에서 열어 주세요.';
-};
+// Stops the conversion under way, if any: the engine cannot be interrupted, so its worker goes
+// and a fresh one takes its place. What was asked of it is answered "stopped".
+function stopConverting() {
+  if (![...waiting.values()].some((request) => request.type === 'convert')) return false;
+  worker.terminate();
+  for (const [id, request] of waiting) {
+    waiting.delete(id);
+    request.resolve({ type: 'stopped', id });
+  }
+  startWorker();
+  return true;
+}
 
 // --- Settings ------------------------------------------------------------------------------
 
@@ -369,6 +404,7 @@ function start(tableOptions) {
 }
 
 function addFiles(list) {
+  stopNote = '';
   for (const { file, path } of list) {
     const entry = { file, path: path || file.name, state: 'waiting' };
     entry.row = document.createElement('tr');
@@ -398,7 +434,7 @@ function drawRow(entry) {
   cell(entry.info ? String(entry.info.chapters.length) : '', 'number');
   const state = {
     waiting: '대기 중',
-    converting: entry.progress || '변환 중',
+    converting: (entry.restarted ? '설정이 바뀌어 처음부터 다시 변환합니다 ' : '') + (entry.progress || '변환 중'),
     done: '완료' + [entry.info && entry.info.series, entry.info && entry.info.warning]
       .filter(Boolean).map((note) => ' (' + note + ')').join(''),
     failed: entry.message,
@@ -412,7 +448,9 @@ function drawRow(entry) {
     button.textContent = '받기';
     button.addEventListener('click', (event) => {
       event.stopPropagation();
-      download(new Blob([entry.bytes], { type: mediaType(entry) }), resultName(entry));
+      const { name, shortened } = resultName(entry);
+      download(new Blob([entry.bytes], { type: mediaType(entry) }), name);
+      if (shortened) $('#status').textContent = '이름이 너무 길어 줄여서 받았습니다: ' + name;
     });
   }
   entry.row.replaceChildren(...cells);
@@ -424,14 +462,18 @@ function mediaType(entry) {
   return entry.info.format === 'epub' ? 'application/epub+zip' : 'text/plain';
 }
 
-function resultName(entry) {
-  const header = values.EdtFileHeader || '';
-  const slash = entry.path.lastIndexOf('/');
-  const name = header + entry.path.slice(slash + 1);
-  return withExtension(name, '.' + entry.info.format);
+// The result's file name: the header, then the file's name with the result's extension, and
+// " (n)" before it where `number` is given; shortened to fit, and saying so.
+function resultName(entry, number) {
+  // Control characters, which browsers save each their own way, become "_", as in a ZIP file.
+  const name = entry.path.slice(entry.path.lastIndexOf('/') + 1).replace(/[\x00-\x1f\x7f]/g, '_');
+  const dot = name.lastIndexOf('.');
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  return fittedName(values.EdtFileHeader || '', stem, (number ? ` (${number})` : '') + '.' + entry.info.format);
 }
 
 let converting = false;
+let stopNote = ''; // why the list is empty, when a conversion was stopped for it
 let generation = 0; // which settings the results belong to
 
 async function convertWaiting() {
@@ -450,10 +492,12 @@ async function convertWaiting() {
       drawRow(entry);
     });
     if (!entries.includes(entry)) continue;
-    if (asked !== generation) {
+    if (asked !== generation || reply.type === 'stopped') {
       entry.state = 'waiting';
+      entry.restarted = true;
       continue;
     }
+    entry.restarted = false;
     if (reply.type === 'done') {
       Object.assign(entry, { state: 'done', info: reply.info, bytes: reply.bytes, text: reply.text });
     } else {
@@ -468,7 +512,13 @@ async function convertWaiting() {
 
 function reconvertAll() {
   ++generation;
-  for (const entry of entries) if (entry.state !== 'converting') entry.state = 'waiting';
+  for (const entry of entries) {
+    if (entry.state === 'converting') {
+      entry.restarted = true;
+      entry.progress = '';
+    } else entry.state = 'waiting';
+  }
+  stopConverting();
   entries.forEach(drawRow);
   convertWaiting();
 }
@@ -481,7 +531,7 @@ function showProgress() {
   bar.value = done;
   $('#status').textContent = converting
     ? `변환 중... ${done}/${entries.length}`
-    : entries.length ? `${done}개 파일 변환 완료` : '준비됨';
+    : entries.length ? `${done}개 파일 변환 완료` : stopNote || '준비됨';
   $('#download-all').disabled = converting || !entries.some((e) => e.state === 'done');
   document.body.dataset.busy = converting ? 'yes' : 'no';
 }
@@ -490,11 +540,14 @@ $('#clear').addEventListener('click', () => {
   entries.length = 0;
   chosen = null;
   delete document.body.dataset.chosen;
+  const stopped = stopConverting();
   $('#files tbody').replaceChildren();
   $('#files').hidden = true;
   $('#drop-hint').hidden = false;
   $('#viewer').hidden = true;
   $('#clear').disabled = true;
+  showProgress();
+  stopNote = stopped ? '목록을 비워 변환을 멈췄습니다' : '';
   showProgress();
 });
 
@@ -579,17 +632,20 @@ function localSeconds(date) {
 $('#download-all').addEventListener('click', async () => {
   const taken = new Set();
   const list = [];
+  let shortened = 0;
   for (const entry of entries) {
     if (entry.state !== 'done') continue;
-    const slash = entry.path.lastIndexOf('/');
-    let name = entry.path.slice(0, slash + 1) + resultName(entry);
-    for (let n = 2; taken.has(name); ++n) name = withExtension(resultName(entry), ` (${n}).${entry.info.format}`);
-    taken.add(name);
-    list.push({ name, bytes: entry.bytes });
+    const folder = entry.path.slice(0, entry.path.lastIndexOf('/') + 1);
+    let result = resultName(entry);
+    for (let n = 2; taken.has(folder + result.name); ++n) result = resultName(entry, n);
+    taken.add(folder + result.name);
+    if (result.shortened) ++shortened;
+    list.push({ name: folder + result.name, bytes: entry.bytes });
   }
   const reply = await ask({ type: 'zip', entries: list, seconds: localSeconds(new Date()) });
   if (reply.type === 'zipped') download(new Blob([reply.bytes], { type: 'application/zip' }), 'tessaline.zip');
-  else $('#status').textContent = reply.message;
+  $('#status').textContent = reply.type !== 'zipped' ? reply.message
+    : shortened ? `이름이 너무 긴 파일 ${shortened}개는 줄여서 묶었습니다` : $('#status').textContent;
 });
 
 // --- Taking files in -----------------------------------------------------------------------

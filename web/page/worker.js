@@ -43,23 +43,48 @@ function takeResult() {
   return { info, bytes, text };
 }
 
-async function convert({ id, file, settings }) {
-  let bytes;
+// Why a chosen file cannot be read now, in the page's words. A file's contents are read once it
+// is converted: the browser refuses one changed since it was chosen, lest it mix two versions.
+async function unreadable(file) {
   try {
-    bytes = new Uint8Array(await file.arrayBuffer());
+    await file.arrayBuffer();
+    return '파일을 읽을 수 없습니다';
   } catch (error) {
-    return { type: 'failed', id, message: '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)' };
+    if (error.name === 'NotReadableError') return '고른 뒤에 바뀐 파일이라 읽지 않았습니다 (파일을 다시 골라 주세요)';
+    return '파일을 읽을 수 없습니다 (지워졌거나 읽기 권한이 없습니다)';
   }
-  const input = engine._malloc(Math.max(bytes.length, 1));
-  if (!input) return { type: 'failed', id, message: '메모리가 부족해 변환하지 못했습니다' };
-  engine.HEAPU8.set(bytes, input);
-  const size = bytes.length;
-  bytes = null;
+}
+
+// Reads `file` straight into the engine's memory, a piece at a time, so that a large file is
+// never held twice: the bytes' address, or a message.
+async function readIntoEngine(file) {
+  const size = file.size;
+  const at = engine._malloc(Math.max(size, 1));
+  if (!at) return { message: '메모리가 부족해 변환하지 못했습니다' };
+  let filled = 0;
+  try {
+    const reader = file.stream().getReader();
+    for (let piece; !(piece = await reader.read()).done; ) {
+      if (filled + piece.value.length > size) throw new Error('grown');
+      engine.HEAPU8.set(piece.value, at + filled);
+      filled += piece.value.length;
+    }
+    if (filled !== size) throw new Error('shrunk');
+  } catch (error) {
+    engine._free(at);
+    return { message: await unreadable(file) };
+  }
+  return { at };
+}
+
+async function convert({ id, file, settings }) {
+  const read = await readIntoEngine(file);
+  if (read.message) return { type: 'failed', id, message: read.message };
   const settingsAt = cString(settings);
   const nameAt = cString(file.name);
   current = id;
   const modified = Math.floor(file.lastModified / 1000);
-  const done = engine._tessaline_convert(input, size, settingsAt, nameAt, modified);
+  const done = engine._tessaline_convert(read.at, file.size, settingsAt, nameAt, modified);
   current = null;
   engine._free(settingsAt);
   engine._free(nameAt);
