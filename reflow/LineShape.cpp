@@ -292,6 +292,40 @@ LineShape ReadLine(std::string_view text, std::size_t begin, const Advances* adv
     return advances != nullptr ? Read<true>(text, begin, advances, classes) : Read<false>(text, begin, nullptr, nullptr);
 }
 
+LineBounds ReadLineBounds(std::string_view text, std::size_t begin) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    LineBounds line;
+    line.Begin = begin;
+    std::size_t at = begin;
+    while (at < size) {
+        if (bytes[at] == ' ' || bytes[at] == '\t') ++at;
+        else if (bytes[at] == 0xA1 && at + 1 < size && bytes[at + 1] == 0xA1)
+            at += 2;
+        else
+            break;
+    }
+    line.ContentBegin = at;
+    std::size_t contentEnd = at;
+    while (at < size) {
+        const unsigned char b = bytes[at];
+        if (b < 0x80) {
+            if (b == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
+                line.HasBreak = true;
+                break;
+            }
+            ++at;
+            if (b != ' ' && b != '\t') contentEnd = at;
+        } else {
+            at += IsLeadByte(b) && at + 1 < size ? 2 : 1;
+            contentEnd = at;
+        }
+    }
+    line.End = at;
+    line.ContentEnd = contentEnd;
+    return line;
+}
+
 bool LooksLikeTitle(std::string_view content) {
     if (content.empty() || content.size() > 40) return false;
     std::size_t at = 0;

@@ -67,6 +67,18 @@ struct LineShape {
 LineShape ReadLine(std::string_view text, std::size_t begin, const Advances* advances = nullptr,
                    ClassCounts* classes = nullptr);
 
+// Where a line and its content stand, as ReadLine reads them, without measuring the line: for
+// walks that look only at what the lines say.
+struct LineBounds {
+    std::size_t Begin = 0;
+    std::size_t ContentBegin = 0;
+    std::size_t ContentEnd = 0;
+    std::size_t End = 0;
+    bool HasBreak = false;
+    bool Blank() const { return ContentBegin == ContentEnd; }
+};
+LineBounds ReadLineBounds(std::string_view text, std::size_t begin);
+
 // A heading that stands on a line of its own: "1화", "제3장", "3.", "프롤로그", "* * *".
 bool LooksLikeTitle(std::string_view content);
 

@@ -216,8 +216,11 @@ void SetTitlesApart(std::string& text) {
     std::vector<Run> runs;
     std::size_t afterPrevious = 0; // after the last line with text and its break
     bool havePrevious = false, previousApart = false;
-    detail::ForEachLine(std::string_view(text), [&](const LineShape& line) {
-        if (line.Blank()) return;
+    // Only what the lines say counts here: they are not measured.
+    for (std::size_t at = 0; at < text.size();) {
+        const detail::LineBounds line = detail::ReadLineBounds(text, at);
+        at = line.HasBreak ? line.End + kCrLf.size() : line.End;
+        if (line.Blank()) continue;
         const bool apart =
             detail::StandsApart(std::string_view(text).substr(line.ContentBegin, line.ContentEnd - line.ContentBegin));
         if (havePrevious && apart != previousApart && line.Begin - afterPrevious != kCrLf.size())
@@ -225,7 +228,7 @@ void SetTitlesApart(std::string& text) {
         havePrevious = true;
         previousApart = apart;
         afterPrevious = line.End + (line.HasBreak ? kCrLf.size() : 0);
-    });
+    }
     if (runs.empty()) return;
 
     std::size_t read = 0, write = 0, grows = 0;

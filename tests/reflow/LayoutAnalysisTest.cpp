@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "SmartLayouts.h"
 #include "reflow/LayoutAnalysis.h"
+#include "reflow/LineShape.h"
 #include "support/Korean.h"
 
 namespace tessaline::detail {
@@ -82,6 +84,27 @@ TEST(LayoutAnalysis, ALongTextFromItsSample) {
     EXPECT_EQ(detail::AnalyseLayout(text), detail::AnalyseLayout(block + block + block));
     const detail::Layout layout{.Wrapped = true, .Width = 16, .EdgeSpaces = true};
     EXPECT_EQ(detail::AnalyseLayout(text), layout);
+}
+
+// Walks that look only at what the lines say read the lines where the measuring walks read them,
+// whatever the bytes: indents of every kind, spaces after, a lead byte before a line break.
+TEST(LineBounds, AreWhereReadLineSeesTheLine) {
+    const std::string pieces[] = {"\r\n", "\r\n", " ", "\t", "\xA1\xA1", "a", "\xB0\xA1", "\xA1\xA4", "\xB0", "\r",
+                                  "\n", "\x80"};
+    std::mt19937 rng(32);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int i = static_cast<int>(rng() % 40); i > 0; --i) text += pieces[rng() % std::size(pieces)];
+        for (std::size_t at = 0; at < text.size();) {
+            const detail::LineShape shape = detail::ReadLine(text, at);
+            const detail::LineBounds bounds = detail::ReadLineBounds(text, at);
+            ASSERT_EQ(bounds.ContentBegin, shape.ContentBegin) << "round " << round << " at " << at;
+            ASSERT_EQ(bounds.ContentEnd, shape.ContentEnd) << "round " << round << " at " << at;
+            ASSERT_EQ(bounds.End, shape.End) << "round " << round << " at " << at;
+            ASSERT_EQ(bounds.HasBreak, shape.HasBreak) << "round " << round << " at " << at;
+            at = shape.HasBreak ? shape.End + 2 : shape.End;
+        }
+    }
 }
 
 } // namespace
