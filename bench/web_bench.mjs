@@ -1,5 +1,7 @@
-// Times the page in headless Chromium against the native converter on the same machine. Prints
-// figures; never fails on speed.
+// Times the page in headless Chromium against the native converter on the same machine, one
+// after the other in one run: 5 MB with the default rules and the smart mode, 50 MB and 200 MB
+// with the default rules, and the browser's memory while converting. Prints figures; never fails
+// on speed.
 //   node web_bench.mjs PAGE_HTML TESSALINE_CONVERT MAKE_NOVEL
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -96,11 +98,25 @@ for (const smart of [false, true]) {
 }
 await setSmart(false);
 
-const large = novel(50_000_000);
+// Large files with the default rules, each from choosing it to its row saying done, beside the
+// converter, with the browser's memory above its rest while converting, against the file's size.
+const large = [];
+for (const bytes of [50_000_000, 200_000_000]) {
+  const file = novel(bytes);
+  await page.evaluate(() => document.querySelector('#clear').click());
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const baseline = browserResident(browser.process().pid);
+  const conversion = await pageMilliseconds(file, true);
+  const native = nativeSeconds(file, []) * 1000;
+  const size = fs.statSync(file).size;
+  figures.push({ what: `${bytes / 1e6} MB, default rules`, page_ms: Math.round(conversion.ms),
+    native_ms: Math.round(native), ratio: +(conversion.ms / native).toFixed(2) });
+  large.push({ file, size, baseline, peak: conversion.peak });
+}
+const [fifty] = large;
 await page.evaluate(() => document.querySelector('#clear').click());
 await new Promise((resolve) => setTimeout(resolve, 1000));
-const baseline = browserResident(browser.process().pid);
-const conversion = await pageMilliseconds(large, true);
+await pageMilliseconds(fifty.file, false);
 // From choosing the converted file to both panes' first screen painted, as the page marks them.
 const firstScreen = await page.evaluate(async () => {
   performance.clearMarks();
@@ -122,17 +138,14 @@ const firstScreen = await page.evaluate(async () => {
 // Shown, with both texts' lines found: the page holds the original and the result.
 await new Promise((resolve) => setTimeout(resolve, 5000));
 const showing = browserResident(browser.process().pid);
-const largeNative = nativeSeconds(large, []) * 1000;
-const size = fs.statSync(large).size;
-figures.push({ what: '50 MB, default rules', page_ms: Math.round(conversion.ms), native_ms: Math.round(largeNative),
-  ratio: +(conversion.ms / largeNative).toFixed(2) });
 console.table(figures);
 console.log(`50 MB: first screen after choosing the converted file: result ${Math.round(firstScreen.result)} ms, ` +
   `original ${Math.round(firstScreen.original)} ms, both painted ${Math.round(firstScreen.painted)} ms ` +
   `(${firstScreen.lines} lines laid out)`);
-const aboveRest = (bytes) => `${((bytes - baseline) / size).toFixed(2)}x the file`;
-console.log(`50 MB: browser memory ${(baseline / 2 ** 20).toFixed(0)} MB at rest; above it, peak while converting ` +
-  `${aboveRest(conversion.peak)}, showing the file ${aboveRest(showing)} (file ${(size / 2 ** 20).toFixed(1)} MB)`);
+for (const { size, baseline, peak } of large)
+  console.log(`${(size / 2 ** 20).toFixed(0)} MB file: browser memory ${(baseline / 2 ** 20).toFixed(0)} MB at rest; ` +
+    `above it, peak while converting ${((peak - baseline) / size).toFixed(2)}x the file`);
+console.log(`50 MB file shown, both texts: ${((showing - fifty.baseline) / fifty.size).toFixed(2)}x the file above rest`);
 console.log(`tessaline.html: ${fs.statSync(pagePath).size} bytes`);
 await browser.close();
 fs.rmSync(work, { recursive: true, force: true });

@@ -419,7 +419,7 @@ try {
   await screen('book');
   await phone.close();
   for (const [name, tab] of [['list', null], ['result', 'row'], ['settings', 'settings']]) {
-    if (tab === 'row') await page.click('#files tbody tr');
+    if (tab === 'row') await page.click('#files tbody tr[data-state=done]');
     if (tab === 'settings') await page.click('#show-settings');
     await page.setViewport({ width: 1280, height: 800 });
     await page.screenshot({ path: path.join(pictures, `desktop-${name}.png`) });
