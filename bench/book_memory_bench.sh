@@ -23,13 +23,17 @@ with open(f"{work}/no-line-break.txt", "wb") as f:
     f.write(words * (megabytes * 1024 * 1024 // len(words)))
 PY
 
-printf '%-20s %10s %12s %7s %9s\n' text 'size MB' 'peak MB' ratio seconds
+# The program's own memory, which every run holds whatever its text.
+/usr/bin/time -v "$convert" --help 2>"$work/help.time" >/dev/null
+baseline=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/help.time")
+awk -v b="$baseline" 'BEGIN { printf "the program alone (--help): %.1f MB\n", b / 1024 }'
+printf '%-20s %10s %12s %7s %9s %12s\n' text 'size MB' 'peak MB' ratio seconds 'beyond alone'
 for text in repeated-title no-line-break; do
   input=$work/$text.txt
   /usr/bin/time -v "$convert" "$input" -o "$work/$text.epub" 2>"$work/$text.time" >/dev/null
   peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/$text.time")
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/$text.time")
   size=$(stat -c %s "$input")
-  awk -v t="$text" -v s="$size" -v p="$peak" -v w="$wall" \
-    'BEGIN { printf "%-20s %10.1f %12.1f %7.2f %9s\n", t, s / 1048576, p / 1024, p * 1024 / s, w }'
+  awk -v t="$text" -v s="$size" -v p="$peak" -v w="$wall" -v b="$baseline" \
+    'BEGIN { printf "%-20s %10.1f %12.1f %7.2f %9s %11.2fx\n", t, s / 1048576, p / 1024, p * 1024 / s, w, (p - b) * 1024 / s }'
 done
