@@ -567,4 +567,37 @@ DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, Pr
     return document;
 }
 
+struct DocumentReading::Lines {
+    LineNormaliser Normaliser;
+};
+
+DocumentReading::DocumentReading(std::size_t size, EncodingChoice choice, PrivateCharacters& characters)
+    : size_(size), choice_(choice), characters_(characters) {}
+
+DocumentReading::~DocumentReading() = default;
+
+void DocumentReading::Add(std::string_view piece) {
+    if (!started_) {
+        started_ = true;
+        // As ReadDocumentFile decides on its first piece.
+        whole_ = Utf16Of(piece, choice_) || (piece.size() < kUtf8Mark.size() && !piece.empty());
+        if (!whole_) {
+            utf8Mark_ = StartsWith(piece, kUtf8Mark);
+            if (utf8Mark_) piece.remove_prefix(kUtf8Mark.size());
+            pages::ReserveLarge(read_.Text, size_ + size_ / 8 + 2);
+            lines_.reset(new Lines{LineNormaliser(read_.Text, read_.Facts)});
+        }
+    }
+    if (whole_) bytes_.append(piece);
+    else if (reading_) reading_ = lines_->Normaliser.Add(piece);
+    else lines_->Normaliser.Skipped(piece.size());
+}
+
+DocumentRead DocumentReading::Finish() {
+    if (whole_) return DecodeDocumentText(bytes_, choice_, characters_);
+    if (lines_) lines_->Normaliser.Finish();
+    DecodeNormalised(read_.Text, utf8Mark_, choice_, characters_, read_.Facts);
+    return std::move(read_);
+}
+
 } // namespace tessaline

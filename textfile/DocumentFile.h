@@ -2,6 +2,7 @@
 // How a file's bytes become a document text (CP949 bytes with CR LF after every line) and
 // how a document text becomes a file's bytes again.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,34 @@ DocumentRead DecodeDocumentText(std::string_view bytes, EncodingChoice choice, P
 
 // Reads `path` and decodes it. Throws AppError "Cannot open file ...".
 DocumentRead ReadDocumentFile(const std::string& path, EncodingChoice choice, PrivateCharacters& characters);
+
+// A file's bytes handed over in pieces (a browser's file as it streams) and read as
+// DecodeDocumentText reads them all, the pieces going straight into the text, so that the file
+// is never held whole beside it. The first piece holds the first 64 KB, or all the bytes; a
+// UTF-16 file is kept whole, then decoded.
+class DocumentReading {
+public:
+    // `size`: the bytes expected, for room taken at once.
+    DocumentReading(std::size_t size, EncodingChoice choice, PrivateCharacters& characters);
+    ~DocumentReading();
+    DocumentReading(const DocumentReading&) = delete;
+    DocumentReading& operator=(const DocumentReading&) = delete;
+    void Add(std::string_view piece);
+    DocumentRead Finish(); // once, after the last piece
+
+private:
+    struct Lines;
+    std::size_t size_;
+    EncodingChoice choice_;
+    PrivateCharacters& characters_;
+    bool started_ = false;
+    bool whole_ = false; // the bytes kept whole, decoded at the end
+    bool utf8Mark_ = false;
+    bool reading_ = true; // false after a zero byte
+    std::string bytes_;
+    DocumentRead read_;
+    std::unique_ptr<Lines> lines_;
+};
 
 // The form of a saved text.
 struct OutputForm {

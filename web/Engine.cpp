@@ -10,6 +10,7 @@
 
 #include "books/DosDate.h"
 #include "system/AppError.h"
+#include "textfile/DocumentFile.h"
 #include "textfile/Json.h"
 #include "web/PageConversion.h"
 #include "web/PageOptions.h"
@@ -32,6 +33,15 @@ struct Outcome {
 };
 Outcome last;
 std::unique_ptr<StoredZip> zip;
+
+// A file being read in pieces, with the settings it is read and converted by.
+struct Reading {
+    OptionValues Settings;
+    PrivateCharacters Characters;
+    std::unique_ptr<DocumentReading> Document;
+    std::string Piece; // where the page puts the next piece
+};
+std::unique_ptr<Reading> reading;
 
 void Failed(const std::string& message) {
     last = {};
@@ -63,26 +73,53 @@ EMSCRIPTEN_KEEPALIVE const char* tessaline_options() {
     return json.c_str();
 }
 
-// Converts `size` bytes at `input` (from malloc; freed here, as soon as they are read) with
-// `settings` (lines KEY=VALUE) into the text file or EPUB book they choose, of the file `name`
-// (UTF-8) last changed at `modified` (seconds since 1970). 1 on success, 0 when the result's
-// info holds an error.
-EMSCRIPTEN_KEEPALIVE int tessaline_convert(char* input, std::size_t size, const char* settings, const char* name,
-                                           double modified) {
+// Begins reading a file of `size` bytes to convert with `settings` (lines KEY=VALUE), dropping any
+// reading left unfinished. 1, or 0 when the result's info holds an error.
+EMSCRIPTEN_KEEPALIVE int tessaline_read_begin(const char* settings, double size) {
+    reading.reset();
     last = {};
-    const int done = Guarded([&] {
-        const OptionValues values = ReadPageSettings(settings);
+    return Guarded([&] {
+        auto begun = std::make_unique<Reading>();
+        begun->Settings = ReadPageSettings(settings);
+        begun->Document = std::make_unique<DocumentReading>(static_cast<std::size_t>(size),
+                                                            begun->Settings.Program().Encodings().Input,
+                                                            begun->Characters);
+        reading = std::move(begun);
+    });
+}
+
+// Where the page puts the next piece of `size` bytes; null without memory for it.
+EMSCRIPTEN_KEEPALIVE char* tessaline_read_buffer(std::size_t size) {
+    try {
+        reading->Piece.resize(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return reading->Piece.data();
+}
+
+// Reads the piece put in the buffer. 1, or 0 when the result's info holds an error.
+EMSCRIPTEN_KEEPALIVE int tessaline_read_piece(std::size_t size) {
+    const int done = Guarded([&] { reading->Document->Add({reading->Piece.data(), size}); });
+    if (!done) reading.reset();
+    return done;
+}
+
+// Converts the file read, of the name `name` (UTF-8) last changed at `modified` (seconds since
+// 1970), into the text file or EPUB book its settings choose. 1 on success, 0 when the result's
+// info holds an error.
+EMSCRIPTEN_KEEPALIVE int tessaline_convert_read(const char* name, double modified) {
+    last = {};
+    const std::unique_ptr<Reading> read = std::move(reading);
+    return Guarded([&] {
+        std::string().swap(read->Piece);
+        DocumentRead document = read->Document->Finish();
+        read->Document.reset();
         const PageRequest request{name, static_cast<std::int64_t>(modified)};
-        PageResult result = ConvertForPage(
-            {input, size}, values, request, [](const std::string& text) { ReportProgress(text.c_str()); },
-            [&] {
-                std::free(input);
-                input = nullptr;
-            });
+        PageResult result = ConvertReadForPage(std::move(document), read->Characters, read->Settings, request,
+                                               [](const std::string& text) { ReportProgress(text.c_str()); });
         last = {std::move(result.Bytes), std::move(result.Text), std::move(result.Info)};
     });
-    std::free(input);
-    return done;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tessaline_result_data() { return last.Bytes.data(); }

@@ -45,10 +45,15 @@ std::string Book(std::string& source, const PrivateCharacters& characters, const
 
 PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, const PageRequest& request,
                           const ProgressSink& progress, const std::function<void()>& bytesRead) {
-    const EncodingChoices encodings = settings.Program().Encodings();
     PrivateCharacters characters;
-    DocumentRead read = DecodeDocumentText(bytes, encodings.Input, characters);
+    DocumentRead read = DecodeDocumentText(bytes, settings.Program().Encodings().Input, characters);
     if (bytesRead) bytesRead();
+    return ConvertReadForPage(std::move(read), characters, settings, request, progress);
+}
+
+PageResult ConvertReadForPage(DocumentRead read, PrivateCharacters& characters, const OptionValues& settings,
+                              const PageRequest& request, const ProgressSink& progress) {
+    const EncodingChoices encodings = settings.Program().Encodings();
     std::string& text = read.Text;
     const ResultFormat format = settings.Program().CmbResultFormat;
     const bool book = format == ResultFormat::Epub;

@@ -8,6 +8,7 @@
 
 #include "options/OptionValues.h"
 #include "reflow/Pipeline.h"
+#include "textfile/DocumentFile.h"
 
 namespace tessaline::web {
 
@@ -31,5 +32,10 @@ struct PageResult {
 // their memory can go before the conversion takes its own.
 PageResult ConvertForPage(std::string_view bytes, const OptionValues& settings, const PageRequest& request,
                           const ProgressSink& progress, const std::function<void()>& bytesRead);
+
+// The same of a file already read (its text and `characters`, which the reading filled), with
+// the encoding setting it was read by.
+PageResult ConvertReadForPage(DocumentRead read, PrivateCharacters& characters, const OptionValues& settings,
+                              const PageRequest& request, const ProgressSink& progress);
 
 } // namespace tessaline::web

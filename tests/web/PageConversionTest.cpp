@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "options/OptionValues.h"
 #include "support/FolderTest.h"
 #include "support/Korean.h"
+#include "textfile/ReadingNotes.h"
 
 namespace tessaline::web {
 namespace {
@@ -80,6 +82,61 @@ TEST_F(PageAgainstConverter, CharactersCp949LacksAreWrittenAsTheConverterWritesT
     EXPECT_NE(page.Bytes.find(test::K("태국어 ??? 그리고 ?.")), std::string::npos) << page.Bytes;
     EXPECT_NE(page.Info.find("\"warning\":\"?로 저장된 문자 4개\""), std::string::npos) << page.Info;
     EXPECT_FALSE(notes.str().empty());
+}
+
+// A file handed over in pieces as a browser streams it reads as the whole of it reads: every
+// kind of line break and encoding, a CR LF cut between pieces, a zero byte in a later piece.
+TEST(PageConversion, AFileReadInPiecesReadsAsTheWholeOfIt) {
+    const std::string line = "\xB0\xA1\xB3\xAA \xC1\xF6\xB0\xED \xC0\xD6\xB4\xD9."; // 가나 지고 있다.
+    const std::string utf8Line = "가나 지고 있다 😀.";
+    auto repeated = [](const std::string& piece, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += piece;
+        return text;
+    };
+    auto utf16le = [](const std::string& ascii) {
+        std::string text = "\xFF\xFE";
+        for (const char c : ascii) text += {c, '\0'};
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        EncodingChoice choice;
+    } cases[] = {
+        {"CP949, CR LF", repeated(line + "\r\n", 200000), EncodingChoice::Auto},
+        {"CP949, LF", repeated(line + "\n", 200000), EncodingChoice::Auto},
+        {"CP949, lone CR", repeated(line + "\r", 200000), EncodingChoice::Auto},
+        {"mixed breaks", repeated(line + "\r\n" + line + "\n\r", 200000), EncodingChoice::Auto},
+        {"UTF-8", repeated(utf8Line + "\n", 200000), EncodingChoice::Auto},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + repeated(utf8Line + "\r\n", 200000), EncodingChoice::Auto},
+        {"UTF-8 read as CP949", repeated(utf8Line + "\n", 200000), EncodingChoice::Cp949},
+        {"UTF-16LE", utf16le(repeated("line\r\n", 150000)), EncodingChoice::Auto},
+        {"a zero byte", repeated(line + "\r\n", 100000) + std::string("\0after", 6) + repeated("x\n", 90000),
+         EncodingChoice::Auto},
+        {"two bytes", "\xB0\xA1", EncodingChoice::Auto},
+        {"nothing", "", EncodingChoice::Auto},
+    };
+    for (const auto& c : cases) {
+        PrivateCharacters wholeCharacters;
+        const DocumentRead whole = DecodeDocumentText(c.bytes, c.choice, wholeCharacters);
+        for (const std::size_t later : {1, 4095, 65536}) {
+            SCOPED_TRACE(std::string(c.what) + ", later pieces of " + std::to_string(later));
+            PrivateCharacters characters;
+            DocumentReading reading(c.bytes.size(), c.choice, characters);
+            const std::size_t first = std::min<std::size_t>(c.bytes.size(), 65536 + 1); // a CR LF cut after it
+            if (first) reading.Add(std::string_view(c.bytes).substr(0, first));
+            for (std::size_t at = first; at < c.bytes.size(); at += later)
+                reading.Add(std::string_view(c.bytes).substr(at, later));
+            const DocumentRead read = reading.Finish();
+            EXPECT_EQ(read.Text, whole.Text);
+            EXPECT_EQ(read.Facts.Encoding, whole.Facts.Encoding);
+            EXPECT_EQ(read.Facts.LfBreaks, whole.Facts.LfBreaks);
+            EXPECT_EQ(read.Facts.BytesAfterZero, whole.Facts.BytesAfterZero);
+            EXPECT_EQ(KeepOriginalReason(read.Facts, 0), KeepOriginalReason(whole.Facts, 0));
+            EXPECT_EQ(DocumentTextToUtf8(read.Text, characters), DocumentTextToUtf8(whole.Text, wholeCharacters));
+        }
+    }
 }
 
 } // namespace

@@ -55,38 +55,59 @@ async function unreadable(file) {
   }
 }
 
-// Reads `file` straight into the engine's memory, a piece at a time, so that a large file is
-// never held twice: the bytes' address, or a message.
-async function readIntoEngine(file) {
-  const size = file.size;
-  const at = engine._malloc(Math.max(size, 1));
-  if (!at) return { message: '메모리가 부족해 변환하지 못했습니다' };
-  let filled = 0;
+// The engine could not take a piece: its message.
+class Refused extends Error {}
+
+// The pieces handed to the engine: the first must hold the first 64 KB of a file, or all of it.
+const kPieceBytes = 1 << 20;
+
+// Reads `file` into the engine as it streams, a piece at a time, so that a large file is never
+// held whole but in the engine's text: nothing, or a message.
+async function readIntoEngine(file, settingsAt) {
+  if (!engine._tessaline_read_begin(settingsAt, file.size)) return takeResult().info.error;
+  const pieces = [];
+  let pending = 0;
+  const hand = () => {
+    const at = engine._tessaline_read_buffer(pending);
+    if (!at) throw new Refused('메모리가 부족해 변환하지 못했습니다');
+    let filled = at;
+    for (const piece of pieces) {
+      engine.HEAPU8.set(piece, filled);
+      filled += piece.length;
+    }
+    pieces.length = 0;
+    const taken = engine._tessaline_read_piece(pending);
+    pending = 0;
+    if (!taken) throw new Refused(takeResult().info.error);
+  };
+  let read = 0;
   try {
     const reader = file.stream().getReader();
     for (let piece; !(piece = await reader.read()).done; ) {
-      if (filled + piece.value.length > size) throw new Error('grown');
-      engine.HEAPU8.set(piece.value, at + filled);
-      filled += piece.value.length;
+      read += piece.value.length;
+      if (read > file.size) throw new Error('grown');
+      pieces.push(piece.value);
+      pending += piece.value.length;
+      if (pending >= kPieceBytes) hand();
     }
-    if (filled !== size) throw new Error('shrunk');
+    if (pending) hand();
+    if (read !== file.size) throw new Error('shrunk');
   } catch (error) {
-    engine._free(at);
-    return { message: await unreadable(file) };
+    if (error instanceof Refused) return error.message;
+    return await unreadable(file);
   }
-  return { at };
+  return '';
 }
 
 async function convert({ id, file, settings }) {
-  const read = await readIntoEngine(file);
-  if (read.message) return { type: 'failed', id, message: read.message };
   const settingsAt = cString(settings);
+  const message = await readIntoEngine(file, settingsAt);
+  engine._free(settingsAt);
+  if (message) return { type: 'failed', id, message };
   const nameAt = cString(file.name);
   current = id;
-  const modified = Math.floor(file.lastModified / 1000);
-  const done = engine._tessaline_convert(read.at, file.size, settingsAt, nameAt, modified);
+  const done = engine._tessaline_convert_read(nameAt, Math.floor(file.lastModified / 1000));
   current = null;
-  engine._free(settingsAt);
   engine._free(nameAt);
   const result = takeResult();
   if (!done) return { type: 'failed', id, message: result.info.error };
