@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaline::books {
 
@@ -16,13 +17,21 @@ struct CoverImage {
 // The media type of a JPEG, PNG or GIF image, from its first bytes; nothing for anything else.
 std::optional<std::string> ImageMediaType(std::string_view bytes);
 
-// The cover image's name in the book, by its type: "cover.jpg", "cover.png" or "cover.gif", and
-// "cover.svg" for a drawn one (nothing given).
-std::string CoverImageName(const std::optional<CoverImage>& cover);
+// The cover image's name in the book, by its type: "cover.jpg", "cover.png" or "cover.gif".
+std::string CoverImageName(const CoverImage& cover);
 
-// A cover drawn from `title` and `author` (UTF-8, the author may be empty): an SVG image of 600 by
-// 800, the title wrapped at spaces into at most four lines, the last cut with "…".
-std::string DrawnCover(const std::string& title, const std::string& author);
+// What a drawn cover says: the title wrapped at spaces into at most four lines, the last cut with
+// "…", and the author's line (none without an author).
+struct CoverLines {
+    std::vector<std::string> Title; // UTF-8
+    std::optional<std::string> Author;
+};
+CoverLines CoverLinesOf(const std::string& title, const std::string& author);
+
+// A cover drawn from `title` and `author` (UTF-8, the author may be empty): a PNG picture, so
+// that every reader and every converter to other e-book formats keeps it, its text set in the
+// program's own typeface.
+CoverImage DrawnCover(const std::string& title, const std::string& author);
 
 // The page that shows the image named `image`, its text alternative `title`.
 std::string CoverXhtml(const std::string& title, const std::string& image);

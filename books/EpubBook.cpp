@@ -254,6 +254,21 @@ std::string PackageOpf(const std::vector<Item>& items, const std::vector<std::st
     xml.Text(Timestamp(info.Time));
     xml.Close();
     xml.Newline();
+    if (info.Collection) {
+        auto meta = [&](const char* property, const std::string& text, bool refines) {
+            xml.Open("meta");
+            if (refines) xml.Attribute("refines", "#collection");
+            else
+                xml.Attribute("id", "collection");
+            xml.Attribute("property", property);
+            xml.Text(text);
+            xml.Close();
+            xml.Newline();
+        };
+        meta("belongs-to-collection", info.Collection->Title, false);
+        meta("collection-type", "series", true);
+        meta("group-position", std::to_string(info.Collection->Position), true);
+    }
     // For readers that know only EPUB 2's way of naming the cover.
     xml.Open("meta");
     xml.Attribute("name", "cover");
@@ -365,13 +380,13 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
     if (listed.empty()) listed.push_back({"", 1, pages.front().Name});
     const std::vector<ContentsEntry> toc = ContentsTree(listed);
 
-    const std::string image = CoverImageName(info.Cover);
-    const std::string imageType = info.Cover ? info.Cover->MediaType : "image/svg+xml";
+    const CoverImage cover = info.Cover ? *info.Cover : DrawnCover(info.Title, info.Author);
+    const std::string image = CoverImageName(cover);
     std::vector<Item> items = {
         {"nav", "nav.xhtml", "application/xhtml+xml", "nav"},
         {"ncx", "toc.ncx", "application/x-dtbncx+xml", ""},
         {"css", "style.css", "text/css", ""},
-        {"cover-image", image, imageType, "cover-image"},
+        {"cover-image", image, cover.MediaType, "cover-image"},
         {"cover", "cover.xhtml", "application/xhtml+xml", ""},
     };
     // The 목차 page follows the cover, but a long serial's would stand dozens of pages deep before
@@ -393,10 +408,7 @@ std::string WriteEpub(const std::vector<Chapter>& chapters, const BookInfo& give
                 Packing::Deflated);
     archive.Add(root + "toc.ncx", [&] { return Ncx(toc, info.Title, info.Author, identifier); }, Packing::Deflated);
     archive.Add(root + "style.css", [] { return std::string(kStyle); }, Packing::Deflated);
-    if (info.Cover)
-        archive.Add(root + image, [&] { return info.Cover->Bytes; }, Packing::Stored);
-    else
-        archive.Add(root + image, [&] { return DrawnCover(info.Title, info.Author); }, Packing::Deflated);
+    archive.Add(root + image, [&] { return cover.Bytes; }, Packing::Stored);
     archive.Add(root + "cover.xhtml", [&] { return CoverXhtml(info.Title, image); }, Packing::Deflated);
     for (const Page& page : pages) {
         EntryWritten pageWritten;

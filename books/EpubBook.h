@@ -16,11 +16,18 @@
 
 namespace tessaline::books {
 
+// The series a book is a volume of.
+struct BookCollection {
+    std::string Title; // UTF-8
+    std::size_t Position = 1; // the volume's number, from 1
+};
+
 struct BookInfo {
     std::string Title; // UTF-8
     std::string Author; // UTF-8; empty: no creator
     std::int64_t Time = 0; // seconds since 1970 (UTC): the book's modification date and every entry's
     std::optional<CoverImage> Cover; // nothing: a cover drawn from the title and author
+    std::optional<BookCollection> Collection; // a volume's series
 };
 
 // One chapter: its title and the text below it, up to the next chapter.

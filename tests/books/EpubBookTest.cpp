@@ -140,8 +140,9 @@ TEST(EpubBook, MarkupInTitlesAndTextIsEscapedAndControlCharactersLeftOut) {
     EXPECT_NE(book.Files.at("OEBPS/content.opf").find("<dc:title>제목 &lt;&amp;&gt; \"따옴\"</dc:title>"),
               std::string::npos);
     for (const auto& [name, bytes] : book.Files)
-        for (const char c : bytes)
-            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') << name;
+        if (!name.ends_with(".png"))
+            for (const char c : bytes)
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') << name;
 }
 
 TEST(EpubBook, CharactersBeyondCp949ComeThrough) {
@@ -240,14 +241,15 @@ TEST(EpubBook, CoverIsTheImageGivenOrOneDrawnFromTitleAndAuthor) {
     info.Title = "달빛 아래의 검";
     info.Author = "홍길동";
     const test::ReadBook drawn = test::ReadEpub(Epub(Paragraphs({kProse}), {}, info));
-    const std::string& svg = drawn.Files.at("OEBPS/cover.svg");
-    EXPECT_NE(svg.find(">홍길동</text>"), std::string::npos);
-    EXPECT_NE(drawn.Files.at("OEBPS/content.opf").find("properties=\"cover-image\""), std::string::npos);
+    EXPECT_EQ(drawn.Files.at("OEBPS/cover.png"), DrawnCover(info.Title, info.Author).Bytes);
+    EXPECT_NE(drawn.Files.at("OEBPS/content.opf")
+                  .find("href=\"cover.png\" media-type=\"image/png\" properties=\"cover-image\""),
+              std::string::npos);
 
     info.Cover = CoverImage{"\x89PNG\r\n\x1A\n....", "image/png"};
     const test::ReadBook given = test::ReadEpub(Epub(Paragraphs({kProse}), {}, info));
     EXPECT_EQ(given.Files.at("OEBPS/cover.png"), info.Cover->Bytes);
-    EXPECT_FALSE(given.Files.contains("OEBPS/cover.svg"));
+    EXPECT_EQ(given.Files.size(), drawn.Files.size());
     EXPECT_EQ(ImageMediaType("GIF89a..."), "image/gif");
     EXPECT_EQ(ImageMediaType("<svg"), std::nullopt);
 }
