@@ -21,7 +21,7 @@ namespace {
 // Where the page's foot (the encodings and the buttons) begins, and how tall the groups above it
 // stand, at the page's design size.
 constexpr int kFootTop = 283;
-constexpr int kGroupsHeight = 352;
+constexpr int kGroupsHeight = 378;
 
 // The text a key press types; keys that type nothing, Backspace among them, give an empty text.
 std::string TypedText(const QString& keyText) {
@@ -67,7 +67,7 @@ SettingsPage::SettingsPage(OptionControls& options, Shell& shell, std::string se
     MakeCaptionTab(groups_, QStringLiteral("프로그램 설정"), {3, 151});
     options_.Create(OptionGroup::Program, programGroup_);
 
-    bookGroup_ = MakeGroup(groups_, {11, 300, 390, 44});
+    bookGroup_ = MakeGroup(groups_, {11, 300, 390, 70});
     anchors_.Anchor(bookGroup_, kTopLeft | kRight);
     MakeCaptionTab(groups_, QStringLiteral("전자책"), {3, 291});
     options_.Create(OptionGroup::Book, bookGroup_);

@@ -35,8 +35,9 @@ std::int64_t BookTime(const std::vector<std::string>& paths) {
     return newest.value_or(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
-                     const BookRequest& request, ZipArchive& archive) {
+namespace {
+
+std::vector<Chapter> ChaptersOf(const std::vector<BookText>& texts) {
     const bool joined = texts.size() > 1;
     std::vector<Chapter> chapters;
     for (const BookText& text : texts) {
@@ -53,15 +54,26 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
             if (at > first) chapters[at - 1].Note = note.Text;
         }
     }
+    return chapters;
+}
+
+BookInfo InfoOf(const std::optional<std::string>& bookName, std::int64_t time, const BookRequest& request) {
     const TitleAndAuthor fromName = bookName ? TitleAndAuthorOf(*bookName) : TitleAndAuthor{"Untitled", ""};
     BookInfo info;
     info.Title = request.Title.value_or(fromName.Title);
     info.Author = request.Author.value_or(fromName.Author);
     info.Time = time;
     info.Cover = request.Cover;
+    return info;
+}
+
+// Writes `chapters` as one book, giving the memory of `texts` that are disposable back as its
+// pages are written.
+std::string Written(const std::vector<Chapter>& chapters, const std::vector<BookText>& texts, const BookInfo& info,
+                    ZipArchive& archive) {
     // Deflated UTF-8 with its markup stays well under twice the CP949 text.
     std::size_t expected = (1u << 20) + (info.Cover ? info.Cover->Bytes.size() : 0);
-    for (const BookText& text : texts) expected += 2 * text.Text.size();
+    for (const Chapter& chapter : chapters) expected += 2 * (chapter.Body.size() + chapter.Note.size());
     archive.Expect(expected);
     const PageWritten giveBack = [&texts](std::string_view body) {
         const auto at = reinterpret_cast<std::uintptr_t>(body.data());
@@ -82,6 +94,33 @@ std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std
         }
     };
     return WriteEpub(chapters, info, archive, giveBack);
+}
+
+} // namespace
+
+std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
+                     const BookRequest& request, ZipArchive& archive) {
+    return Written(ChaptersOf(texts), texts, InfoOf(bookName, time, request), archive);
+}
+
+void MakeVolumes(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
+                 const BookRequest& request, const VolumePlan& plan, const NewArchive& newArchive,
+                 const VolumeWritten& written) {
+    const std::vector<Chapter> chapters = ChaptersOf(texts);
+    const BookInfo whole = InfoOf(bookName, time, request);
+    const std::vector<VolumeCut> cuts = CutVolumes(chapters, plan);
+    if (cuts.size() == 1) {
+        written(nullptr, Written(chapters, texts, whole, *newArchive()));
+        return;
+    }
+    for (const VolumeCut& cut : cuts) {
+        BookInfo info = whole;
+        info.Title = VolumeTitle(whole.Title, cut);
+        info.Collection = BookCollection{whole.Title, cut.Number};
+        const std::vector<Chapter> part(chapters.begin() + static_cast<std::ptrdiff_t>(cut.Begin),
+                                        chapters.begin() + static_cast<std::ptrdiff_t>(cut.End));
+        written(&cut, Written(part, texts, info, *newArchive()));
+    }
 }
 
 } // namespace tessaline::books

@@ -4,12 +4,15 @@
 // and the page make their books this one way.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "books/EpubBook.h"
+#include "books/Volumes.h"
 #include "books/ZipArchive.h"
 #include "textfile/PrivateCharacters.h"
 
@@ -60,5 +63,16 @@ std::int64_t BookTime(const std::vector<std::string>& paths);
 // shown, UTF-8; nothing: "Untitled"). The texts need to live only during the call.
 std::string MakeBook(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
                      const BookRequest& request, ZipArchive& archive);
+
+using NewArchive = std::function<std::unique_ptr<ZipArchive>()>;
+// Called with each book as it is made: the volume it is, or nullptr for the whole, unsplit.
+using VolumeWritten = std::function<void(const VolumeCut* volume, std::string book)>;
+
+// The books of `texts` as MakeBook makes one, split by `plan` into volumes, each with its own
+// cover, its title numbered ("제목 1권") and its place in the series in its metadata; each in an
+// archive of its own. Where the plan cuts nothing, the one whole book.
+void MakeVolumes(const std::vector<BookText>& texts, const std::optional<std::string>& bookName, std::int64_t time,
+                 const BookRequest& request, const VolumePlan& plan, const NewArchive& newArchive,
+                 const VolumeWritten& written);
 
 } // namespace tessaline::books

@@ -6,6 +6,7 @@
 #include "books/BookName.h"
 #include "books/LibzipArchive.h"
 #include "books/SerialBook.h"
+#include "cli/Messages.h"
 #include "cli/SeriesReport.h"
 #include "paths/Paths.h"
 #include "reflow/SmartReflow.h"
@@ -56,17 +57,27 @@ void ConvertToBook(const std::vector<std::string>& inputs, const std::string& ou
     const std::string& nameSource = inputs.size() > 1 || inputs.front() == kStandardStream ? output : inputs.front();
     std::optional<std::string> bookName;
     if (nameSource != kStandardStream) bookName = NameForTitle(nameSource);
-    books::LibzipArchive archive(books::kBookDeflateLevel);
-    std::string book = books::MakeBook(serial.Parts, bookName, books::BookTime(readFiles), request, archive);
+    const auto newArchive = [] { return std::make_unique<books::LibzipArchive>(books::kBookDeflateLevel); };
+    const auto write = [&](const books::VolumeCut* volume, std::string book) {
+        if (!volume) {
+            serial.Converted.clear();
+            if (toFile) {
+                files::WriteFile(output, book, durability, files::WrittenBytes::Released);
+                return;
+            }
+            out.write(book.data(), static_cast<std::streamsize>(book.size()));
+            out.flush();
+            if (!out) throw AppError("Cannot write to standard output");
+            return;
+        }
+        if (!toFile) throw AppError("Volumes are files of their own: name the book with -o");
+        const std::string path = books::VolumePath(output, *volume);
+        files::WriteFile(path, book, durability, files::WrittenBytes::Released);
+        if (notes) notes(TrFill("wrote \"%s\"", {utf8::Visible(path)}));
+    };
+    books::MakeVolumes(serial.Parts, bookName, books::BookTime(readFiles), request, making.Volumes, newArchive, write);
     serial.Parts.clear();
     serial.Converted.clear();
-    if (toFile) {
-        files::WriteFile(output, book, durability, files::WrittenBytes::Released);
-    } else {
-        out.write(book.data(), static_cast<std::streamsize>(book.size()));
-        out.flush();
-        if (!out) throw AppError("Cannot write to standard output");
-    }
     if (making.ReportPath) files::WriteFile(*making.ReportPath, SeriesReportJson(read), durability);
 }
 

@@ -17,9 +17,11 @@ struct BookMaking {
     bool Smart = true; // paragraphs found by the smart mode, whatever the rules say
     books::SeriesOptions Series;
     std::optional<std::string> ReportPath; // where the serial's report goes (JSON), if anywhere
+    books::VolumePlan Volumes; // how a long serial is split into books
 };
 
-// Converts `inputs` into one EPUB written to `output` ("-": to `out`). The inputs are read as one
+// Converts `inputs` into one EPUB written to `output` ("-": to `out`), or, where `making` splits
+// it, into volumes beside it ("TITLE 1권 (1-100화).epub" for "TITLE.epub"), each named in `notes`. The inputs are read as one
 // serial (a file per episode, or one file of joined episodes): its episodes in the order of their
 // numbers, one saved twice once, the site's lines left out and authors' notes set apart as
 // `making` says; what is missing or twice goes to `notes` in a sentence. Each episode is a

@@ -71,6 +71,7 @@ struct Invocation {
     books::BookRequest Book;
     std::optional<std::string> CoverPath;
     std::optional<std::string> ReportPath;
+    std::optional<books::VolumePlan> Volumes; // --volumes, --volume-size; nothing: the settings'
 };
 
 RuleChange ParseSetting(const std::string& setting) {
@@ -175,6 +176,18 @@ Invocation Parse(const std::vector<std::string>& args) {
             call.Join = true;
         } else if (!optionsEnded && arg == "--report") {
             call.ReportPath = valueOf("--report");
+        } else if (!optionsEnded && arg == "--volumes") {
+            const std::string& how = valueOf("--volumes");
+            if (how != "parts" && how != "one")
+                throw UsageError("--volumes expects parts or one, got \"%s\"", {utf8::Visible(how)});
+            call.Volumes = books::VolumePlan{how == "parts" ? books::VolumeSplit::Parts : books::VolumeSplit::None, 0};
+        } else if (!optionsEnded && arg == "--volume-size") {
+            const std::string& size = valueOf("--volume-size");
+            std::size_t episodes = 0;
+            const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), episodes);
+            if (error != std::errc() || end != size.data() + size.size() || episodes == 0)
+                throw UsageError("--volume-size expects a number of episodes, got \"%s\"", {utf8::Visible(size)});
+            call.Volumes = books::VolumePlan{books::VolumeSplit::Size, episodes};
         } else if (!optionsEnded && arg == "--allow-partial") {
             call.AllowPartial = true;
         } else if (!optionsEnded && arg == "--sync") {
@@ -228,6 +241,8 @@ void SettleFormat(Invocation& call, const OptionValues& settings) {
     if ((call.Book.Title || call.Book.Author || call.CoverPath || call.ReportPath) && !*call.Epub)
         throw UsageError(
             "--title, --author, --cover and --report need an e-book: name it \"*.epub\" or give --format epub");
+    if (call.Volumes && !*call.Epub)
+        throw UsageError("--volumes and --volume-size split an e-book: name it \"*.epub\" or give --format epub");
     if (call.ReportPath && call.OutDir) throw UsageError("--report tells of one book: use -o, not --out-dir");
 }
 
@@ -356,7 +371,8 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
         }
     }
     const ProgramOptions& program = settings.Program();
-    const BookMaking making{program.ChkBookSmart, {program.ChkBookSiteLines, program.ChkBookNotes}, call.ReportPath};
+    const BookMaking making{program.ChkBookSmart, {program.ChkBookSiteLines, program.ChkBookNotes}, call.ReportPath,
+                            call.Volumes.value_or(books::VolumePlan::Of(program.VolumesByParts(), program.EpisodesPerVolume()))};
     if (call.Join) return RunJoin(call, rules, making, console);
     return call.OutDir ? RunBatch(call, rules, making, console) : RunSingle(call, rules, making, console);
 }

@@ -175,6 +175,12 @@ std::string HelpText() {
     text += Tr("  --report FILE    write what the book's serial holds to FILE as JSON: its episodes,\n"
                "                   the numbers missing and twice, the site's lines left out and the\n"
                "                   notes set apart\n");
+    text += Tr("  --volumes parts|one\n"
+               "                   split the e-book at its volumes or parts (권, 부) where it has two\n"
+               "                   or more: each is a book of its own beside OUTPUT, named as\n"
+               "                   \"TITLE 1권 (1-100화).epub\" for \"TITLE.epub\" (default: the settings'\n"
+               "                   CmbBookVolumes, listed below)\n"
+               "  --volume-size N  split the e-book into books of N episodes, named alike\n");
     text += Tr("  --allow-partial  convert a file whose reading stopped at a zero byte as far as it\n"
                "                   was read, and count the bytes left out on standard error (without\n"
                "                   it such a file fails)\n");
@@ -189,7 +195,7 @@ std::string HelpText() {
                "OUTPUT's name chooses:\n");
     text += KeyEntry(ChoiceKey("CmbResultFormat").Entry());
     text += "\n";
-    text += Tr("How a book is made, for --set or a settings file (each 1 unless set):\n");
+    text += Tr("How a book is made, for --set or a settings file:\n");
     for (const Option& option : kOptions)
         if (option.Place.Group == OptionGroup::Book) text += KeyEntry(option);
     text += "\n";

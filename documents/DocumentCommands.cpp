@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "books/BookName.h"
 #include "books/LibzipArchive.h"
@@ -129,7 +130,8 @@ std::size_t DocumentCommands::SaveString(const std::string& text, const std::str
     const OutputForm form = ChooseOutputForm(doc_.Source, encodings_.Output);
     const EncodedText encoded = EncodeDocumentText(text, doc_.Characters, form);
     files::WriteFile(path, encoded.Bytes);
-    ShowStatus(shell_, ShownPath(path) + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
+    savedShown_ = ShownPath(path);
+    ShowStatus(shell_, savedShown_ + " 저장 완료" + ReplacedNote(form.Encoding, encoded.Replaced));
     return encoded.Replaced;
 }
 
@@ -153,15 +155,24 @@ void DocumentCommands::SaveBook(const std::vector<books::SeriesSource>& sources,
             {options.ChkBookSiteLines, options.ChkBookNotes},
             [&](std::string_view all) { return PartsConverter(all, bookRules, progress); });
         summary = books::SeriesSummary(serial.Read);
-        books::LibzipArchive archive(books::kBookDeflateLevel);
-        std::string book = books::MakeBook(serial.Parts, bookName, time, {}, archive);
-        serial.Converted.clear();
-        files::WriteFile(path, book, files::Durability::OnDisk, files::WrittenBytes::Released);
+        std::vector<std::string> volumes;
+        books::MakeVolumes(
+            serial.Parts, bookName, time, {},
+            books::VolumePlan::Of(options.VolumesByParts(), options.EpisodesPerVolume()),
+            [] { return std::make_unique<books::LibzipArchive>(books::kBookDeflateLevel); },
+            [&](const books::VolumeCut* volume, std::string book) {
+                if (!volume) serial.Converted.clear();
+                const std::string written = volume ? books::VolumePath(path, *volume) : path;
+                files::WriteFile(written, book, files::Durability::OnDisk, files::WrittenBytes::Released);
+                volumes.push_back(written);
+            });
+        savedShown_ = ShownPath(volumes.front());
+        if (volumes.size() > 1) savedShown_ += " 외 " + std::to_string(volumes.size() - 1) + "권";
     } catch (const std::exception& error) {
         ShowStatus(shell_, ShownPath(path) + " " + kBookNotSaved + " (" + ErrorMessage(error) + ")");
         throw;
     }
-    ShowStatus(shell_, ShownPath(path) + " 저장 완료" + (summary.empty() ? "" : " (" + summary + ")"));
+    ShowStatus(shell_, savedShown_ + " 저장 완료" + (summary.empty() ? "" : " (" + summary + ")"));
 }
 
 void DocumentCommands::SaveJoinedBook(const std::vector<JoinedFile>& joined, const std::string& path,
@@ -225,12 +236,12 @@ void DocumentCommands::QuickSave(const ReflowOptions& rules, const ProgramOption
     if (reason.empty()) reason = DisposeOfOriginal(target, options, thisRun, gone);
     if (!reason.empty()) {
         ++thisRun.Kept;
-        ShowStatus(shell_, ShownPath(target) + " 저장 완료, " + kOriginalKeptHead + reason);
+        ShowStatus(shell_, savedShown_ + " 저장 완료, " + kOriginalKeptHead + reason);
         return;
     }
     thisRun.Gone += gone;
     if (const std::string note = OriginalsNote(gone); !note.empty())
-        ShowStatus(shell_, ShownPath(target) + " 저장 완료" + note);
+        ShowStatus(shell_, savedShown_ + " 저장 완료" + note);
 }
 
 std::string DocumentCommands::QuickSaveTarget(const ProgramOptions& options) const {

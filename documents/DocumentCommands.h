@@ -121,7 +121,8 @@ private:
     std::size_t SaveResult(const std::string& path, bool book, const ReflowOptions& rules,
                            const ProgramOptions& options);
     // Writes the book of `sources` (parts of this document's text) to `path`, made for reading as
-    // `options` say and read as one serial, replacing any file there only once the book is whole,
+    // `options` say and read as one serial, split into volumes beside `path` where `options` say,
+    // replacing any file there only once the book is whole,
     // and reports it on the status line with what is missing or twice. A book that cannot be made
     // or written is reported there with the reason, and the error thrown.
     void SaveBook(const std::vector<books::SeriesSource>& sources, const std::string& path,
@@ -132,6 +133,9 @@ private:
     Shell& shell_;
     EncodingChoices encodings_;
     std::string smartModeHint_;
+    // What the last save wrote, as the status line names it: a file, or a split book's first
+    // volume and how many more ("… 1권 (1-100화).epub 외 2권").
+    std::string savedShown_;
 };
 
 } // namespace tessaline

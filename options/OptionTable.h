@@ -138,6 +138,9 @@ inline constexpr OptionChoice kResultEncodings[] = {
     {"auto", "결과: 자동"}, {"cp949", "결과: CP949"}, {"utf-8", "결과: UTF-8"}};
 // In the order of ResultFormat.
 inline constexpr OptionChoice kResultFormats[] = {{"txt", "형식: TXT"}, {"epub", "형식: EPUB"}};
+// In the order of BookVolumes.
+inline constexpr OptionChoice kBookVolumes[] = {{"one", "한 권으로"},   {"parts", "권·부마다"}, {"50", "50화씩"},
+                                                {"100", "100화씩"},     {"200", "200화씩"},     {"500", "500화씩"}};
 
 // In the order in which the settings file keeps them (the order in which the window creates
 // its controls); a new entry goes at the end.
@@ -309,6 +312,13 @@ inline constexpr std::array kOptions{
            "화 끝의 작가의 말(후기, ps.)을 본문과 구분해 작게 싣고 목차에 넣지 않습니다",
            Bind<&ProgramOptions::ChkBookNotes>(),
            {OptionGroup::Book, 276, 19}},
+    Option{"CmbBookVolumes",
+           "권 나누기",
+           "권 나누기: 긴 연재분을 여러 권의 전자책으로 나눕니다. 원본의 권·부 제목마다, 또는 정한 화 수마다 나누고, "
+           "'제목 1권 (1-100화).epub'처럼 이름을 붙입니다",
+           Bind<&ProgramOptions::CmbBookVolumes>(),
+           {OptionGroup::Book, 8, 42, 100},
+           kBookVolumes},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

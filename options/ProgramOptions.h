@@ -3,6 +3,7 @@
 // control, which is also its key in the settings file; the option table says which is which.
 // The initialisers are the settings' defaults.
 
+#include <cstddef>
 #include <string>
 
 #include "textfile/TextEncoding.h"
@@ -11,6 +12,10 @@ namespace tessaline {
 
 // What Quick Save, the batch and joining write: a text, or an e-book of its chapters.
 enum class ResultFormat { Txt, Epub };
+
+// How a serial's book is split: not at all, at its volumes or parts (권, 부), or every so many
+// episodes.
+enum class BookVolumes { One, Parts, Of50, Of100, Of200, Of500 };
 
 struct ProgramOptions {
     bool ChkAutoConvert = false;
@@ -33,8 +38,20 @@ struct ProgramOptions {
     bool ChkBookSmart = true; // its paragraphs found by the smart mode
     bool ChkBookSiteLines = true; // the site's lines around a serial's episodes left out
     bool ChkBookNotes = true; // authors' notes set apart, never chapters
+    BookVolumes CmbBookVolumes = BookVolumes::One; // "권 나누기"
 
     EncodingChoices Encodings() const { return {CmbSourceEncoding, CmbResultEncoding}; }
+    bool VolumesByParts() const { return CmbBookVolumes == BookVolumes::Parts; }
+    // Episodes a book where a serial is split by their count; 0 where it is not.
+    std::size_t EpisodesPerVolume() const {
+        switch (CmbBookVolumes) {
+        case BookVolumes::Of50: return 50;
+        case BookVolumes::Of100: return 100;
+        case BookVolumes::Of200: return 200;
+        case BookVolumes::Of500: return 500;
+        default: return 0;
+        }
+    }
 };
 
 } // namespace tessaline

@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, 4> kPageProgramKeys = {"CmbSourceEncoding
                                                               "EdtFileHeader", "CmbResultFormat"};
 
 bool OnPage(const Option& option) {
+    // The page hands back one file: a book split into volumes would be several.
+    if (option.Key == "CmbBookVolumes") return false;
     return option.Use() == OptionUse::Rule || option.Place.Group == OptionGroup::Book ||
            std::find(kPageProgramKeys.begin(), kPageProgramKeys.end(), option.Key) != kPageProgramKeys.end();
 }

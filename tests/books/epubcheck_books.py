@@ -60,6 +60,17 @@ def main():
             out = os.path.join(tmp, name + ".epub")
             subprocess.run([converter, "--smart", *inputs, "-o", out], check=True, env=env)
             made.append(out)
+        # A serial split into volumes: at its parts, and by episodes.
+        for flag, name in ((["--volumes", "parts"], "parts-split"), (["--volume-size", "1000"], "many-split")):
+            source = books["parts" if name == "parts-split" else "three-thousand"][0]
+            folder = os.path.join(tmp, name)
+            os.makedirs(folder)
+            subprocess.run([converter, *flag, source, "-o", os.path.join(folder, "책.epub")], check=True, env=env)
+            volumes = sorted(os.path.join(folder, f) for f in os.listdir(folder))
+            if len(volumes) != 3:
+                print(f"{name}: expected 3 volumes, got {volumes}")
+                return 1
+            made += volumes
         out = os.path.join(tmp, "joined.epub")
         subprocess.run([converter, "--smart", "--join", "-r", os.path.join(tmp, "queue"), "-o", out], check=True, env=env)
         made.append(out)

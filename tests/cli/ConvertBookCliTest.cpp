@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -145,6 +147,50 @@ TEST_F(ConvertBookCli, JoinMakesOneBookInNameOrder) {
 
     EXPECT_EQ(Run({"--join", Path("serial"), "-o", Path("x.epub")}), 1);
     EXPECT_EQ(Run({"--join", extra, "--out-dir", Path("out")}), 2);
+}
+
+// A long serial splits into books beside the output, by episodes or at its parts, each named on
+// standard error; the settings' choice applies where the command line says nothing, and a split
+// book cannot go to standard output.
+TEST_F(ConvertBookCli, VolumesAreBooksBesideTheOutput) {
+    std::vector<std::string> lines;
+    for (int part = 1; part <= 2; ++part) {
+        lines.push_back(std::to_string(part) + "부");
+        for (int n = 1; n <= 3; ++n) lines.insert(lines.end(), {std::to_string((part - 1) * 3 + n) + "화", kProse});
+    }
+    const std::string input = Write("소설.txt", Book(lines));
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"--volume-size", "4"}, {"소설 1권 (1-4화).epub", "소설 2권 (5-6화).epub"}},
+        {{"--volumes", "parts"}, {"소설 1권 (1-3화).epub", "소설 2권 (4-6화).epub"}},
+        {{"--set", "CmbBookVolumes=parts"}, {"소설 1권 (1-3화).epub", "소설 2권 (4-6화).epub"}},
+        {{"--set", "CmbBookVolumes=parts", "--volumes", "one"}, {"소설.epub"}},
+        {{"--volume-size", "100"}, {"소설.epub"}},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = Path("out" + std::to_string(&c - cases));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {input, "-o", folder + "/소설.epub"});
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(Run(args), 0) << err_.str();
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) made.push_back(entry.path().filename());
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, c.files) << c.args.front();
+        if (c.files.size() > 1)
+            EXPECT_NE(err_.str().find(folder + "/" + c.files.back()), std::string::npos) << err_.str();
+    }
+    const test::ReadBook second = test::ReadEpub(Read(Path("out1/소설 2권 (4-6화).epub")));
+    EXPECT_EQ(Titles(second), (std::vector<std::string>{"2부", "4화", "5화", "6화"}));
+    EXPECT_EQ(Metadata(second, "dc:title"), "소설 2권");
+
+    EXPECT_EQ(Run({"--volume-size", "2", "--format", "epub", input}), 1); // a book to standard output
+    EXPECT_NE(err_.str().find("-o"), std::string::npos);
+    for (const char* size : {"0", "x", "-3", ""}) EXPECT_EQ(Run({"--volume-size", size, input, "-o", Path("x.epub")}), 2);
+    EXPECT_EQ(Run({"--volumes", "chapters", input, "-o", Path("x.epub")}), 2);
+    EXPECT_EQ(Run({"--volumes", "parts", input, "-o", Path("x.txt")}), 2);
 }
 
 // Files given in any order are joined in name order, numbered or not.

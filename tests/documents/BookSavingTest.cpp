@@ -61,6 +61,20 @@ protected:
     ProgramOptions options_;
 };
 
+// With "권 나누기" set, Quick Save writes the volumes where the book would go, and the status
+// line names the first and counts the rest.
+TEST_F(BookSaving, QuickSaveSplitsALongSerialIntoVolumes) {
+    options_.CmbBookVolumes = BookVolumes::Of50;
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 120; ++n) lines.insert(lines.end(), {std::to_string(n) + "화", kProse});
+    ASSERT_TRUE(documents_.LoadTxt(Write("소설.txt", Serial(lines))));
+    documents_.QuickSave(rules_, options_);
+    EXPECT_EQ(Files(), (std::set<std::string>{"[#]소설 1권 (1-50화).epub", "[#]소설 2권 (51-100화).epub",
+                                              "[#]소설 3권 (101-120화).epub"}));
+    EXPECT_EQ(BookTitle(Read(Path("[#]소설 3권 (101-120화).epub"))), "소설 3권");
+    EXPECT_EQ(shell_.LastStatus(), Path("[#]소설 1권 (1-50화).epub") + " 외 2권 저장 완료, 원본은 휴지통으로");
+}
+
 TEST_F(BookSaving, QuickSaveWritesTheBookWhereTheTextWouldGoThenDisposesOfTheOriginal) {
     struct Case {
         const char* original;

@@ -40,7 +40,8 @@ const std::string kSwitchDefaults =
 const std::string kWindowSizeDefaults = K("[창 크기]⏎Width=590⏎Height=417⏎");
 const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" + kLineEndBytes +
                                   "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
-                                  "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\nCmbResultFormat=txt\r\n";
+                                  "CmbSourceEncoding=auto\r\nCmbResultEncoding=auto\r\nCmbResultFormat=txt\r\n"
+                                  "CmbBookVolumes=one\r\n";
 const std::string kDefaultsFile = kWindowSizeDefaults + K("[논리값]⏎") + kSwitchDefaults + kTextDefaults;
 
 // The switch lines that a save adds to a section already holding ChkDot.
