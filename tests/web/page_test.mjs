@@ -316,6 +316,13 @@ try {
   await waitForFile(path.join(named, shortName));
   const told = await page.$eval('#status', (status) => status.textContent);
   check(told === '이름이 너무 길어 줄여서 받았습니다: ' + shortName, 'the status line after a long name: ' + told);
+  await page.click('#download-all');
+  await waitForFile(path.join(named, 'tessaline.zip'));
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const zipped = zipEntries(path.join(named, 'tessaline.zip'));
+  const toldAll = await page.$eval('#status', (status) => status.textContent);
+  check(Object.keys(zipped).includes(shortName) && toldAll === '이름이 너무 긴 파일 1개는 줄여서 묶었습니다',
+    'the ZIP of a long name: ' + Object.keys(zipped).join(', ') + '; ' + toldAll);
   // A book is dated as its file in 64 bits, before 1980 (a ZIP's first date), past 2038 (a 32-bit
   // time's last) and in 2100, as the converter dates it.
   const dated = [['1970-01-01T00:00:00Z', 'dated-1970.txt'], ['2038-01-20T00:00:00Z', 'dated-2038.txt'],

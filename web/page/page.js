@@ -644,8 +644,9 @@ $('#download-all').addEventListener('click', async () => {
   }
   const reply = await ask({ type: 'zip', entries: list, seconds: localSeconds(new Date()) });
   if (reply.type === 'zipped') download(new Blob([reply.bytes], { type: 'application/zip' }), 'tessaline.zip');
-  $('#status').textContent = reply.type !== 'zipped' ? reply.message
-    : shortened ? `이름이 너무 긴 파일 ${shortened}개는 줄여서 묶었습니다` : $('#status').textContent;
+  if (reply.type === 'failed') $('#status').textContent = reply.message;
+  else if (reply.type === 'zipped' && shortened)
+    $('#status').textContent = `이름이 너무 긴 파일 ${shortened}개는 줄여서 묶었습니다`;
 });
 
 // --- Taking files in -----------------------------------------------------------------------
