@@ -139,8 +139,9 @@ inline constexpr OptionChoice kResultEncodings[] = {
 // In the order of ResultFormat.
 inline constexpr OptionChoice kResultFormats[] = {{"txt", "형식: TXT"}, {"epub", "형식: EPUB"}};
 // In the order of BookVolumes.
-inline constexpr OptionChoice kBookVolumes[] = {{"one", "한 권으로"},   {"parts", "권·부마다"}, {"50", "50화씩"},
-                                                {"100", "100화씩"},     {"200", "200화씩"},     {"500", "500화씩"}};
+inline constexpr OptionChoice kBookVolumes[] = {{"one", "한 권으로"},          {"parts", "권·부마다 나눔"},
+                                                {"50", "50화씩 나눔"},        {"100", "100화씩 나눔"},
+                                                {"200", "200화씩 나눔"},      {"500", "500화씩 나눔"}};
 
 // In the order in which the settings file keeps them (the order in which the window creates
 // its controls); a new entry goes at the end.
@@ -317,7 +318,7 @@ inline constexpr std::array kOptions{
            "권 나누기: 긴 연재분을 여러 권의 전자책으로 나눕니다. 원본의 권·부 제목마다, 또는 정한 화 수마다 나누고, "
            "'제목 1권 (1-100화).epub'처럼 이름을 붙입니다",
            Bind<&ProgramOptions::CmbBookVolumes>(),
-           {OptionGroup::Book, 8, 42, 100},
+           {OptionGroup::Book, 8, 42, 120},
            kBookVolumes},
 };
 
