@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <utility>
 
 #include "books/BookContents.h"
 #include "books/ChapterFinder.h"
 #include "books/TextLines.h"
 #include "books/TitleShape.h"
+#include "books/UtcTime.h"
 #include "books/XmlWriter.h"
 #include "system/Cp949Bytes.h"
 #include "system/Utf8.h"
@@ -112,15 +112,6 @@ struct Page {
     bool Opens; // holds the chapter's title
     bool Closes = true; // holds the chapter's end, and its note
 };
-
-std::string Timestamp(std::int64_t time) {
-    std::time_t t = static_cast<std::time_t>(time);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
 
 // A name for the book that is the same for the same title, author and text. The whole text
 // passes through here before the first page is made, so it is read eight bytes at a step.
@@ -251,7 +242,7 @@ std::string PackageOpf(const std::vector<Item>& items, const std::vector<std::st
     xml.Newline();
     xml.Open("meta");
     xml.Attribute("property", "dcterms:modified");
-    xml.Text(Timestamp(info.Time));
+    xml.Text(IsoUtcText(info.Time));
     xml.Close();
     xml.Newline();
     if (info.Collection) {

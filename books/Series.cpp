@@ -61,7 +61,7 @@ public:
         for (std::size_t at = 0; at < text.size();) {
             const auto [content, next] = Read(at);
             if (!content.empty()) {
-                while ((at >> 32) > past4G_.size()) past4G_.push_back(begins_.size());
+                while ((static_cast<std::uint64_t>(at) >> 32) > past4G_.size()) past4G_.push_back(begins_.size());
                 begins_.push_back(static_cast<std::uint32_t>(at));
             }
             at = next;
@@ -70,7 +70,7 @@ public:
     std::size_t size() const { return begins_.size(); }
     std::size_t Begin(std::size_t i) const {
         const auto high = std::upper_bound(past4G_.begin(), past4G_.end(), i) - past4G_.begin();
-        return begins_[i] + (static_cast<std::size_t>(high) << 32);
+        return static_cast<std::size_t>(begins_[i] + (static_cast<std::uint64_t>(high) << 32));
     }
     std::string_view Content(std::size_t i) const { return Read(Begin(i)).first; }
 
