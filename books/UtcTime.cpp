@@ -11,7 +11,8 @@ std::int64_t FloorDivide(std::int64_t a, std::int64_t b) { return a / b - (a % b
 
 UtcTime UtcTimeOf(std::int64_t seconds) {
     const std::int64_t days = FloorDivide(seconds, 86400);
-    const std::int64_t inDay = seconds - days * 86400;
+    // Taken from the remainder, not as seconds - days * 86400, which overflows at the range's ends.
+    const std::int64_t inDay = (seconds % 86400 + 86400) % 86400;
     // Days to a date in the proleptic Gregorian calendar, counted in 400-year eras from 0000-03-01,
     // so that a leap day ends each year.
     const std::int64_t z = days + 719468;

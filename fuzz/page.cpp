@@ -1,7 +1,7 @@
 // What the browser's build does its own way, on any settings, file and name: the page's settings
-// reader refuses only with its own error; what it tells the page is JSON; a book it makes holds
-// the same entries, in the same order, as the desktop's book of the same text; and its stored
-// ZIP gives back every entry's name and bytes to a ZIP reader.
+// reader refuses only with its own error; what it tells the page is JSON; a book it makes is the
+// desktop's book of the same text byte for byte; and its stored ZIP gives back every entry's name
+// and bytes to a ZIP reader.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <zip.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "books/BookName.h"
 #include "books/LibzipArchive.h"
 #include "books/MakeBook.h"
 #include "books/SerialBook.h"
@@ -154,11 +155,13 @@ std::string DesktopBook(std::string_view bytes, const OptionValues& settings, co
     DocumentRead read = DecodeDocumentText(bytes, settings.Program().Encodings().Input, characters);
     const ProgramOptions& options = settings.Program();
     const ReflowOptions rules = options.ChkBookSmart ? ReadingRules(settings.Rules()) : settings.Rules();
+    // The converter reads a title from a file name with its control characters shown.
+    const std::string name = books::BookNameOf(request.FileName);
     books::SerialBook serial =
-        books::ConvertSerial({{request.FileName, read.Text}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        books::ConvertSerial({{name, read.Text}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
                              [&](std::string_view all) { return PartsConverter(all, rules, {}); });
     books::LibzipArchive archive(books::kBookDeflateLevel);
-    return books::MakeBook(serial.Parts, request.FileName, request.Modified, {}, archive);
+    return books::MakeBook(serial.Parts, name, request.Modified, {}, archive);
 }
 
 } // namespace
@@ -187,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Entries stored = {{request.FileName + ".txt", bytes}, {"result", result.Bytes}};
     if (settings.Program().CmbResultFormat == ResultFormat::Epub) {
-        const Entries pageBook = ReadZip(result.Bytes), desktopBook = ReadZip(DesktopBook(bytes, settings, request));
-        FUZZ_CHECK(pageBook == desktopBook);
+        FUZZ_CHECK(result.Bytes == DesktopBook(bytes, settings, request));
     }
     web::StoredZip zip(0x5021, 0x6000);
     for (const auto& [name, content] : stored) zip.Add(name, content);
