@@ -80,7 +80,7 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
     std::unique_ptr<std::string> gathered;
     if (gatheredTotal > 0) {
         gathered = std::make_unique<std::string>();
-        gathered->reserve(gatheredTotal + gatheredTotal / 8);
+        pages::ReserveLarge(*gathered, gatheredTotal + gatheredTotal / 8);
     }
     // Where each part's text stands in `gathered` (set once it is whole, as it grows), or none.
     struct Span {
