@@ -345,7 +345,8 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
 
     struct Placed {
         SeriesEpisode Episode;
-        Ink Story; // to tell two saves of it apart
+        std::string_view Story; // its story as read, to tell two saves of it apart
+        std::optional<Ink> Inked; // the story's ink, once it has been asked for
         NoteHead Head; // what opens its note
     };
     std::vector<Placed> placed;
@@ -404,7 +405,7 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
             episode.Note = text.substr(storyEnd, noteEnd - storyEnd);
             ++series.Notes;
         }
-        placed.push_back({std::move(episode), InkOf(text.substr(begin, storyEnd - begin)), head});
+        placed.push_back({std::move(episode), text.substr(begin, storyEnd - begin), std::nullopt, head});
     }
     // One note under a head, closing the last episode: the book's last chapter, not a note.
     if (series.Notes == 1 && !placed.empty() && placed.back().Head == NoteHead::Head) {
@@ -416,6 +417,11 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
 
     // Copies: the same number and the same story. Numbers told twice with other stories
     // start again (volumes, parts): then the given order stands, and nothing is missing.
+    // A story's ink is read only where its number is told twice: most never are.
+    auto inkOf = [&placed](std::size_t i) -> const Ink& {
+        if (!placed[i].Inked) placed[i].Inked = InkOf(placed[i].Story);
+        return *placed[i].Inked;
+    };
     std::map<std::int64_t, std::vector<std::size_t>> byNumber; // episodes of each number, copies left out
     std::set<std::int64_t> copied, retold;
     std::vector<std::size_t> kept;
@@ -423,7 +429,7 @@ Series ReadSeries(const std::vector<SeriesSource>& sources, const SeriesOptions&
         const std::int64_t n = placed[i].Episode.Number;
         if (n >= 0) {
             std::vector<std::size_t>& same = byNumber[n];
-            if (std::any_of(same.begin(), same.end(), [&](std::size_t j) { return placed[j].Story == placed[i].Story; })) {
+            if (std::any_of(same.begin(), same.end(), [&](std::size_t j) { return inkOf(j) == inkOf(i); })) {
                 copied.insert(n);
                 if (!placed[i].Episode.Note.empty()) --series.Notes;
                 continue;
