@@ -92,7 +92,7 @@ SerialBook ConvertSerial(const std::vector<SeriesSource>& sources,
 
     for (SeriesEpisode& e : episodes) {
         const bool own = ownString(e);
-        std::string note = e.Note.empty() ? std::string() : converted(e.Note);
+        std::string note = e.Note.empty() || options.LeaveNotesOut ? std::string() : converted(e.Note);
         std::string story;
         if (std::string* owned = sources[e.Source].Owned; owned && episodesOf[e.Source] == 1) {
             // The story is a part of the source's string: cut to it where it stands (measured

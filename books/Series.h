@@ -25,6 +25,7 @@ struct SeriesSource {
 struct SeriesOptions {
     bool DropSiteLines = true;
     bool SetNotesApart = true;
+    bool LeaveNotesOut = false; // the notes set apart are left out of the book
 };
 
 // One episode as the book holds it. Story and Note are parts of its source's text.

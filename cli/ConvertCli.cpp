@@ -371,7 +371,7 @@ int RunConvert(const std::vector<std::string>& args, const Console& console) {
         }
     }
     const ProgramOptions& program = settings.Program();
-    const BookMaking making{program.ChkBookSmart, {program.ChkBookSiteLines, program.ChkBookNotes}, call.ReportPath,
+    const BookMaking making{program.ChkBookSmart, {program.ChkBookSiteLines, program.ChkBookNotes, program.ChkBookNotesOut}, call.ReportPath,
                             call.Volumes.value_or(books::VolumePlan::Of(program.VolumesByParts(), program.EpisodesPerVolume()))};
     if (call.Join) return RunJoin(call, rules, making, console);
     return call.OutDir ? RunBatch(call, rules, making, console) : RunSingle(call, rules, making, console);

@@ -152,7 +152,7 @@ void DocumentCommands::SaveBook(const std::vector<books::SeriesSource>& sources,
         const ProgressSink progress = [this](const std::string& text) { ShowStatus(shell_, text); };
         books::SerialBook serial = books::ConvertSerial(
             sources, std::vector<const PrivateCharacters*>(sources.size(), &doc_.Characters),
-            {options.ChkBookSiteLines, options.ChkBookNotes},
+            {options.ChkBookSiteLines, options.ChkBookNotes, options.ChkBookNotesOut},
             [&](std::string_view all) { return PartsConverter(all, bookRules, progress); });
         summary = books::SeriesSummary(serial.Read);
         std::vector<std::string> volumes;

@@ -158,7 +158,7 @@ std::string DesktopBook(std::string_view bytes, const OptionValues& settings, co
     // The converter reads a title from a file name with its control characters shown.
     const std::string name = books::BookNameOf(request.FileName);
     books::SerialBook serial =
-        books::ConvertSerial({{name, read.Text}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        books::ConvertSerial({{name, read.Text}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes, options.ChkBookNotesOut},
                              [&](std::string_view all) { return PartsConverter(all, rules, {}); });
     books::LibzipArchive archive(books::kBookDeflateLevel);
     return books::MakeBook(serial.Parts, name, request.Modified, {}, archive);

@@ -320,6 +320,11 @@ inline constexpr std::array kOptions{
            Bind<&ProgramOptions::CmbBookVolumes>(),
            {OptionGroup::Book, 8, 42, 120},
            kBookVolumes},
+    Option{"ChkBookNotesOut",
+           "작가의 말 빼기",
+           "따로 둔 작가의 말을 전자책에 싣지 않습니다. '작가의 말 따로 두기'가 켜져 있을 때만 뺍니다",
+           Bind<&ProgramOptions::ChkBookNotesOut>(),
+           {OptionGroup::Book, 276, 44}},
 };
 
 inline constexpr std::size_t kOptionCount = kOptions.size();

@@ -38,6 +38,7 @@ struct ProgramOptions {
     bool ChkBookSmart = true; // its paragraphs found by the smart mode
     bool ChkBookSiteLines = true; // the site's lines around a serial's episodes left out
     bool ChkBookNotes = true; // authors' notes set apart, never chapters
+    bool ChkBookNotesOut = false; // the notes set apart left out of the book
     BookVolumes CmbBookVolumes = BookVolumes::One; // "권 나누기"
 
     EncodingChoices Encodings() const { return {CmbSourceEncoding, CmbResultEncoding}; }

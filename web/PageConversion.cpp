@@ -34,7 +34,7 @@ std::string Book(std::string& source, const PrivateCharacters& characters, const
     // As the converter reads a title from a file name: its control characters shown, as a tab.
     const std::string name = books::BookNameOf(request.FileName);
     books::SerialBook serial = books::ConvertSerial(
-        {{name, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes},
+        {{name, source, &source}}, {&characters}, {options.ChkBookSiteLines, options.ChkBookNotes, options.ChkBookNotesOut},
         [&](std::string_view all) { return PartsConverter(all, rules, progress); });
     summary = books::SeriesSummary(serial.Read);
     PageBookArchive archive(books::kBookDeflateLevel);

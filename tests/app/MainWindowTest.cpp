@@ -66,7 +66,7 @@ TEST_F(WindowTest, OnlyTheControlsOfTheOptionGroupsAndThePageChoicesShowHints) {
             << widget->objectName().toStdString();
         EXPECT_EQ(widget->toolTipDuration(), 5000);
     }
-    EXPECT_EQ(hinted, 13 + 12 + 4 + 3); // ChkPrsv3 has none
+    EXPECT_EQ(hinted, 13 + 12 + 5 + 3); // ChkPrsv3 has none
     EXPECT_EQ(form.Controls().CheckBox("ChkDot")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
                                                                      form.Controls().CheckBox("ChkDot")),
               100);

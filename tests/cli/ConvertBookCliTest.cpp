@@ -254,6 +254,16 @@ TEST_F(ConvertBookCli, ASerialBecomesOneCleanBook) {
     for (const std::string& page : served.SpineFiles) servedPages += served.Files.at("OEBPS/" + page);
     EXPECT_NE(servedPages.find("다음 화에 계속"), std::string::npos);
     EXPECT_EQ(servedPages.find("<aside"), std::string::npos);
+    EXPECT_NE(servedPages.find("읽어 주셔서 고맙습니다."), std::string::npos);
+
+    ASSERT_EQ(Run({"--join", "-r", Path("serial"), "-o", Path("no-notes.epub"), "--set", "ChkBookNotesOut=1"}), 0)
+        << err_.str();
+    const test::ReadBook noNotes = test::ReadEpub(Read(Path("no-notes.epub")));
+    std::string noNotesPages;
+    for (const std::string& page : noNotes.SpineFiles) noNotesPages += noNotes.Files.at("OEBPS/" + page);
+    EXPECT_EQ(noNotesPages.find("작가의 말"), std::string::npos);
+    EXPECT_EQ(noNotesPages.find("읽어 주셔서 고맙습니다."), std::string::npos);
+    EXPECT_NE(noNotesPages.find("첫날, "), std::string::npos);
     EXPECT_EQ(Run({Path("serial/별의 노래 3화.txt"), "-o", Path("x.txt"), "--report", Path("r.json")}), 2);
 }
 

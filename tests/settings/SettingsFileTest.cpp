@@ -36,7 +36,7 @@ const std::string kSwitchDefaults =
       "ChkDblResult=0⏎ChkDelMarks=1⏎ChkDelFlag=1⏎ChkNumBreak=1⏎ChkShortTitle=1⏎ChkPrsv3=1⏎"
       "ChkAutoConvert=0⏎ChkAutoSave=0⏎ChkWordwrap=0⏎ChkDelOriginal=1⏎ChkBackup=0⏎ChkAutoOpen=1⏎"
       "ChkAutoDelQueue=1⏎ChkHideOnBatch=1⏎ChkFastPreview=1⏎ChkSmartReflow=0⏎ChkTrashOriginal=1⏎"
-      "ChkBookSmart=1⏎ChkBookSiteLines=1⏎ChkBookNotes=1⏎");
+      "ChkBookSmart=1⏎ChkBookSiteLines=1⏎ChkBookNotes=1⏎ChkBookNotesOut=0⏎");
 const std::string kWindowSizeDefaults = K("[창 크기]⏎Width=590⏎Height=417⏎");
 const std::string kTextDefaults = K("[문자열]⏎EdtLineHead=") + kLineHeadBytes + "\r\nEdtLineEnd=" + kLineEndBytes +
                                   "\r\nEdtFileHeader=[#]\r\nEdtBackupFolder=\r\n"
