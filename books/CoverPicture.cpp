@@ -62,7 +62,12 @@ constexpr int kInkLevels = 64; // a palette holds every blend of the panel with 
 // The picture as palette indices; colours are added to the palette as they are first used.
 class Canvas {
 public:
-    Canvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight) { Fill(0, 0, kWidth, kHeight, kPaper); }
+    Canvas() {
+        // With room for the byte each row takes in the file, so that the PNG is made in place.
+        pixels_.reserve(static_cast<std::size_t>(kWidth + 1) * kHeight);
+        pixels_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+        Fill(0, 0, kWidth, kHeight, kPaper);
+    }
 
     void Fill(int left, int top, int width, int height, Rgb colour) {
         const std::uint8_t index = IndexOf(colour);
@@ -90,7 +95,7 @@ public:
         }
     }
 
-    std::string Png() const { return PalettePng(kWidth, kHeight, palette_, pixels_); }
+    std::string Png() && { return PalettePng(kWidth, kHeight, palette_, std::move(pixels_)); }
 
 private:
     static Rgb Blend(Rgb under, Rgb ink, int level) {
@@ -144,7 +149,7 @@ CoverImage DrawnCover(const std::string& title, const std::string& author) {
         baseline += step;
     }
     if (lines.Author) canvas.Write(font, *lines.Author, 60, 1280, kGilt);
-    return {canvas.Png(), "image/png"};
+    return {std::move(canvas).Png(), "image/png"};
 }
 
 } // namespace tessaline::books

@@ -28,6 +28,14 @@ std::string Deflater::operator()(std::string_view data) {
     return scratch_.substr(0, size);
 }
 
+std::optional<std::string> Deflater::Within(std::string_view data, std::size_t most) {
+    std::string out(most, '\0');
+    const std::size_t size = libdeflate_deflate_compress(compressor_, data.data(), data.size(), out.data(), most);
+    if (size == 0) return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
 std::uint32_t Crc32(std::string_view data) { return libdeflate_crc32(0, data.data(), data.size()); }
 
 } // namespace tessaline::books

@@ -3,6 +3,7 @@
 // desktop's books, and the page's, whose bytes must be the same.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
     std::string operator()(std::string_view data);
+    // The same, where it takes at most `most` bytes; nothing where it would take more. Spares a
+    // room as large as `data` where the result is known to be small.
+    std::optional<std::string> Within(std::string_view data, std::size_t most);
 
 private:
     ::libdeflate_compressor* compressor_;

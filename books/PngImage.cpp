@@ -1,6 +1,9 @@
 #include "books/PngImage.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "books/Deflater.h"
 
@@ -36,7 +39,7 @@ std::uint32_t Adler32(std::string_view data) {
 
 } // namespace
 
-std::string PalettePng(int width, int height, const std::vector<Rgb>& palette, const std::vector<std::uint8_t>& pixels) {
+std::string PalettePng(int width, int height, const std::vector<Rgb>& palette, std::vector<std::uint8_t> pixels) {
     std::string png("\x89PNG\r\n\x1A\n", 8);
     std::string header;
     PutBig32(header, static_cast<std::uint32_t>(width));
@@ -47,15 +50,22 @@ std::string PalettePng(int width, int height, const std::vector<Rgb>& palette, c
     for (const Rgb& c : palette) colours += {static_cast<char>(c.R), static_cast<char>(c.G), static_cast<char>(c.B)};
     PutChunk(png, "PLTE", colours);
 
-    // Rows as they are: a drawn picture's rows mostly repeat the one above, which deflate finds.
+    // Each row behind its filter byte, none: a drawn picture's rows mostly repeat the one above,
+    // which deflate finds. Moved from the last, so that no row is overwritten before it moves.
     const auto w = static_cast<std::size_t>(width);
-    std::string rows((w + 1) * static_cast<std::size_t>(height), '\0');
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
-        std::copy_n(pixels.data() + y * w, w, rows.data() + y * (w + 1) + 1);
+    pixels.resize((w + 1) * static_cast<std::size_t>(height));
+    for (std::size_t y = static_cast<std::size_t>(height); y-- > 0;) {
+        std::memmove(pixels.data() + y * (w + 1) + 1, pixels.data() + y * w, w);
+        pixels[y * (w + 1)] = 0;
+    }
+    const std::string_view rows(reinterpret_cast<const char*>(pixels.data()), pixels.size());
     // A zlib stream: its header (deflate, fastest), the deflated rows, their Adler-32. Flat
     // colours deflate well at any level; higher ones only cost time.
     std::string stream("\x78\x01", 2);
-    stream += Deflater(1)(rows);
+    Deflater deflate(1);
+    // A drawn picture deflates to a few dozen kilobytes; any other takes the room it needs.
+    const std::optional<std::string> small = deflate.Within(rows, 256u << 10);
+    stream += small ? *small : deflate(rows);
     PutBig32(stream, Adler32(rows));
     PutChunk(png, "IDAT", stream);
     PutChunk(png, "IEND", {});

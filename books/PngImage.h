@@ -13,7 +13,8 @@ struct Rgb {
 };
 
 // The PNG file of a picture of `width` by `height` pixels, each an index into `palette` (at most
-// 256 colours), row by row.
-std::string PalettePng(int width, int height, const std::vector<Rgb>& palette, const std::vector<std::uint8_t>& pixels);
+// 256 colours), row by row. The rows are laid out for the file where they stand: where `pixels`
+// has room for a byte more a row, the picture is never held twice.
+std::string PalettePng(int width, int height, const std::vector<Rgb>& palette, std::vector<std::uint8_t> pixels);
 
 } // namespace tessaline::books

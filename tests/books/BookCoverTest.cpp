@@ -1,4 +1,5 @@
 #include "books/BookCover.h"
+#include "books/PngImage.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -122,6 +123,26 @@ TEST(BookCover, ADrawnCoverIsAPngWithItsTextDrawnIn) {
     EXPECT_EQ(noAuthor.Colours(100, 1220, 1000, 80), 1u);
     const Picture emoji = ReadPalettePng(DrawnCover("\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80").Bytes);
     EXPECT_EQ(emoji.Colours(100, 400, 1000, 700), 1u);
+}
+
+// Any picture comes back pixel for pixel, one that deflates to almost nothing as well as noise,
+// which takes more room deflated than a drawn cover is given at first.
+TEST(PngImage, APictureReadsBackPixelForPixel) {
+    std::vector<Rgb> palette;
+    for (int i = 0; i < 256; ++i) palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
+    std::uint32_t seed = 12345;
+    for (const bool noise : {false, true}) {
+        const int width = 701, height = 503;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            seed = seed * 1103515245 + 12345;
+            pixels[i] = static_cast<std::uint8_t>(noise ? seed >> 24 : i / width % 3);
+        }
+        const Picture picture = ReadPalettePng(PalettePng(width, height, palette, pixels));
+        ASSERT_EQ(picture.Pixels.size(), pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            ASSERT_EQ(picture.Pixels[i][0], pixels[i]) << "pixel " << i << (noise ? " of noise" : "");
+    }
 }
 
 // A title too wide for the panel is set smaller, never cut at the panel's edge.
