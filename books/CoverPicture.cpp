@@ -44,16 +44,6 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width, std
     return lines;
 }
 
-std::u32string CodePoints(const std::string& text) {
-    std::u32string out;
-    for (std::size_t at = 0; at < text.size();) {
-        const utf8::Step step = utf8::Decode(text, at);
-        out += step.CodePoint.value_or(U'\uFFFD');
-        at += step.Length;
-    }
-    return out;
-}
-
 constexpr int kWidth = 1200, kHeight = 1600;
 constexpr Rgb kPaper{0xF4, 0xEF, 0xE4}, kPanel{0x2F, 0x3E, 0x46}, kGilt{0xD9, 0xC7, 0xA0};
 constexpr int kTextWidth = 960; // between the rules' ends
@@ -77,7 +67,7 @@ public:
 
     // Text centred on the picture, its baseline at `baseline`, at most kTextWidth wide.
     void Write(const CoverFont& font, const std::string& text, double pixels, int baseline, Rgb ink) {
-        const std::u32string characters = CodePoints(text);
+        const std::u32string characters = utf8::CodePoints(text);
         const double natural = font.Width(characters, pixels);
         if (natural > kTextWidth) pixels = pixels * kTextWidth / natural;
         const double width = std::min<double>(natural, kTextWidth);

@@ -9,16 +9,6 @@
 namespace tessaline::books {
 namespace {
 
-std::u32string CodePoints(std::string_view text) {
-    std::u32string out;
-    for (std::size_t at = 0; at < text.size();) {
-        const utf8::Step step = utf8::Decode(text, at);
-        out += step.CodePoint.value_or(U'\uFFFD');
-        at += step.Length;
-    }
-    return out;
-}
-
 struct Listed {
     std::size_t Index; // in the chapters
     int Level;
@@ -53,7 +43,7 @@ std::vector<VolumeCut> CutVolumes(const std::vector<Chapter>& chapters, const Vo
     int deepest = 1;
     for (std::size_t i = 0; i < chapters.size(); ++i) {
         if (!chapters[i].Listed) continue;
-        listed.push_back({i, chapters[i].Level, ReadTitleShape(CodePoints(chapters[i].Title))});
+        listed.push_back({i, chapters[i].Level, ReadTitleShape(utf8::CodePoints(chapters[i].Title))});
         deepest = std::max(deepest, chapters[i].Level);
     }
     std::vector<const Listed*> episodes;

@@ -96,4 +96,14 @@ std::string Visible(std::string_view bytes) { return EscapedBytes(bytes, "\\x");
 
 std::string FromVisible(std::string_view text) { return UnescapedBytes(text, "\\x"); }
 
+std::u32string CodePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Step step = Decode(text, at);
+        out += step.CodePoint.value_or(U'\uFFFD');
+        at += step.Length;
+    }
+    return out;
+}
+
 } // namespace tessaline::utf8

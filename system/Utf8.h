@@ -18,6 +18,9 @@ struct Step {
 
 Step Decode(std::string_view text, std::size_t at);
 
+// The code points of `text`, U+FFFD for each malformed piece.
+std::u32string CodePoints(std::string_view text);
+
 // The code point of a well-formed three-byte character at `p` (three bytes readable), or 0: the
 // usual character of Korean text, taken without the general step.
 inline char32_t ThreeByteAt(const unsigned char* p) {
