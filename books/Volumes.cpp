@@ -52,7 +52,7 @@ std::vector<VolumeCut> CutVolumes(const std::vector<Chapter>& chapters, const Vo
 
     // Each book begins at a listed chapter (its first cut at the whole book's start).
     std::vector<std::size_t> starts; // positions in `listed`
-    if (plan.Split == VolumeSplit::Parts && deepest > 1) {
+    if (plan.Split == VolumeSplit::Parts) {
         for (std::size_t at = 0; at < listed.size(); ++at) {
             const Listed& l = listed[at];
             if (l.Level == 1 && l.Shape && (l.Shape->Rank == TitleRank::Volume || l.Shape->Rank == TitleRank::Part))
@@ -71,12 +71,12 @@ std::vector<VolumeCut> CutVolumes(const std::vector<Chapter>& chapters, const Vo
             starts.push_back(start);
         }
     }
-    std::vector<VolumeCut> cuts;
     if (starts.size() < 2) {
         std::vector<VolumeCut> whole(1);
         whole.front().End = chapters.size();
         return whole;
     }
+    std::vector<VolumeCut> cuts;
     for (std::size_t v = 0; v < starts.size(); ++v) {
         VolumeCut cut;
         cut.Number = v + 1;

@@ -73,6 +73,7 @@ TEST(Volumes, ABookIsCutByEpisodesOrAtItsParts) {
          parts,
          {{0, 3, "1화"}, {3, 6, "2화"}}},
         {"a lone part", {"1권", "~1화", "~2화"}, parts, {{0, 3, ""}}},
+        {"parts without episodes", {"제1부", "제2부"}, parts, {{0, 1, "1부"}, {1, 2, "2부"}}},
         {"no parts", {"1화", "2화"}, parts, {{0, 2, ""}}},
         {"fewer episodes than a book", {"1화", "2화"}, size(100), {{0, 2, ""}}},
         {"no plan", {"1화", "2화"}, none, {{0, 2, ""}}},
