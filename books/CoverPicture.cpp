@@ -71,7 +71,7 @@ public:
         const double natural = font.Width(characters, pixels);
         if (natural > kTextWidth) pixels = pixels * kTextWidth / natural;
         const double width = std::min<double>(natural, kTextWidth);
-        // Drawn into a strip of the em's height and half again, which holds every glyph's ink.
+        // Drawn into a strip from 1.2 em above the baseline to half an em below: every glyph's ink.
         const int top = std::max(0, baseline - static_cast<int>(pixels * 1.2));
         const int bottom = std::min(kHeight, baseline + static_cast<int>(pixels * 0.5));
         Coverage strip{kWidth, bottom - top, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * (bottom - top))};
